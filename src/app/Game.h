@@ -1,0 +1,46 @@
+// The one application object: owns the renderer, the input state, the table
+// of loaded images and the current scene, and runs one frame per step.
+#pragma once
+
+#include <memory>
+
+#include "app/Scene.h"
+#include "app/SceneId.h"
+#include "app/TextureIds.h"
+#include "graphics/SpriteRenderer.h"
+#include "input/InputState.h"
+
+namespace morvane {
+
+class Platform;
+
+class Game {
+public:
+    // Reads the joystick settings, creates the renderer for the platform and
+    // loads the images from ./image/.
+    explicit Game(Platform& platform);
+
+    // One frame: clear, sample input, switch scene if asked, update the scene,
+    // present.
+    void step();
+
+    SpriteRenderer& renderer() { return renderer_; }
+    InputState& input() { return input_; }
+    const TextureIds& textures() const { return textures_; }
+    Scene& scene() { return *scene_; }
+    SceneId currentScene() const { return lastRequest_; }
+
+private:
+    void loadImages();
+    void switchScene();
+
+    Platform* platform_;
+    SpriteRenderer renderer_;
+    std::unique_ptr<Scene> scene_;
+    InputState input_;
+    TextureIds textures_;
+    SceneId requestedScene_ = SceneId::Logo;
+    SceneId lastRequest_ = kNoScene;
+};
+
+}  // namespace morvane

@@ -1,0 +1,47 @@
+// The base of every screen. A scene runs all its logic and drawing in update,
+// once per frame, and asks for another screen by writing a SceneId into the
+// game's request variable; the game switches at the start of the next frame.
+//
+// Phase machines: a scene keeps its phase in `phase` and counts frames in
+// `timer`. An update does the current phase's work and adds 1 to the timer at
+// its end; a phase change sets the timer to 0, so a phase sees 1 in its first
+// frame after the change.
+#pragma once
+
+#include "app/SceneId.h"
+
+namespace morvane {
+
+class SpriteRenderer;
+class InputState;
+class Platform;
+
+class Scene {
+public:
+    Scene() = default;
+    virtual ~Scene() = default;
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // Gives the scene the game's shared services; nothing is usable before.
+    void bind(SceneId* requestedScene, SpriteRenderer* renderer, const int* textures, InputState* input,
+              Platform* platform);
+
+    virtual void update();
+    void drawDefault();
+
+    int timer = 0;
+    int phase = 0;
+
+protected:
+    void request(SceneId id) { *requestedScene_ = id; }
+    int texture(int imageIndex) const { return textures_[imageIndex]; }
+
+    SceneId* requestedScene_ = nullptr;
+    SpriteRenderer* renderer_ = nullptr;
+    const int* textures_ = nullptr;
+    InputState* input_ = nullptr;
+    Platform* platform_ = nullptr;
+};
+
+}  // namespace morvane

@@ -1,0 +1,105 @@
+// The game's only drawing service: a software sprite rasterizer into a
+// 320x240 frame of its own. Callers set a source rectangle, a scale, an offset
+// and a blend mode, then draw; that state stays until set again, across frames.
+// Every frame starts cleared to opaque black in blend mode 1.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/Image.h"
+
+namespace morvane {
+
+class Platform;
+
+// A rectangle of texels: left, top, right, bottom (right and bottom exclusive).
+struct SourceRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    bool operator==(const SourceRect&) const = default;
+};
+
+struct TextureSlot {
+    bool used = false;
+    Image texture;       // empty when no texture was created
+    int blendMode = 0;   // 1 for colour-keyed images, 0 for the others
+};
+
+// What one draw did, for tests that follow a scene through its sprites.
+struct DrawRecord {
+    int slot = -1;
+    SourceRect source;
+    float x = 0;        // top-left corner on screen, after scale and offset
+    float y = 0;
+    float scaleX = 1;
+    float scaleY = 1;
+    int alpha = 0;      // as limited to 0..254
+    int red = 255;
+    int green = 255;
+    int blue = 255;
+    int blendMode = 1;  // the mode in force for this draw
+};
+
+class SpriteRenderer {
+public:
+    static constexpr int kWidth = 320;
+    static constexpr int kHeight = 240;
+    static constexpr int kSlotCount = 64;
+    static constexpr int kMaxAlpha = 254;
+
+    SpriteRenderer() = default;
+
+    // Binds the renderer to the platform that shows its frames.
+    bool create(Platform* platform);
+
+    // Returns the slot number; -1 when the file is missing or every slot is
+    // taken; 0 after a file that exists but cannot be decoded (the failure is
+    // reported on stderr and the program is asked to quit).
+    int loadTexture(const std::string& path, int colourKey, int red, int green, int blue);
+
+    void setBlendMode(int index, bool useTextureMode);
+    void beginFrame(bool clear);
+    void endFrame();
+    void setSourceRect(int x, int y, int width, int height);
+    void draw(int slot, float x, float y, bool applyTextureBlend, int alpha, int red, int green, int blue);
+    void setTransform(float scaleX, float scaleY, int rotationStep, float centreX, float centreY);
+    void setOffset(int x, int y);
+    void setScaling(bool on);
+    void release();
+
+    const std::uint32_t* frame() const { return frame_.data(); }
+    std::uint32_t pixel(int x, int y) const { return frame_[static_cast<std::size_t>(y) * kWidth + x]; }
+    int blendModeOf(int slot) const { return slots_[slot].blendMode; }
+
+    // Every later draw is appended to log (nullptr stops logging).
+    void setDrawLog(std::vector<DrawRecord>* log) { drawLog_ = log; }
+
+    // Puts a decoded image into the next slot as loadTexture would.
+    int addTexture(Image image, int colourKey, int red, int green, int blue);
+
+private:
+    void rasterize(const Image& texture, int alpha, int red, int green, int blue);
+    void drawUnscaled(const Image& texture, int px, int py, int alpha, int red, int green, int blue);
+    void drawFiltered(const Image& texture, int alpha, int red, int green, int blue);
+
+    bool scalingEnabled_ = true;
+    std::array<TextureSlot, kSlotCount> slots_{};
+    int textureCount_ = 0;
+    Platform* platform_ = nullptr;
+    SourceRect sourceRect_{};
+    float positionX_ = 0, positionY_ = 0;
+    float scaleX_ = 1, scaleY_ = 1;
+    float offsetX_ = 0, offsetY_ = 0;
+    float centreX_ = 0, centreY_ = 0;
+    float rotation_ = 0;  // radians
+    int blendMode_ = 1;
+    std::vector<std::uint32_t> frame_ = std::vector<std::uint32_t>(kWidth * kHeight, 0xFF000000u);
+    std::vector<DrawRecord>* drawLog_ = nullptr;
+};
+
+}  // namespace morvane

@@ -1,0 +1,63 @@
+// Turns the keyboard and up to four joysticks into eight button bits per
+// player, with edge detection and auto-repeat. The keyboard always plays for
+// player 0; each joystick plays for the player that setting.ini gives it.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "input/Buttons.h"
+#include "platform/Platform.h"
+
+namespace morvane {
+
+inline constexpr int kHistoryStages = 15;
+
+// Held bits of earlier updates: stage k holds the bits held through the
+// k + 1 samples before the newest one.
+using ButtonHistory = std::array<int, kHistoryStages>;
+
+struct PadState {
+    int held = 0;
+    int repeat = 0;
+    int pressed = 0;
+    ButtonHistory history{};
+    int player = 0;
+    std::array<int, 4> buttons{0, 1, 2, 3};  // joystick button numbers for A, B, C, D
+    bool present = false;
+};
+
+class InputState {
+public:
+    // Reads the JoyPad sections of the settings file and detects the pads.
+    explicit InputState(Platform& platform, const std::string& settingsPath = "./setting.ini");
+
+    // Sets (down) or clears the keyboard's bits; called between steps.
+    void setKey(bool down, int bits);
+
+    // Samples keyboard and pads once per frame.
+    void update();
+
+    int query(int player, InputQuery kind) const;
+
+    const PadState& pad(int id) const { return pads_[id]; }
+    int frameCount() const { return frameCount_; }
+
+private:
+    void loadPadSettings(const std::string& settingsPath);
+    void detectPads();
+    void updatePad(int id);
+
+    Platform* platform_;
+    std::array<PadState, kMaxPads> pads_{};
+    int frameCount_ = 0;
+    int keyHeld_ = 0;
+    int keyPressed_ = 0;
+    int keyRepeat_ = 0;
+    ButtonHistory keyHistory_{};
+};
+
+// The button bit a key stands for; 0 for Escape.
+int buttonForKey(Key key);
+
+}  // namespace morvane

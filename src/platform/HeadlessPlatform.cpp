@@ -1,0 +1,28 @@
+#include "platform/HeadlessPlatform.h"
+
+namespace morvane {
+
+void HeadlessPlatform::pushKey(Key key, bool down) { pendingKeys_.push_back({key, down}); }
+
+void HeadlessPlatform::pumpEvents(KeyListener& listener) {
+    for (const KeyEvent& event : pendingKeys_) {
+        if (event.key == Key::Escape) {
+            if (!event.down) quit_ = true;
+            continue;
+        }
+        listener.onKey(event.key, event.down);
+    }
+    pendingKeys_.clear();
+}
+
+std::optional<PadReading> HeadlessPlatform::readPad(int id) {
+    if (id >= padCount_ || padFails_[id]) return std::nullopt;
+    return pads_[id];
+}
+
+void HeadlessPlatform::present(const std::uint32_t* frame) {
+    lastFrame_.assign(frame, frame + kFrameWidth * kFrameHeight);
+    ++presented_;
+}
+
+}  // namespace morvane

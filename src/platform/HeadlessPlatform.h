@@ -1,0 +1,56 @@
+// A platform without a window: keys, focus, pads and the tick count are set by
+// a test or a script, and every presented frame can be kept. Runs the real
+// game exactly and repeatably.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/Platform.h"
+
+namespace morvane {
+
+class HeadlessPlatform : public Platform {
+public:
+    // Queues a key transition for the next pumpEvents.
+    void pushKey(Key key, bool down);
+    void setFocus(bool focus) { focus_ = focus; }
+    void setTickCount(std::uint32_t ms) { ticks_ = ms; }
+
+    // Pads 0..count-1 answer; the others do not.
+    void setPadCount(int count) { padCount_ = count; }
+    void setPad(int id, const PadReading& reading) { pads_[id] = reading; }
+    void setPadReadFails(int id, bool fails) { padFails_[id] = fails; }
+
+    // The last presented frame (empty before the first) and how many there were.
+    const std::vector<std::uint32_t>& lastFrame() const { return lastFrame_; }
+    int presentedFrames() const { return presented_; }
+
+    void pumpEvents(KeyListener& listener) override;
+    bool hasFocus() const override { return focus_; }
+    bool quitRequested() const override { return quit_; }
+    void requestQuit() override { quit_ = true; }
+    std::uint32_t tickCount() const override { return ticks_; }
+    int padSlots() const override { return kMaxPads; }
+    bool padAnswers(int id) const override { return id < padCount_; }
+    std::optional<PadReading> readPad(int id) override;
+    void present(const std::uint32_t* frame) override;
+
+private:
+    struct KeyEvent {
+        Key key;
+        bool down;
+    };
+    std::vector<KeyEvent> pendingKeys_;
+    bool focus_ = true;
+    bool quit_ = false;
+    std::uint32_t ticks_ = 0;
+    int padCount_ = 0;
+    std::array<PadReading, kMaxPads> pads_{};
+    std::array<bool, kMaxPads> padFails_{};
+    std::vector<std::uint32_t> lastFrame_;
+    int presented_ = 0;
+};
+
+}  // namespace morvane
