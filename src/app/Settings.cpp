@@ -1,0 +1,233 @@
+// Our own reader and writer for setting.ini. Lines are kept byte for byte as
+// they were read, so a write touches only the one line it sets (or adds one);
+// names match without regard to letter case, and CRLF files stay CRLF.
+#include "app/Settings.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace morvane {
+
+namespace {
+
+constexpr mode_t kNewFileMode = 0644;
+
+enum class LineKind { Other, Section, Entry };
+
+struct ParsedLine {
+    LineKind kind = LineKind::Other;
+    std::string_view name;   // section name or key
+    std::string_view value;  // an entry's value
+};
+
+// Where a key lives in the file, or where it should go.
+struct KeyLocation {
+    int sectionLine = -1;
+    int keyLine = -1;
+    int lastEntryLine = -1;  // the section's last key line, or its header
+};
+
+std::string_view trim(std::string_view text) {
+    const std::string_view blanks = " \t";
+    const size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) return {};
+    const size_t last = text.find_last_not_of(blanks);
+    return text.substr(first, last - first + 1);
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// A line without its end: "\n" and a "\r" before it.
+std::string_view lineBody(std::string_view line) {
+    if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line;
+}
+
+ParsedLine parseLine(std::string_view line) {
+    const std::string_view text = trim(lineBody(line));
+    if (text.empty() || text.front() == ';' || text.front() == '#') return {};
+    if (text.front() == '[') {
+        const size_t close = text.find(']');
+        if (close == std::string_view::npos) return {};
+        return {LineKind::Section, trim(text.substr(1, close - 1)), {}};
+    }
+    const size_t equals = text.find('=');
+    if (equals == std::string_view::npos) return {};
+    return {LineKind::Entry, trim(text.substr(0, equals)), trim(text.substr(equals + 1))};
+}
+
+// Each line keeps its own line end, so joining them gives the file back.
+std::vector<std::string> splitLines(const std::string& content) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < content.size()) {
+        const size_t end = content.find('\n', start);
+        const size_t next = end == std::string::npos ? content.size() : end + 1;
+        lines.push_back(content.substr(start, next - start));
+        start = next;
+    }
+    return lines;
+}
+
+// The first section of that name counts; a key is looked up only inside it.
+KeyLocation locateKey(const std::vector<std::string>& lines, std::string_view section, std::string_view key) {
+    KeyLocation location;
+    for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+        const ParsedLine parsed = parseLine(lines[i]);
+        if (parsed.kind == LineKind::Section) {
+            if (location.sectionLine >= 0) break;
+            if (sameName(parsed.name, section)) location.sectionLine = location.lastEntryLine = i;
+        } else if (parsed.kind == LineKind::Entry && location.sectionLine >= 0) {
+            location.lastEntryLine = i;
+            if (sameName(parsed.name, key)) {
+                location.keyLine = i;
+                break;
+            }
+        }
+    }
+    return location;
+}
+
+// The file's text; empty when it does not exist, nothing (with the error
+// number) when it exists but cannot be read: a write must not then replace
+// what it could not see.
+std::optional<std::string> readFileText(const std::string& path, int& error) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        error = errno;
+        return error == ENOENT ? std::optional<std::string>(std::string()) : std::nullopt;
+    }
+    std::string content;
+    char chunk[4096];
+    size_t count = 0;
+    while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0) content.append(chunk, count);
+    error = std::ferror(file) == 0 ? 0 : (errno != 0 ? errno : EIO);
+    std::fclose(file);
+    if (error != 0) return std::nullopt;
+    return content;
+}
+
+bool reportFailure(const std::string& path, const char* what, int error) {
+    std::fprintf(stderr, "morvane: cannot write settings file %s: %s: %s\n", path.c_str(), what,
+                 std::strerror(error));
+    return false;
+}
+
+// The new file takes the old file's permissions, so replacing it does not
+// change who may read it.
+mode_t modeFor(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return info.st_mode & 07777;
+    return kNewFileMode;
+}
+
+// Writes the content and waits until it is on the disk; 0 or the error number.
+int writeAndSync(int fd, const std::string& content, mode_t mode) {
+    std::FILE* file = fdopen(fd, "wb");
+    if (file == nullptr) {
+        const int error = errno;
+        close(fd);
+        return error;
+    }
+    int error = 0;
+    if (fchmod(fd, mode) != 0 || std::fwrite(content.data(), 1, content.size(), file) != content.size() ||
+        std::fflush(file) != 0 || fsync(fd) != 0) {
+        error = errno != 0 ? errno : EIO;
+    }
+    if (std::fclose(file) != 0 && error == 0) error = errno;
+    return error;
+}
+
+// Writes a temporary file beside the target, flushes it to the disk and
+// renames it over the target: the old file stays whole until the new one is.
+bool replaceFile(const std::string& path, const std::string& content) {
+    std::string tempPath = path + ".XXXXXX";
+    const int fd = mkstemp(tempPath.data());
+    if (fd < 0) return reportFailure(path, "cannot create a temporary file beside it", errno);
+    int error = writeAndSync(fd, content, modeFor(path));
+    if (error == 0 && std::rename(tempPath.c_str(), path.c_str()) != 0) error = errno;
+    if (error == 0) return true;
+    unlink(tempPath.c_str());
+    return reportFailure(path, "cannot replace it", error);
+}
+
+// A name or value that would break the line structure cannot be stored.
+bool storable(std::string_view section, std::string_view key, std::string_view value) {
+    const auto breaksLine = [](std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; };
+    if (breaksLine(section) || breaksLine(key) || breaksLine(value)) return false;
+    return trim(section) == section && !section.empty() && section.find(']') == std::string_view::npos &&
+           trim(key) == key && !key.empty() && key.find('=') == std::string_view::npos &&
+           key.front() != '[' && key.front() != ';' && key.front() != '#';
+}
+
+void setKeyLine(std::vector<std::string>& lines, const std::string& section, const std::string& key,
+                const std::string& value, const std::string& lineEnd) {
+    const std::string entry = key + "=" + value;
+    const KeyLocation location = locateKey(lines, section, key);
+    if (location.keyLine >= 0) {
+        const std::string& old = lines[location.keyLine];
+        const bool ended = !old.empty() && old.back() == '\n';
+        lines[location.keyLine] = entry + (ended ? lineEnd : "");
+        return;
+    }
+    if (!lines.empty() && lines.back().back() != '\n') lines.back() += lineEnd;
+    if (location.sectionLine < 0) {
+        lines.push_back("[" + section + "]" + lineEnd);
+        lines.push_back(entry + lineEnd);
+        return;
+    }
+    lines.insert(lines.begin() + location.lastEntryLine + 1, entry + lineEnd);
+}
+
+std::string joinLines(const std::vector<std::string>& lines) {
+    std::string content;
+    for (const std::string& line : lines) content += line;
+    return content;
+}
+
+}  // namespace
+
+std::string readSetting(const std::string& section, const std::string& key, int bufferSize, const std::string& path) {
+    if (bufferSize <= 0) return {};
+    int error = 0;
+    const std::optional<std::string> content = readFileText(path, error);
+    if (!content) return {};
+    const std::vector<std::string> lines = splitLines(*content);
+    const KeyLocation location = locateKey(lines, section, key);
+    if (location.keyLine < 0) return {};
+    const std::string_view value = parseLine(lines[location.keyLine]).value;
+    return std::string(value.substr(0, static_cast<size_t>(bufferSize - 1)));
+}
+
+bool writeSetting(const std::string& section, const std::string& key, const std::string& value,
+                  const std::string& path) {
+    if (!storable(section, key, value)) {
+        std::fprintf(stderr, "morvane: cannot write settings file %s: [%s] %s: name or value not storable\n",
+                     path.c_str(), section.c_str(), key.c_str());
+        return false;
+    }
+    int error = 0;
+    const std::optional<std::string> content = readFileText(path, error);
+    if (!content) return reportFailure(path, "cannot read it", error);
+    std::vector<std::string> lines = splitLines(*content);
+    const std::string lineEnd = content->find("\r\n") != std::string::npos ? "\r\n" : "\n";
+    setKeyLine(lines, section, key, value, lineEnd);
+    return replaceFile(path, joinLines(lines));
+}
+
+}  // namespace morvane

@@ -1,0 +1,194 @@
+// Tests of the setting.ini reader and writer: profile-string lookups, writes
+// that keep every other line, and failed writes that leave the old file whole.
+#include "app/Settings.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace morvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "morvane-settings-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        path_ = (dir_ / "setting.ini").string();
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    void writeFile(const std::string& content) const { std::ofstream(path_, std::ios::binary) << content; }
+
+    std::string fileText() const {
+        std::ifstream in(path_, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    int entriesInDir() const { return static_cast<int>(std::distance(fs::directory_iterator(dir_), {})); }
+
+    fs::path dir_;
+    std::string path_;
+};
+
+struct ReadCase {
+    const char* what;
+    const char* content;
+    const char* section;
+    const char* key;
+    int bufferSize;
+    const char* expected;
+};
+
+TEST_F(SettingsFile, ReadFindsValuesAsAProfileLookupWould) {
+    const ReadCase cases[] = {
+        {"plain value", "[Window]\nZoom=12\n", "Window", "Zoom", 100, "12"},
+        {"cut to buffer size - 1", "[Window]\nZoom=12\n", "Window", "Zoom", 2, "1"},
+        {"buffer of one holds nothing", "[Window]\nZoom=12\n", "Window", "Zoom", 1, ""},
+        {"missing section", "[JoyPad1]\nPlayer=1\n", "Window", "Zoom", 100, ""},
+        {"missing key", "[Window]\nFullScreen=1\n", "Window", "Zoom", 100, ""},
+        {"key of another section", "[JoyPad1]\nZoom=2\n[Window]\nFullScreen=0\n", "Window", "Zoom", 100, ""},
+        {"key before any section", "Zoom=2\n[Window]\n", "Window", "Zoom", 100, ""},
+        {"names ignore letter case", "[WINDOW]\nzOOm=2\n", "Window", "Zoom", 100, "2"},
+        {"blanks around equals sign", "[ Window ]\n  Zoom \t=  2  \n", "Window", "Zoom", 100, "2"},
+        {"CRLF line ends", "[Window]\r\nFullScreen=1\r\nZoom=2\r\n", "Window", "Zoom", 100, "2"},
+        {"last line without line end", "[Window]\nZoom=2", "Window", "Zoom", 100, "2"},
+        {"comment lines are no keys", "[Window]\n;Zoom=3\n#Zoom=4\nZoom=2\n", "Window", "Zoom", 100, "2"},
+        {"empty value", "[Window]\nZoom=\n", "Window", "Zoom", 100, ""},
+        {"first section of a name wins", "[Window]\nZoom=1\n[Window]\nZoom=2\n", "Window", "Zoom", 100, "1"},
+    };
+    for (const ReadCase& c : cases) {
+        writeFile(c.content);
+        EXPECT_EQ(readSetting(c.section, c.key, c.bufferSize, path_), c.expected) << c.what;
+    }
+}
+
+TEST_F(SettingsFile, ReadOfMissingFileOrFolderGivesEmptyText) {
+    EXPECT_EQ(readSetting("Window", "Zoom", 100, path_), "");
+    EXPECT_EQ(readSetting("Window", "Zoom", 100, (dir_ / "nowhere" / "setting.ini").string()), "");
+    EXPECT_EQ(readSetting("Window", "Zoom", 100, dir_.string()), "");
+}
+
+TEST_F(SettingsFile, WriteCreatesMissingFileSectionAndKey) {
+    ASSERT_TRUE(writeSetting("Window", "FullScreen", "1", path_));
+    EXPECT_EQ(fileText(), "[Window]\nFullScreen=1\n");
+    EXPECT_EQ(readSetting("Window", "FullScreen", 100, path_), "1");
+}
+
+TEST_F(SettingsFile, WriteOfWindowIntoJoyPadOnlyFileAddsSectionAndKeepsTheRest) {
+    const std::string joyPads = "[JoyPad1]\nPlayer=0\nButton1=2\n\n[JoyPad2]\nPlayer=1";
+    writeFile(joyPads);
+    ASSERT_TRUE(writeSetting("Window", "FullScreen", "0", path_));
+    EXPECT_EQ(fileText(), joyPads + "\n[Window]\nFullScreen=0\n");
+    EXPECT_EQ(readSetting("JoyPad1", "Button1", 100, path_), "2");
+}
+
+TEST_F(SettingsFile, UpdateOfExistingKeyChangesOnlyItsLine) {
+    writeFile("; my pads\n[joypad1]\nPlayer = 3\n[window]\nFullScreen=1\nzoom = 1\nMyOwnKey=yes\n");
+    ASSERT_TRUE(writeSetting("Window", "Zoom", "2", path_));
+    EXPECT_EQ(fileText(), "; my pads\n[joypad1]\nPlayer = 3\n[window]\nFullScreen=1\nZoom=2\nMyOwnKey=yes\n");
+}
+
+TEST_F(SettingsFile, NewKeyGoesAfterTheSectionsLastKeyBeforeBlankAndCommentLines) {
+    writeFile("[Window]\nFullScreen=1\n\n; pad one\n[JoyPad1]\nPlayer=0\n");
+    ASSERT_TRUE(writeSetting("Window", "Zoom", "2", path_));
+    EXPECT_EQ(fileText(), "[Window]\nFullScreen=1\nZoom=2\n\n; pad one\n[JoyPad1]\nPlayer=0\n");
+}
+
+TEST_F(SettingsFile, CrlfFileStaysCrlf) {
+    writeFile("[Window]\r\nFullScreen=1\r\n[JoyPad1]\r\nPlayer=0\r\n");
+    ASSERT_TRUE(writeSetting("Window", "Zoom", "2", path_));
+    ASSERT_TRUE(writeSetting("Window", "FullScreen", "0", path_));
+    EXPECT_EQ(fileText(), "[Window]\r\nFullScreen=0\r\nZoom=2\r\n[JoyPad1]\r\nPlayer=0\r\n");
+}
+
+TEST_F(SettingsFile, WriteKeepsTheFilesPermissions) {
+    writeFile("[Window]\nZoom=1\n");
+    fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_TRUE(writeSetting("Window", "Zoom", "2", path_));
+    EXPECT_EQ(fs::status(path_).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(SettingsFile, WriteIntoMissingFolderFailsNamingTheFile) {
+    const std::string path = (dir_ / "nowhere" / "setting.ini").string();
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(writeSetting("Window", "Zoom", "2", path));
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find(path), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir_ / "nowhere"));
+}
+
+TEST_F(SettingsFile, WriteOverADirectoryFailsAndLeavesItAndNoTempFile) {
+    fs::create_directory(path_);
+    std::ofstream(fs::path(path_) / "keep.txt") << "kept";
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(writeSetting("Window", "Zoom", "2", path_));
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find(path_), std::string::npos);
+    EXPECT_TRUE(fs::is_directory(path_));
+    EXPECT_TRUE(fs::exists(fs::path(path_) / "keep.txt"));
+    EXPECT_EQ(entriesInDir(), 1);
+}
+
+// Limits the size of files this process may write, so that a write fails
+// midway even for root, and puts the limit back afterwards.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved_;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    sighandler_t oldHandler_;
+};
+
+TEST_F(SettingsFile, WriteThatFailsMidwayLeavesOldFileIntactAndNoTempFile) {
+    const std::string old = "[JoyPad1]\nPlayer=0\n[Window]\nZoom=1\n";
+    writeFile(old);
+    const std::string hugeValue(64 * 1024, '7');
+    bool written = true;
+    ::testing::internal::CaptureStderr();
+    {
+        const FileSizeLimit limit(4096);
+        written = writeSetting("Window", "Zoom", hugeValue, path_);
+    }
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find(path_), std::string::npos);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(fileText(), old);
+    EXPECT_EQ(entriesInDir(), 1);
+}
+
+TEST_F(SettingsFile, NamesAndValuesThatWouldBreakTheFileAreRefused) {
+    const std::string old = "[Window]\nZoom=1\n";
+    writeFile(old);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(writeSetting("Window", "Zoom", "2\n[Evil]", path_));
+    EXPECT_FALSE(writeSetting("Win]dow", "Zoom", "2", path_));
+    EXPECT_FALSE(writeSetting("Window", "Zo=om", "2", path_));
+    EXPECT_FALSE(writeSetting("Window", "", "2", path_));
+    EXPECT_FALSE(writeSetting("", "Zoom", "2", path_));
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(fileText(), old);
+}
+
+}  // namespace
+}  // namespace morvane
