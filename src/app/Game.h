@@ -2,9 +2,11 @@
 // of loaded images and the current scene, and runs one frame per step.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "app/Scene.h"
+#include "app/SceneFactory.h"
 #include "app/SceneId.h"
 #include "app/TextureIds.h"
 #include "graphics/SpriteRenderer.h"
@@ -16,9 +18,11 @@ class Platform;
 
 class Game {
 public:
+    using SceneFactory = std::function<std::unique_ptr<Scene>(SceneId)>;
+
     // Reads the joystick settings, creates the renderer for the platform and
-    // loads the images from ./image/.
-    explicit Game(Platform& platform);
+    // loads the images from ./image/. Tests may build scenes of their own.
+    explicit Game(Platform& platform, SceneFactory factory = makeScene);
 
     // One frame: clear, sample input, switch scene if asked, update the scene,
     // present.
@@ -35,6 +39,7 @@ private:
     void switchScene();
 
     Platform* platform_;
+    SceneFactory factory_;
     SpriteRenderer renderer_;
     std::unique_ptr<Scene> scene_;
     InputState input_;

@@ -28,7 +28,6 @@ public:
               Platform* platform);
 
     virtual void update();
-    void drawDefault();
 
     int timer = 0;
     int phase = 0;

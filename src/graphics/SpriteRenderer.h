@@ -75,6 +75,8 @@ public:
     const std::uint32_t* frame() const { return frame_.data(); }
     std::uint32_t pixel(int x, int y) const { return frame_[static_cast<std::size_t>(y) * kWidth + x]; }
     int blendModeOf(int slot) const { return slots_[slot].blendMode; }
+    // True once an image file existed but could not be decoded.
+    bool loadFailed() const { return loadFailed_; }
 
     // Every later draw is appended to log (nullptr stops logging).
     void setDrawLog(std::vector<DrawRecord>* log) { drawLog_ = log; }
@@ -100,6 +102,7 @@ private:
     int blendMode_ = 1;
     std::vector<std::uint32_t> frame_ = std::vector<std::uint32_t>(kWidth * kHeight, 0xFF000000u);
     std::vector<DrawRecord>* drawLog_ = nullptr;
+    bool loadFailed_ = false;
 };
 
 }  // namespace morvane

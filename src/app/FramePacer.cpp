@@ -1,0 +1,54 @@
+#include "app/FramePacer.h"
+
+#include <chrono>
+#include <thread>
+
+namespace morvane {
+
+std::int64_t SteadyPacingClock::nowNanos() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void SteadyPacingClock::sleepFor(std::int64_t nanos) { std::this_thread::sleep_for(std::chrono::nanoseconds(nanos)); }
+
+void SteadyPacingClock::yield() { std::this_thread::yield(); }
+
+FramePacer::FramePacer(PacingClock& clock, bool vsyncPaces) : clock_(&clock), vsyncPaces_(vsyncPaces) {}
+
+void FramePacer::waitForNextFrame() {
+    if (vsyncPaces_) {
+        watchVsync();
+    } else {
+        waitOnSchedule();
+    }
+}
+
+// A 60 Hz retrace spaces frames about 16.7 ms apart; frames that keep coming
+// in under three quarters of that mean the retrace is not waited for.
+void FramePacer::watchVsync() {
+    const std::int64_t now = clock_->nowNanos();
+    const bool fast = started_ && now - lastFrameAt_ < kSecond / kFramesPerSecond * 3 / 4;
+    fastFrames_ = fast ? fastFrames_ + 1 : 0;
+    started_ = true;
+    lastFrameAt_ = now;
+    if (fastFrames_ >= kFastFramesBeforeTakeover) {
+        vsyncPaces_ = false;
+        started_ = false;
+    }
+}
+
+void FramePacer::waitOnSchedule() {
+    std::int64_t now = clock_->nowNanos();
+    if (!started_ || now - frameDue(frame_) > kStall) {
+        started_ = true;
+        start_ = now;
+        frame_ = 0;
+    }
+    const std::int64_t due = frameDue(frame_);
+    if (due - now > kSpinMargin) clock_->sleepFor(due - now - kSpinMargin);
+    while ((now = clock_->nowNanos()) < due) clock_->yield();
+    ++frame_;
+}
+
+}  // namespace morvane

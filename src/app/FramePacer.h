@@ -1,0 +1,62 @@
+// Keeps the game at 60 steps per second whatever the display does. Where the
+// display refreshes at 60 Hz, presenting with vsync already waits for the
+// retrace and the pacer only watches; if frames then come much too fast (vsync
+// not honoured, as under a virtual display) it takes over. Otherwise it
+// schedules each frame on a steady clock: it sleeps most of the wait and spins
+// out the last moment, since a plain sleep overshoots by a millisecond or more.
+// After a stall (a dragged window, a slow disk) it restarts the schedule
+// instead of racing through the frames it missed.
+#pragma once
+
+#include <cstdint>
+
+namespace morvane {
+
+class PacingClock {
+public:
+    virtual ~PacingClock() = default;
+    virtual std::int64_t nowNanos() = 0;
+    virtual void sleepFor(std::int64_t nanos) = 0;
+    virtual void yield() = 0;
+};
+
+class SteadyPacingClock : public PacingClock {
+public:
+    std::int64_t nowNanos() override;
+    void sleepFor(std::int64_t nanos) override;
+    void yield() override;
+};
+
+class FramePacer {
+public:
+    static constexpr std::int64_t kSecond = 1'000'000'000;   // nanoseconds
+    static constexpr int kFramesPerSecond = 60;
+    static constexpr std::int64_t kStall = 100'000'000;      // nanoseconds late before the schedule restarts
+    static constexpr std::int64_t kSpinMargin = 2'000'000;   // nanoseconds left to spin after sleeping
+    static constexpr int kFastFramesBeforeTakeover = 30;
+
+    FramePacer(PacingClock& clock, bool vsyncPaces);
+
+    // Returns when the next frame is due.
+    void waitForNextFrame();
+
+    // Starts a fresh schedule, e.g. after the game was paused.
+    void restart() { started_ = false; }
+
+    bool timerPaces() const { return !vsyncPaces_; }
+
+private:
+    void watchVsync();
+    void waitOnSchedule();
+    std::int64_t frameDue(std::int64_t frame) const { return start_ + frame * kSecond / kFramesPerSecond; }
+
+    PacingClock* clock_;
+    bool vsyncPaces_;
+    bool started_ = false;
+    std::int64_t start_ = 0;   // nanoseconds: when frame 0 of this schedule was due
+    std::int64_t frame_ = 0;   // frames since start_
+    std::int64_t lastFrameAt_ = 0;
+    int fastFrames_ = 0;
+};
+
+}  // namespace morvane

@@ -1,0 +1,18 @@
+#include "app/SceneFactory.h"
+
+#include "screens/LogoScene.h"
+#include "screens/TitleScene.h"
+
+namespace morvane {
+
+std::unique_ptr<Scene> makeScene(SceneId id) {
+    switch (id) {
+        case SceneId::Logo: return std::make_unique<LogoScene>();
+        case SceneId::Title: return std::make_unique<TitleScene>();
+        // The screens behind the other menu items are not built yet; until
+        // they are, asking for one shows the title again.
+        default: return std::make_unique<TitleScene>();
+    }
+}
+
+}  // namespace morvane

@@ -1,0 +1,59 @@
+// The game's entry: reads the window settings, opens the window and runs one
+// game step per frame while the window has the focus. Escape (on release) or
+// closing the window ends it.
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+#include "app/FramePacer.h"
+#include "app/Game.h"
+#include "app/WindowConfig.h"
+#include "input/InputState.h"
+#include "platform/SdlPlatform.h"
+
+namespace {
+
+constexpr std::int64_t kUnfocusedPoll = 10'000'000;  // nanoseconds between looks at an inactive window
+
+class KeyboardFeed : public morvane::KeyListener {
+public:
+    explicit KeyboardFeed(morvane::InputState& input) : input_(&input) {}
+    void onKey(morvane::Key key, bool down) override { input_->setKey(down, morvane::buttonForKey(key)); }
+
+private:
+    morvane::InputState* input_;
+};
+
+int run() {
+    morvane::SdlPlatform platform(morvane::readWindowOptions());
+    morvane::Game game(platform);
+    KeyboardFeed keyboard(game.input());
+    morvane::SteadyPacingClock clock;
+    morvane::FramePacer pacer(clock, platform.vsyncPaces());
+    while (!platform.quitRequested()) {
+        pacer.waitForNextFrame();
+        platform.pumpEvents(keyboard);
+        if (platform.quitRequested()) break;
+        if (platform.hasFocus()) {
+            game.step();
+        } else {
+            // Without the focus the game stands still, in a window and on the
+            // full screen alike.
+            clock.sleepFor(kUnfocusedPoll);
+            pacer.restart();
+        }
+    }
+    game.renderer().release();
+    return game.renderer().loadFailed() ? 1 : 0;
+}
+
+}  // namespace
+
+int main() {
+    try {
+        return run();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "morvane: %s\n", error.what());
+        return 1;
+    }
+}

@@ -1,0 +1,61 @@
+#include "graphics/Text.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "graphics/SpriteRenderer.h"
+
+namespace morvane {
+
+namespace {
+
+constexpr int kFormatBufferSize = 256;  // characters, terminator included
+constexpr int kFirstGlyphCode = 32;
+
+void drawGlyphs(int x, int y, SpriteRenderer* renderer, int slot, int cellWidth, int cellHeight, int spacing,
+                int alpha, const char* format, va_list arguments) {
+    char text[kFormatBufferSize];
+    std::vsnprintf(text, sizeof text, format, arguments);
+    for (int i = 0; text[i] != '\0'; ++i) {
+        const int code = static_cast<signed char>(text[i]);
+        renderer->setSourceRect((code - kFirstGlyphCode) * cellWidth, 0, cellWidth, cellHeight);
+        renderer->draw(slot, static_cast<float>(x + (cellWidth + spacing) * i), static_cast<float>(y), true, alpha,
+                       255, 255, 255);
+    }
+}
+
+}  // namespace
+
+void drawText(int x, int y, SpriteRenderer* renderer, int slot, const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    drawGlyphs(x, y, renderer, slot, 8, 8, -2, 255, format, arguments);
+    va_end(arguments);
+}
+
+void drawTextFaded(int x, int y, SpriteRenderer* renderer, int slot, int alpha, const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    drawGlyphs(x, y, renderer, slot, 8, 8, -2, alpha, format, arguments);
+    va_end(arguments);
+}
+
+void drawTextCells(int x, int y, SpriteRenderer* renderer, int slot, int cellWidth, int cellHeight, int spacing,
+                   const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    drawGlyphs(x, y, renderer, slot, cellWidth, cellHeight, spacing, 255, format, arguments);
+    va_end(arguments);
+}
+
+char* formatTime(int frames, char* buffer) {
+    const int hundredths = frames * 100 / 60;
+    const int seconds = hundredths / 100;
+    const int minutes = seconds / 60;
+    // Counts are never negative, so each field fits its two digits.
+    std::snprintf(buffer, 9, "%02u:%02u:%02u", static_cast<unsigned>(minutes % 60), static_cast<unsigned>(seconds % 60),
+                  static_cast<unsigned>(hundredths % 100));
+    return buffer;
+}
+
+}  // namespace morvane

@@ -1,0 +1,53 @@
+// The real platform: an SDL window showing the 320x240 frame scaled with
+// nearest-neighbour pixels (zoom * 320 x zoom * 240, or the desktop in full
+// screen with the aspect kept), the keyboard, joysticks and the clock.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/Platform.h"
+#include "platform/WindowOptions.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct _SDL_Joystick;
+
+namespace morvane {
+
+class SdlPlatform : public Platform {
+public:
+    // Throws std::runtime_error with SDL's reason when no window can be made.
+    explicit SdlPlatform(const WindowOptions& options);
+    ~SdlPlatform() override;
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    // True when presenting already waits for a 60 Hz display's retrace.
+    bool vsyncPaces() const { return vsyncPaces_; }
+
+    void pumpEvents(KeyListener& listener) override;
+    bool hasFocus() const override;
+    bool quitRequested() const override { return quit_; }
+    void requestQuit() override { quit_ = true; }
+    std::uint32_t tickCount() const override;
+    int padSlots() const override;
+    bool padAnswers(int id) const override;
+    std::optional<PadReading> readPad(int id) override;
+    void present(const std::uint32_t* frame) override;
+
+private:
+    void createWindow(const WindowOptions& options);
+    void openJoysticks();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    std::array<_SDL_Joystick*, kMaxPads> joysticks_{};
+    bool vsyncPaces_ = false;
+    bool quit_ = false;
+};
+
+}  // namespace morvane

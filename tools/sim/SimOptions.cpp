@@ -1,0 +1,71 @@
+#include "SimOptions.h"
+
+#include <cstdlib>
+
+namespace morvane {
+
+namespace {
+
+bool toInt(const std::string& text, long long low, long long high, long long& value) {
+    char* end = nullptr;
+    value = std::strtoll(text.c_str(), &end, 10);
+    return !text.empty() && *end == '\0' && value >= low && value <= high;
+}
+
+bool addShot(const std::string& spec, SimOptions& options) {
+    const std::size_t equals = spec.find('=');
+    long long frame = 0;
+    if (equals == std::string::npos || equals + 1 == spec.size()) return false;
+    if (!toInt(spec.substr(0, equals), 1, 1'000'000'000, frame)) return false;
+    options.shots[static_cast<int>(frame)] = spec.substr(equals + 1);
+    return true;
+}
+
+}  // namespace
+
+std::optional<SimOptions> parseSimOptions(int argc, char** argv, std::string& error) {
+    SimOptions options;
+    bool haveFrames = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string name = argv[i];
+        if (name == "--trace") {
+            options.trace = true;
+            continue;
+        }
+        if (i + 1 >= argc) {
+            error = name + " needs a value";
+            return std::nullopt;
+        }
+        const std::string value = argv[++i];
+        long long number = 0;
+        bool ok = true;
+        if (name == "--frames") {
+            ok = haveFrames = toInt(value, 0, 1'000'000'000, number);
+            options.frames = static_cast<int>(number);
+        } else if (name == "--pads") {
+            ok = toInt(value, 0, 4, number);
+            options.pads = static_cast<int>(number);
+        } else if (name == "--ticks") {
+            ok = toInt(value, 0, 0xFFFFFFFFLL, number);
+            options.ticks = static_cast<std::uint32_t>(number);
+        } else if (name == "--keys") {
+            options.keysFile = value;
+        } else if (name == "--shot") {
+            ok = addShot(value, options);
+        } else {
+            error = "unknown option " + name;
+            return std::nullopt;
+        }
+        if (!ok) {
+            error = "bad value for " + name + ": " + value;
+            return std::nullopt;
+        }
+    }
+    if (!haveFrames) {
+        error = "--frames is required";
+        return std::nullopt;
+    }
+    return options;
+}
+
+}  // namespace morvane

@@ -1,0 +1,26 @@
+// Command line of morvane-sim.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace morvane {
+
+struct SimOptions {
+    int frames = 0;
+    std::string keysFile;
+    int pads = 0;
+    std::uint32_t ticks = 0;              // milliseconds reported at frame 1
+    std::map<int, std::string> shots;     // frame -> BMP path
+    bool trace = false;
+};
+
+// Nothing when the arguments are wrong; `error` then says what.
+std::optional<SimOptions> parseSimOptions(int argc, char** argv, std::string& error);
+
+inline constexpr const char* kSimUsage =
+    "usage: morvane-sim --frames N [--keys FILE] [--pads N] [--ticks MS] [--shot FRAME=PATH.bmp]... [--trace]";
+
+}  // namespace morvane
