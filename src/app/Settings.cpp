@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -175,23 +176,25 @@ bool storable(std::string_view section, std::string_view key, std::string_view v
            key.front() != '[' && key.front() != ';' && key.front() != '#';
 }
 
+// Ends the line before first when it was the file's unterminated last line.
+void insertLine(std::vector<std::string>& lines, size_t at, const std::string& line, const std::string& lineEnd) {
+    if (at > 0 && lines[at - 1].back() != '\n') lines[at - 1] += lineEnd;
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), line + lineEnd);
+}
+
 void setKeyLine(std::vector<std::string>& lines, const std::string& section, const std::string& key,
                 const std::string& value, const std::string& lineEnd) {
     const std::string entry = key + "=" + value;
     const KeyLocation location = locateKey(lines, section, key);
     if (location.keyLine >= 0) {
-        const std::string& old = lines[location.keyLine];
-        const bool ended = !old.empty() && old.back() == '\n';
+        const bool ended = lines[location.keyLine].back() == '\n';
         lines[location.keyLine] = entry + (ended ? lineEnd : "");
-        return;
+    } else if (location.sectionLine >= 0) {
+        insertLine(lines, static_cast<size_t>(location.lastEntryLine) + 1, entry, lineEnd);
+    } else {
+        insertLine(lines, lines.size(), "[" + section + "]", lineEnd);
+        insertLine(lines, lines.size(), entry, lineEnd);
     }
-    if (!lines.empty() && lines.back().back() != '\n') lines.back() += lineEnd;
-    if (location.sectionLine < 0) {
-        lines.push_back("[" + section + "]" + lineEnd);
-        lines.push_back(entry + lineEnd);
-        return;
-    }
-    lines.insert(lines.begin() + location.lastEntryLine + 1, entry + lineEnd);
 }
 
 std::string joinLines(const std::vector<std::string>& lines) {

@@ -101,10 +101,22 @@ TEST_F(SettingsFile, UpdateOfExistingKeyChangesOnlyItsLine) {
     EXPECT_EQ(fileText(), "; my pads\n[joypad1]\nPlayer = 3\n[window]\nFullScreen=1\nZoom=2\nMyOwnKey=yes\n");
 }
 
-TEST_F(SettingsFile, NewKeyGoesAfterTheSectionsLastKeyBeforeBlankAndCommentLines) {
-    writeFile("[Window]\nFullScreen=1\n\n; pad one\n[JoyPad1]\nPlayer=0\n");
-    ASSERT_TRUE(writeSetting("Window", "Zoom", "2", path_));
-    EXPECT_EQ(fileText(), "[Window]\nFullScreen=1\nZoom=2\n\n; pad one\n[JoyPad1]\nPlayer=0\n");
+TEST_F(SettingsFile, NewKeyGoesAfterTheSectionsLastKeyAndTouchesNoOtherLine) {
+    const struct {
+        const char* what;
+        const char* before;
+        const char* after;
+    } cases[] = {
+        {"before blank and comment lines", "[Window]\nFullScreen=1\n\n; pad one\n[JoyPad1]\nPlayer=0\n",
+         "[Window]\nFullScreen=1\nZoom=2\n\n; pad one\n[JoyPad1]\nPlayer=0\n"},
+        {"section without keys", "[Window]\n[JoyPad1]\nPlayer=0", "[Window]\nZoom=2\n[JoyPad1]\nPlayer=0"},
+        {"unterminated last line", "[Window]\nFullScreen=1", "[Window]\nFullScreen=1\nZoom=2\n"},
+    };
+    for (const auto& c : cases) {
+        writeFile(c.before);
+        ASSERT_TRUE(writeSetting("Window", "Zoom", "2", path_)) << c.what;
+        EXPECT_EQ(fileText(), c.after) << c.what;
+    }
 }
 
 TEST_F(SettingsFile, CrlfFileStaysCrlf) {
