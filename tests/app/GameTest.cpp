@@ -1,0 +1,151 @@
+// The frame step and the scene switch: a request takes effect at the start of
+// the next frame, only the last write of a frame counts, and the new scene's
+// first update runs in the frame that builds it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "app/TextureIds.h"
+#include "support/HeadlessGame.h"
+#include "support/TempDir.h"
+
+namespace morvane {
+namespace {
+
+struct Update {
+    SceneId scene;
+    int timer;
+    int phase;
+    bool operator==(const Update&) const = default;
+};
+
+// Scenes that record their updates and write the requests a test scripts.
+struct Probe {
+    std::vector<SceneId> built;
+    std::vector<Update> updates;
+    std::function<void(SceneId, int, SceneId*)> onUpdate;
+};
+
+class ProbeScene : public Scene {
+public:
+    ProbeScene(SceneId id, Probe& probe) : id_(id), probe_(&probe) {}
+    void update() override {
+        probe_->updates.push_back({id_, timer, phase});
+        if (probe_->onUpdate) probe_->onUpdate(id_, timer, requestedScene_);
+        ++timer;
+    }
+
+private:
+    SceneId id_;
+    Probe* probe_;
+};
+
+class GameSwitchFixture : public ::testing::Test {
+protected:
+    Probe probe;
+    test::HeadlessGame game{[this](SceneId id) {
+        probe.built.push_back(id);
+        return std::make_unique<ProbeScene>(id, probe);
+    }};
+};
+
+TEST_F(GameSwitchFixture, FirstStepBuildsTheLogoBeforeAnyUpdate) {
+    game.step();
+    EXPECT_EQ(probe.built, std::vector<SceneId>{SceneId::Logo});
+    EXPECT_EQ(probe.updates, (std::vector<Update>{{SceneId::Logo, 0, 0}}));
+    EXPECT_EQ(game.platform.presentedFrames(), 1);
+}
+
+TEST_F(GameSwitchFixture, RequestTakesEffectNextFrameWithAFreshScene) {
+    probe.onUpdate = [](SceneId id, int timer, SceneId* request) {
+        if (id == SceneId::Logo && timer == 2) *request = SceneId::Title;
+    };
+    game.steps(5);
+    EXPECT_EQ(probe.updates, (std::vector<Update>{{SceneId::Logo, 0, 0},
+                                                  {SceneId::Logo, 1, 0},
+                                                  {SceneId::Logo, 2, 0},
+                                                  {SceneId::Title, 0, 0},
+                                                  {SceneId::Title, 1, 0}}));
+}
+
+TEST_F(GameSwitchFixture, OnlyTheLastWriteOfAFrameCounts) {
+    probe.onUpdate = [](SceneId id, int timer, SceneId* request) {
+        if (id == SceneId::Logo && timer == 0) {
+            *request = SceneId::Ranking;
+            *request = SceneId::Title;
+        }
+    };
+    game.steps(2);
+    EXPECT_EQ(probe.built, (std::vector<SceneId>{SceneId::Logo, SceneId::Title}));
+}
+
+TEST_F(GameSwitchFixture, WritingTheCurrentSceneChangesNothing) {
+    probe.onUpdate = [](SceneId id, int timer, SceneId* request) {
+        if (id != SceneId::Logo) return;
+        if (timer == 0) *request = SceneId::Logo;
+        if (timer == 1) {
+            *request = SceneId::Versus;
+            *request = SceneId::Logo;
+        }
+    };
+    game.steps(4);
+    EXPECT_EQ(probe.built, std::vector<SceneId>{SceneId::Logo});
+    EXPECT_EQ(probe.updates.back(), (Update{SceneId::Logo, 3, 0}));
+}
+
+TEST(GameImages, BlankIsSlotOneWithDarkeningBlendAndOthersKeyed) {
+    test::HeadlessGame game;
+    const TextureIds& ids = game.game.textures();
+    EXPECT_EQ(ids[IMG_BLANK], 1);
+    EXPECT_EQ(game.game.renderer().blendModeOf(1), 0);
+    const int keyed[] = {IMG_RANK, IMG_FONT, IMG_BLOCKS, IMG_TITLE, IMG_MULTI, IMG_BG00 + 11};
+    for (int image : keyed) {
+        ASSERT_NE(ids[image], -1) << image;
+        EXPECT_EQ(game.game.renderer().blendModeOf(ids[image]), 1) << image;
+    }
+    EXPECT_EQ(ids[IMG_FONT_BIG], 9);
+    EXPECT_EQ(ids[IMG_MULTI], 15);
+    EXPECT_EQ(ids[IMG_BG00], 16);
+}
+
+// Runs a test with a copy of the run folder's images as the working folder.
+class ImageFolderCopy {
+public:
+    ImageFolderCopy() : previous_(std::filesystem::current_path()) {
+        std::filesystem::copy(previous_ / "image", dir_.path() / "image");
+        std::filesystem::current_path(dir_.path());
+    }
+    ~ImageFolderCopy() { std::filesystem::current_path(previous_); }
+    std::filesystem::path image(const char* name) const { return dir_.path() / "image" / name; }
+
+private:
+    test::TempDir dir_;
+    std::filesystem::path previous_;
+};
+
+TEST(GameImages, MissingFontLeavesMinusOneAndLaterImagesMoveUp) {
+    ImageFolderCopy folder;
+    std::filesystem::remove(folder.image("font.bmp"));
+    test::HeadlessGame game;
+    const TextureIds& ids = game.game.textures();
+    EXPECT_EQ(ids[IMG_FONT], -1);
+    EXPECT_EQ(ids[IMG_FONT_EX], 2);
+    EXPECT_EQ(ids[IMG_MULTI], 14);
+    EXPECT_FALSE(game.platform.quitRequested());
+    game.steps(3);
+    EXPECT_EQ(game.platform.presentedFrames(), 3);
+}
+
+TEST(GameImages, UndecodableImageAsksToQuitWhileConstructionFinishes) {
+    ImageFolderCopy folder;
+    std::filesystem::resize_file(folder.image("logo.bmp"), 10);
+    testing::internal::CaptureStderr();
+    test::HeadlessGame game;
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("logo.bmp"), std::string::npos);
+    EXPECT_TRUE(game.platform.quitRequested());
+    EXPECT_NE(game.game.textures()[IMG_BG00 + 11], -1) << "the remaining images still load";
+}
+
+}  // namespace
+}  // namespace morvane
