@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is missing, then builds with warnings as errors and runs every
+# test twice: in an optimised build and under AddressSanitizer with
+# UndefinedBehaviorSanitizer. Exits non-zero on any failure.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+jobs="$(nproc)"
+
+run_suite() {
+    local dir=$1
+    shift
+    echo "== $dir"
+    cmake -S . -B "$dir" -DMORVANE_WERROR=ON "$@" >/dev/null
+    cmake --build "$dir" -j"$jobs"
+    ctest --test-dir "$dir" --output-on-failure -j"$jobs"
+}
+
+run_suite build/release -DCMAKE_BUILD_TYPE=Release
+run_suite build/sanitize -DCMAKE_BUILD_TYPE=Debug -DMORVANE_SANITIZE=ON
