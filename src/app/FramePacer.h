@@ -32,7 +32,7 @@ public:
     static constexpr std::int64_t kSecond = 1'000'000'000;   // nanoseconds
     static constexpr int kFramesPerSecond = 60;
     static constexpr std::int64_t kStall = 100'000'000;      // nanoseconds late before the schedule restarts
-    static constexpr std::int64_t kSpinMargin = 2'000'000;   // nanoseconds left to spin after sleeping
+    static constexpr std::int64_t kSpinMargin = 1'000'000;   // nanoseconds left to spin after sleeping
     static constexpr int kFastFramesBeforeTakeover = 30;
 
     FramePacer(PacingClock& clock, bool vsyncPaces);
