@@ -1,5 +1,6 @@
 #include "app/WindowConfig.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace morvane {
@@ -11,7 +12,9 @@ constexpr int kValueBufferSize = 100;  // characters
 WindowOptions readWindowOptions(const std::string& path) {
     WindowOptions options;
     options.fullScreen = std::atoi(readSetting("Window", "FullScreen", kValueBufferSize, path).c_str()) != 0;
-    options.zoom = std::atoi(readSetting("Window", "Zoom", kValueBufferSize, path).c_str());
+    // A missing or nonsensical zoom would make an empty window; show the frame
+    // at its own size instead.
+    options.zoom = std::max(1, std::atoi(readSetting("Window", "Zoom", kValueBufferSize, path).c_str()));
     return options;
 }
 

@@ -54,7 +54,7 @@ SdlPlatform::~SdlPlatform() {
 }
 
 void SdlPlatform::createWindow(const WindowOptions& options) {
-    const int zoom = options.zoom < 1 ? 1 : options.zoom;
+    const int zoom = options.zoom;
     const Uint32 flags = options.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
     window_ = SDL_CreateWindow("Morvane", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, zoom * kFrameWidth,
                                zoom * kFrameHeight, flags);

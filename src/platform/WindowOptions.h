@@ -5,7 +5,7 @@ namespace morvane {
 
 struct WindowOptions {
     bool fullScreen = false;
-    int zoom = 0;  // client area zoom * 320 x zoom * 240; below 1 means 1
+    int zoom = 1;  // window of zoom * 320 x zoom * 240 pixels, 1 or more
 };
 
 }  // namespace morvane
