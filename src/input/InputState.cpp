@@ -118,14 +118,14 @@ void InputState::update() {
     frameCount_ = frameCount_ == INT_MAX ? 0 : frameCount_ + 1;
 }
 
-// The pad's history shifts with the previous read before the new one; a
-// failed read keeps the answers of the last good one.
+// The pad's history shifts with the previous read before the new one. A
+// failed read counts as reading the same bits again: they stay held, but a
+// press is not reported anew every frame, which would fire a menu's confirm
+// over and over while a pad is being unplugged.
 void InputState::updatePad(int id) {
     PadState& pad = pads_[id];
     shiftHistory(pad.history, pad.held);
-    const std::optional<PadReading> reading = platform_->readPad(id);
-    if (!reading) return;
-    pad.held = padBits(*reading, pad.buttons);
+    if (const std::optional<PadReading> reading = platform_->readPad(id)) pad.held = padBits(*reading, pad.buttons);
     pad.pressed = pad.held & ~pad.history[0];
     pad.repeat = pad.pressed | (frameCount_ % 2 == 0 ? pad.history[kHistoryStages - 1] : 0);
 }

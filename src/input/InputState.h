@@ -13,8 +13,9 @@ namespace morvane {
 
 inline constexpr int kHistoryStages = 15;
 
-// Held bits of earlier updates: stage k holds the bits held through the
-// k + 1 samples before the newest one.
+// Held bits of earlier samples: stage 0 is the newest sample, stage k the bits
+// held through the k newest (stage 1 equals stage 0), so stage 14 answers
+// "held for fourteen samples".
 using ButtonHistory = std::array<int, kHistoryStages>;
 
 struct PadState {

@@ -207,7 +207,7 @@ TEST_F(InputFixture, AxisThresholdsGiveDirections) {
     }
 }
 
-TEST_F(InputFixture, FailedPadReadKeepsLastHeldPressedAndRepeat) {
+TEST_F(InputFixture, FailedPadReadKeepsHeldBitsWithoutPressingThemAgain) {
     platform_.setPadCount(1);
     platform_.setPad(0, buttonsDown(1u));
     InputState& input = makeInput();
@@ -217,8 +217,8 @@ TEST_F(InputFixture, FailedPadReadKeepsLastHeldPressedAndRepeat) {
     for (int update = 0; update < 3; ++update) {
         input.update();
         EXPECT_EQ(input.query(0, InputQuery::Held), BTN_A);
-        EXPECT_EQ(input.query(0, InputQuery::Pressed), BTN_A);
-        EXPECT_EQ(input.query(0, InputQuery::Repeat), BTN_A);
+        EXPECT_EQ(input.query(0, InputQuery::Pressed), 0);
+        EXPECT_EQ(input.query(0, InputQuery::Repeat), 0);
         EXPECT_TRUE(input.pad(0).present);
     }
     platform_.setPadReadFails(0, false);
