@@ -1,0 +1,89 @@
+// multi.bmp: the versus pictures, all in the players' colours: each slot's
+// numbered badge (shown as someone's target), its "1P".."4P" tag, the small
+// garbage cell that stands for a pending row it sent, and the arrow that
+// points at the current target.
+#include <cmath>
+#include <string>
+
+#include "ArtDrawers.h"
+#include "CanvasEmboss.h"
+#include "CanvasLetters.h"
+#include "TileCells.h"
+#include "TilePalette.h"
+
+namespace morvane::assetgen {
+
+namespace {
+
+constexpr int kSheetWidth = 128;
+constexpr int kSheetHeight = 64;
+constexpr int kIconPixels = 16;
+constexpr int kTagWidth = 32;
+constexpr int kTagHeight = 16;
+constexpr int kTagsTop = 16;
+constexpr int kPendingTop = 32;
+constexpr int kPendingPixels = 8;
+constexpr int kMarkerLeft = 32;
+constexpr int kMarkerTop = 32;
+
+const Rgb kWhite{255, 255, 255};
+const Rgb kInk = rgbHex(0x0E0A18);
+
+void drawCentredText(Canvas& canvas, PixelBox box, const std::string& text, const LetterLayout& layout,
+                     const EmbossStyle& style) {
+    const float width = textWidth(text, layout);
+    const float height = 6 * layout.unit + 2 * layout.halfStroke;
+    const Vec2 origin{std::round((box.left + box.right - width) / 2), std::round((box.top + box.bottom - height) / 2)};
+    paintEmbossed(canvas, box, textShape(text, origin, layout), style);
+}
+
+void drawSlotIcon(Canvas& canvas, int slot) {
+    const PixelBox box{kIconPixels * slot, 0, kIconPixels * (slot + 1), kIconPixels};
+    const Vec2 c{box.left + 8.0f, 8.0f};
+    const Rgb colour = playerColour(slot);
+    const DistanceFn badge = [c](Vec2 p) { return flatHexDistance(p, c, 6.6f); };
+    paintEmbossed(canvas, box, badge,
+                  {mix(colour, kWhite, 0.35f), mix(colour, kInk, 0.35f), 1, 15, kInk, 1, 1.5f, 0.7f, {0, 0}, 0});
+    const EmbossStyle digit{kWhite, mix(colour, kWhite, 0.6f), 4, 12, kInk, 1, 0, 0, {0, 0}, 0};
+    drawCentredText(canvas, box, std::to_string(slot + 1), {1.2f, 1.0f, 0}, digit);
+}
+
+void drawSlotTag(Canvas& canvas, int slot) {
+    const PixelBox box{kTagWidth * slot, kTagsTop, kTagWidth * (slot + 1), kTagsTop + kTagHeight};
+    const Rgb colour = playerColour(slot);
+    const EmbossStyle style{mix(colour, kWhite, 0.55f), colour, kTagsTop + 2.0f, kTagsTop + 14.0f, kInk, 1, 1.2f,
+                            0.5f,                      {1, 1}, 0.6f};
+    drawCentredText(canvas, box, std::to_string(slot + 1) + "P", {1.8f, 1.3f, 2}, style);
+}
+
+// A right-pointing chevron pair in white gold.
+void drawTargetMarker(Canvas& canvas) {
+    const PixelBox box{kMarkerLeft, kMarkerTop, kMarkerLeft + 16, kMarkerTop + 16};
+    const DistanceFn arrows = [](Vec2 p) {
+        const Vec2 q{p.x - kMarkerLeft, p.y - kMarkerTop};
+        float d = 1e9f;
+        for (const float x : {3.0f, 8.5f}) {
+            d = std::min(d, chamferedStrokeDistance(q, {x, 3.5f}, {x + 4, 8}, 1.3f));
+            d = std::min(d, chamferedStrokeDistance(q, {x + 4, 8}, {x, 12.5f}, 1.3f));
+        }
+        return d;
+    };
+    paintEmbossed(canvas, box, arrows,
+                  {rgbHex(0xFFF8D0), rgbHex(0xF0B830), kMarkerTop + 3.0f, kMarkerTop + 13.0f, kInk, 1, 1, 0.5f,
+                   {0, 0}, 0});
+}
+
+}  // namespace
+
+Image drawMultiImage() {
+    Canvas canvas(kSheetWidth, kSheetHeight);
+    for (int slot = 0; slot < kPlayers; ++slot) {
+        drawSlotIcon(canvas, slot);
+        drawSlotTag(canvas, slot);
+        drawLockedTile(canvas, kPendingPixels * slot, kPendingTop, playerColour(slot));
+    }
+    drawTargetMarker(canvas);
+    return canvas.take();
+}
+
+}  // namespace morvane::assetgen
