@@ -136,7 +136,8 @@ void drawCurtain(Canvas& canvas) {
         }
     }
     const DistanceFn emblem = [](Vec2 p) {
-        const Vec2 centre{kCurtainLeft + kFrameWidth / 2.0f, kFrameHeight / 2.0f};
+        // Low on the curtain, clear of the result texts shown across its middle.
+        const Vec2 centre{kCurtainLeft + kFrameWidth / 2.0f, 134.0f};
         return std::fabs(flatHexDistance(p, centre, 14.0f)) - 1.2f;
     };
     fillShape(canvas, {kCurtainLeft, 0, kCurtainLeft + kFrameWidth, kFrameHeight}, emblem,

@@ -42,7 +42,7 @@ constexpr std::array<SectionLook, kSections> kSections_{{
     {0x40101E, 0x20060E, 0xF03C5C, 16, 0.30f, 0.19f, 0.24f, 5, 0.34f, 0.12f, 40},
     {0x38104A, 0x1A0624, 0xE048D8, 15, 0.30f, 0.21f, 0.26f, 6, 0.36f, 0.14f, 48},
     {0x28145A, 0x12082C, 0x9C6CFF, 13, 0.32f, 0.24f, 0.28f, 7, 0.38f, 0.16f, 60},
-    {0x4A3410, 0x241806, 0xFFD860, 12, 0.32f, 0.28f, 0.30f, 8, 0.42f, 0.22f, 90},
+    {0x3E2C0E, 0x1E1406, 0xF8D060, 12, 0.28f, 0.26f, 0.26f, 8, 0.36f, 0.20f, 80},
 }};
 
 void addSectionGlows(Canvas& canvas, const SectionLook& look, std::uint32_t seed) {
