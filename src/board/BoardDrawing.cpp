@@ -1,0 +1,173 @@
+// Drawing a board: frame, back panel, locked cells with glow and sparkle, the
+// falling piece with its blinking glow, the landing shadow, the lock flash,
+// the next-piece picture and the particles of removed rows, whose motion is
+// advanced here. Cells are 8x8 tiles of blocks.bmp placed 6 pixels apart per
+// column and 4 pixels per half-row, so odd columns sit 4 pixels lower and
+// neighbouring tiles overlap.
+#include "app/TextureIds.h"
+#include "board/Board.h"
+#include "graphics/SpriteRenderer.h"
+
+namespace morvane {
+
+namespace {
+
+// A rectangle of texels in a source image.
+struct Region {
+    int x, y, width, height;
+};
+
+constexpr int kFullAlpha = 255;
+constexpr int kBackAlpha = 128;
+constexpr int kShadowAlpha = 96;
+constexpr int kAdditiveBlend = 2;
+constexpr int kWhite = 255;
+
+constexpr int kTileLeft = 8;        // pixels from the origin to column 0
+constexpr int kTileTop = 44;        // pixels from the origin to half-row 0
+constexpr int kColumnPitch = 6;     // pixels
+constexpr int kHalfRowPitch = 4;    // pixels
+constexpr int kFrameTop = 40;       // pixels
+constexpr int kBackLeft = 8;        // pixels
+constexpr int kBackTop = 48;        // pixels
+constexpr int kNextLeft = 28;       // pixels
+constexpr int kNextTop = 8;         // pixels
+constexpr int kLargeGlowInset = 4;  // pixels the large glow reaches beyond a tile
+constexpr int kSmallGlowInset = 1;  // pixels
+constexpr int kSparkleFrames = 4;   // frames per sparkle picture
+constexpr int kSparklePictures = 8;
+constexpr int kParticlePictures = 6;
+constexpr int kGlowCycleRows = 4;
+constexpr int kShadowDropRows = 20;  // enough to reach the floor from anywhere in the well
+
+constexpr Region kFrameRegion{0, 0, 96, 176};
+constexpr Region kBackRegion{0, 0, 80, 160};
+constexpr Region kLockFlashRegion{104, 24, 8, 8};
+constexpr Region kLargeGlowRegion{0, 88, 16, 16};
+
+constexpr Region nextPieceRegion(int kind) { return {40 * (kind + 1), 0, 40, 24}; }
+constexpr Region colouredTile(int colour, int picture) { return {8 * colour, 24 + 8 * picture, 8, 8}; }
+constexpr Region lockedTile(int value) { return {8 * value, 72, 8, 8}; }
+constexpr Region smallGlow(int picture) { return {32 + 16 * picture, 88, 9, 10}; }
+constexpr Region sparkle(int x, int picture) { return {112 + 8 * columnShift(x), 24 + 8 * picture, 8, 8}; }
+
+int tileX(int ox, int x) { return ox + kTileLeft + kColumnPitch * x; }
+int tileY(int oy, int y) { return oy + kTileTop + kHalfRowPitch * y; }
+
+bool showsPiece(BoardPhase phase) {
+    return phase == BoardPhase::Falling || phase == BoardPhase::Landed || phase == BoardPhase::Locked;
+}
+
+bool showsShadow(BoardPhase phase) { return phase == BoardPhase::Falling || phase == BoardPhase::Locked; }
+
+// Own blend applies the image's blend mode; additive sets mode 2 just before.
+void drawImage(const Board& board, int image, const Region& region, float x, float y, int alpha, bool additive) {
+    board.renderer->setSourceRect(region.x, region.y, region.width, region.height);
+    if (additive) board.renderer->setBlendMode(kAdditiveBlend, false);
+    board.renderer->draw(board.textures[image], x, y, !additive, alpha, kWhite, kWhite, kWhite);
+}
+
+// Glows first, under every cell; then a tile at every column and half-row
+// (the empty tile too, between cell centres as well), with a sparkle over
+// each filled cell.
+void drawLockedCells(const Board& board, int ox, int oy) {
+    for (int y = 0; y < kVisibleHalfRows; ++y) {
+        for (int x = 0; x < kWellColumns; ++x) {
+            if (board.cellAt(x, y) == kEmptyCell) continue;
+            drawImage(board, IMG_BLOCKS, smallGlow((y / 2) % kGlowCycleRows), tileX(ox, x) - kSmallGlowInset,
+                      tileY(oy, y) - kSmallGlowInset, kFullAlpha, true);
+        }
+    }
+    int sparklePicture = (board.frameCount / kSparkleFrames) % kSparklePictures;
+    for (int y = 0; y < kVisibleHalfRows; ++y) {
+        for (int x = 0; x < kWellColumns; ++x) {
+            int value = board.cellAt(x, y);
+            drawImage(board, IMG_BLOCKS, lockedTile(value), tileX(ox, x), tileY(oy, y), kFullAlpha, false);
+            if (value == kEmptyCell) continue;
+            drawImage(board, IMG_BLOCKS, sparkle(x, sparklePicture), tileX(ox, x), tileY(oy, y), kFullAlpha, true);
+        }
+    }
+}
+
+// The four piece cells as tiles of one region and alpha.
+void drawPieceTiles(const Board& board, const Region& region, int ox, int oy, int alpha) {
+    for (int k = 0; k < kPieceCells; ++k) {
+        CellPosition p = board.pieceCell(k);
+        drawImage(board, IMG_BLOCKS, region, tileX(ox, p.x), tileY(oy, p.y), alpha, false);
+    }
+}
+
+// The glow under the piece blinks: it shows on odd frames only.
+void drawPiece(const Board& board, int ox, int oy) {
+    if (board.frameCount % 2 != 0) {
+        for (int k = 0; k < kPieceCells; ++k) {
+            CellPosition p = board.pieceCell(k);
+            drawImage(board, IMG_BLOCKS, kLargeGlowRegion, tileX(ox, p.x) - kLargeGlowInset,
+                      tileY(oy, p.y) - kLargeGlowInset, kFullAlpha, true);
+        }
+    }
+    drawPieceTiles(board, colouredTile(board.pieceColour, 0), ox, oy, kFullAlpha);
+}
+
+// Where the piece would land: drop it, draw, and put it back.
+void drawShadow(Board& board, int ox, int oy) {
+    int savedX = board.pieceX;
+    int savedY = board.pieceY;
+    board.shift(0, kShadowDropRows);
+    drawPieceTiles(board, colouredTile(board.pieceColour, 0), ox, oy, kShadowAlpha);
+    board.pieceX = savedX;
+    board.pieceY = savedY;
+}
+
+void drawParticleGlows(const Board& board, const ClearEffect& effect, int ox, int oy) {
+    int alpha = effect.timer * kFullAlpha / effect.duration;
+    for (int l = 0; l < kWellColumns; ++l) {
+        drawImage(board, IMG_BLOCKS, kLargeGlowRegion, ox + effect.x[l] - kLargeGlowInset,
+                  oy + effect.y[l] - kLargeGlowInset, alpha, true);
+    }
+}
+
+// Each particle is drawn, then moves: its fall speeds up ever faster.
+void drawAndMoveParticles(const Board& board, ClearEffect& effect, int ox, int oy) {
+    effect.timer -= 1;
+    for (int l = 0; l < kWellColumns; ++l) {
+        int picture = (board.frameCount / effect.animDiv[l]) % kParticlePictures;
+        drawImage(board, IMG_BLOCKS, colouredTile(effect.colour[l], picture), ox + effect.x[l], oy + effect.y[l],
+                  kFullAlpha, false);
+        effect.x[l] += effect.vx[l];
+        effect.y[l] += effect.vy[l];
+        effect.vy[l] += effect.ay[l];
+        effect.ay[l] *= effect.growth;
+    }
+}
+
+}  // namespace
+
+void Board::drawPanel(int ox, int oy, int alpha, bool withBack) const {
+    if (withBack) {
+        drawImage(*this, IMG_BLANK, kBackRegion, ox + kBackLeft, oy + kBackTop, alpha / 2, false);
+        drawImage(*this, IMG_BLOCKS, nextPieceRegion(nextKind), ox + kNextLeft, oy + kNextTop, alpha, false);
+    }
+    drawImage(*this, IMG_FRAME, kFrameRegion, ox, oy + kFrameTop, alpha, false);
+}
+
+void Board::drawCells(int ox, int oy) {
+    drawImage(*this, IMG_BLANK, kBackRegion, ox + kBackLeft, oy + kBackTop, kBackAlpha, false);
+    drawLockedCells(*this, ox, oy);
+    drawImage(*this, IMG_BLOCKS, nextPieceRegion(nextKind), ox + kNextLeft, oy + kNextTop, kFullAlpha, false);
+    if (showsPiece(phase)) drawPiece(*this, ox, oy);
+    if (flashPending) {
+        drawPieceTiles(*this, kLockFlashRegion, ox, oy, kFullAlpha);  // the piece fields still hold the locked piece
+        flashPending = false;
+    }
+    if (showsShadow(phase)) drawShadow(*this, ox, oy);
+    drawImage(*this, IMG_FRAME, kFrameRegion, ox, oy + kFrameTop, kFullAlpha, false);
+    for (const ClearEffect& effect : effects) {
+        if (effect.timer % 2 != 0) drawParticleGlows(*this, effect, ox, oy);
+    }
+    for (ClearEffect& effect : effects) {
+        if (effect.timer != 0) drawAndMoveParticles(*this, effect, ox, oy);
+    }
+}
+
+}  // namespace morvane

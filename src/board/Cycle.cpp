@@ -1,0 +1,158 @@
+// The board cycle: one step per frame through Entry, Falling, Landed, Locked
+// and Collapse.
+//
+// Timing. While `delay` is non-zero a step only counts it down. A piece that
+// lands with the lock timer freshly loaded (every gravity step reloads it)
+// locks on the (lockDelay + 1)-th step after the one that found it landed:
+// each Landed step first tests the timer for 0, then counts it down. The
+// Locked step that follows starts entryDelay (no rows removed) or clearDelay
+// (rows removed, then Collapse starts entryDelay), so the next piece enters
+// entryDelay + 2 steps after the locking step, or clearDelay + entryDelay + 3
+// steps after it. Each queued garbage row takes one more Entry step.
+#include "board/Board.h"
+#include "input/Buttons.h"
+#include "input/InputState.h"
+
+namespace morvane {
+
+namespace {
+constexpr int kDropRows = 20;  // enough to reach the floor from anywhere in the well
+constexpr int kTurnNegButtons = BTN_A | BTN_C;
+}  // namespace
+
+// The player's buttons for this step, asked once.
+struct Board::Controls {
+    int held = 0;
+    int repeat = 0;
+    int pressed = 0;
+};
+
+void Board::reset(SpriteRenderer* spriteRenderer, const int* textureTable, InputState* inputState,
+                  const RuleTables* ruleTables) {
+    renderer = spriteRenderer;
+    textures = textureTable;
+    input = inputState;
+    rules = ruleTables;
+    frameCount = 0;
+    phase = BoardPhase::Entry;
+    clearList.clear();
+    linesCleared = 0;
+    lockEvent = false;
+    garbage.clear();
+    nextKind = pickKind();
+    flashPending = false;
+    delay = 0;
+    pieceX = pieceY = 0;
+    pieceColour = 0;
+    pieceCells.fill(0);
+    resetGrid();
+}
+
+void Board::gravityStep() {
+    if (gravityTimer != 0) {
+        gravityTimer -= 1;
+        return;
+    }
+    shift(0, speed.gravityDistance);
+    gravityTimer = speed.gravityInterval;
+    lockTimer = speed.lockDelay;
+}
+
+BoardPhase Board::advancePhase(int delta) {
+    int next = static_cast<int>(phase) + delta;
+    if (next >= kBoardPhaseCount) next = 0;
+    phase = static_cast<BoardPhase>(next);
+    if (phase == BoardPhase::Entry) delay = speed.entryDelay;
+    if (phase == BoardPhase::Collapse) delay = speed.clearDelay;
+    return phase;
+}
+
+bool Board::step(int player) {
+    if (delay != 0) {
+        delay -= 1;
+    } else {
+        Controls controls{input->query(player, InputQuery::Held), input->query(player, InputQuery::Repeat),
+                          input->query(player, InputQuery::Pressed)};
+        switch (phase) {
+            case BoardPhase::Entry:
+                if (stepEntry(controls)) return true;
+                break;
+            case BoardPhase::Falling: stepFalling(controls); break;
+            case BoardPhase::Landed: stepLanded(controls); break;
+            case BoardPhase::Locked: stepLocked(); break;
+            case BoardPhase::Collapse: stepCollapse(); break;
+        }
+    }
+    frameCount += 1;
+    return false;
+}
+
+// True on top-out: the new piece overlaps the well.
+bool Board::stepEntry(const Controls& controls) {
+    if (!garbage.empty()) {
+        raiseRow(popGarbage());
+        return false;
+    }
+    int turn = (controls.held & kTurnNegButtons) ? -1 : (controls.held & BTN_B) ? 1 : 0;
+    spawn(turn);
+    nextKind = pickKind();
+    gravityTimer = speed.gravityInterval;
+    lockTimer = speed.lockDelay;
+    advancePhase(isLanded() ? 2 : 1);
+    if (isBlocked()) return true;
+    gravityStep();
+    return false;
+}
+
+void Board::stepFalling(const Controls& controls) {
+    if (isLanded()) advancePhase(1);
+    gravityStep();
+    if (controls.pressed & BTN_UP) shift(0, kDropRows);
+    moveSideways(controls);
+    if (controls.held & BTN_DOWN) shift(0, 1);
+    turnByButtons(controls);
+}
+
+void Board::stepLanded(const Controls& controls) {
+    bool lockNow = lockTimer == 0;
+    if (!lockNow) {
+        lockTimer -= 1;
+        lockNow = (controls.held & BTN_DOWN) != 0;
+    }
+    if (lockNow) {
+        lockPiece();
+        advancePhase(1);
+        return;
+    }
+    moveSideways(controls);
+    turnByButtons(controls);
+    if (!isLanded()) {
+        gravityStep();
+        advancePhase(-1);
+    }
+}
+
+void Board::moveSideways(const Controls& controls) {
+    if (controls.repeat & BTN_LEFT) shift(-1, 0);
+    if (controls.repeat & BTN_RIGHT) shift(1, 0);
+}
+
+void Board::turnByButtons(const Controls& controls) {
+    if (controls.pressed & kTurnNegButtons) rotate(-1);
+    if (controls.pressed & BTN_B) rotate(1);
+}
+
+void Board::stepLocked() {
+    flashPending = true;
+    lockEvent = true;
+    linesCleared = clearLines();
+    advancePhase(linesCleared != 0 ? 1 : 2);
+}
+
+void Board::stepCollapse() {
+    collapse();
+    clearList.clear();
+    advancePhase(1);
+}
+
+}  // namespace morvane
