@@ -8,6 +8,7 @@
 #include "app/FramePacer.h"
 #include "app/Game.h"
 #include "app/WindowConfig.h"
+#include "board/RuleTables.h"
 #include "input/InputState.h"
 #include "platform/SdlPlatform.h"
 
@@ -24,7 +25,18 @@ private:
     morvane::InputState* input_;
 };
 
+// Every game scene reloads the rule files; refusing to start on a broken one,
+// before a window opens, says what is wrong where the player sees it instead
+// of failing in the middle of a menu.
+bool ruleFilesUsable() {
+    morvane::RuleTables rules;
+    const std::optional<morvane::RuleError> error = rules.load();
+    if (error) std::fprintf(stderr, "morvane: %s\n", error->text().c_str());
+    return !error;
+}
+
 int run() {
+    if (!ruleFilesUsable()) return 1;
     morvane::SdlPlatform platform(morvane::readWindowOptions());
     morvane::Game game(platform);
     KeyboardFeed keyboard(game.input());

@@ -10,6 +10,7 @@
 #include "KeyScript.h"
 #include "SimOptions.h"
 #include "app/Game.h"
+#include "board/RuleTables.h"
 #include "input/InputState.h"
 #include "platform/HeadlessPlatform.h"
 
@@ -111,5 +112,10 @@ int main(int argc, char** argv) {
     }
     const std::optional<morvane::KeyScript> script = morvane::loadScript(options->keysFile);
     if (!script) return 2;
+    morvane::RuleTables rules;
+    if (const std::optional<morvane::RuleError> error = rules.load()) {
+        std::fprintf(stderr, "morvane-sim: %s\n", error->text().c_str());
+        return 2;
+    }
     return morvane::run(*options, *script);
 }
