@@ -2,6 +2,7 @@
 // numbered badge (shown as someone's target), its "1P".."4P" tag, the small
 // garbage cell that stands for a pending row it sent, and the arrow that
 // points at the current target.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -43,16 +44,28 @@ void drawSlotIcon(Canvas& canvas, int slot) {
     const Rgb colour = playerColour(slot);
     const DistanceFn badge = [c](Vec2 p) { return flatHexDistance(p, c, 6.6f); };
     paintEmbossed(canvas, box, badge,
-                  {mix(colour, kWhite, 0.35f), mix(colour, kInk, 0.35f), 1, 15, kInk, 1, 1.5f, 0.7f, {0, 0}, 0});
-    const EmbossStyle digit{kWhite, mix(colour, kWhite, 0.6f), 4, 12, kInk, 1, 0, 0, {0, 0}, 0};
+                  {.top = mix(colour, kWhite, 0.35f),
+                   .bottom = mix(colour, kInk, 0.35f),
+                   .gradientTop = 1,
+                   .gradientBottom = 15,
+                   .bevelWidth = 1.5f,
+                   .bevelStrength = 0.7f});
+    const EmbossStyle digit{
+        .top = kWhite, .bottom = mix(colour, kWhite, 0.6f), .gradientTop = 4, .gradientBottom = 12, .bevelWidth = 0};
     drawCentredText(canvas, box, std::to_string(slot + 1), {1.2f, 1.0f, 0}, digit);
 }
 
 void drawSlotTag(Canvas& canvas, int slot) {
     const PixelBox box{kTagWidth * slot, kTagsTop, kTagWidth * (slot + 1), kTagsTop + kTagHeight};
     const Rgb colour = playerColour(slot);
-    const EmbossStyle style{mix(colour, kWhite, 0.55f), colour, kTagsTop + 2.0f, kTagsTop + 14.0f, kInk, 1, 1.2f,
-                            0.5f,                      {1, 1}, 0.6f};
+    const EmbossStyle style{.top = mix(colour, kWhite, 0.55f),
+                            .bottom = colour,
+                            .gradientTop = kTagsTop + 2.0f,
+                            .gradientBottom = kTagsTop + 14.0f,
+                            .bevelWidth = 1.2f,
+                            .bevelStrength = 0.5f,
+                            .shadowOffset = {1, 1},
+                            .shadowOpacity = 0.6f};
     drawCentredText(canvas, box, std::to_string(slot + 1) + "P", {1.8f, 1.3f, 2}, style);
 }
 
@@ -69,8 +82,12 @@ void drawTargetMarker(Canvas& canvas) {
         return d;
     };
     paintEmbossed(canvas, box, arrows,
-                  {rgbHex(0xFFF8D0), rgbHex(0xF0B830), kMarkerTop + 3.0f, kMarkerTop + 13.0f, kInk, 1, 1, 0.5f,
-                   {0, 0}, 0});
+                  {.top = rgbHex(0xFFF8D0),
+                   .bottom = rgbHex(0xF0B830),
+                   .gradientTop = kMarkerTop + 3.0f,
+                   .gradientBottom = kMarkerTop + 13.0f,
+                   .bevelWidth = 1,
+                   .bevelStrength = 0.5f});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // rank.bmp: the grade medals F to SS, each a hexagonal badge with its letter,
 // growing in splendour from a dull iron plate to a winged, crowned prism; and
 // the white flare drawn over a medal when the grade rises.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -73,8 +74,13 @@ void drawWings(Canvas& canvas, int slot, Rgb light, Rgb dark) {
             }
             return d;
         };
-        EmbossStyle style{light, dark, c.y - 10, c.y + 6, rgbHex(0x18101C), 1, 1, 0.5f, {1, 1}, 0};
-        paintEmbossed(canvas, iconBox(slot), wing, style);
+        paintEmbossed(canvas, iconBox(slot), wing,
+                      {.top = light,
+                       .bottom = dark,
+                       .gradientTop = c.y - 10,
+                       .gradientBottom = c.y + 6,
+                       .bevelWidth = 1,
+                       .bevelStrength = 0.5f});
     }
 }
 
@@ -82,15 +88,24 @@ void drawBadge(Canvas& canvas, int slot, const MedalLook& look) {
     const Vec2 c = iconCentre(slot);
     const float apothem = badgeApothem(look);
     const DistanceFn rim = [c, apothem](Vec2 p) { return flatHexDistance(p, c, apothem); };
-    EmbossStyle rimStyle{rgbHex(look.metalLight), rgbHex(look.metalDark), c.y - apothem, c.y + apothem,
-                         rgbHex(0x100C18),        1,                       2,           0.7f,
-                         {1, 1},                  0};
-    paintEmbossed(canvas, iconBox(slot), rim, rimStyle);
+    paintEmbossed(canvas, iconBox(slot), rim,
+                  {.top = rgbHex(look.metalLight),
+                   .bottom = rgbHex(look.metalDark),
+                   .gradientTop = c.y - apothem,
+                   .gradientBottom = c.y + apothem,
+                   .bevelStrength = 0.7f});
     const float inset = look.splendour >= 2 ? 3.0f : 2.5f;
     const DistanceFn face = [c, apothem, inset](Vec2 p) { return flatHexDistance(p, c, apothem - inset); };
-    EmbossStyle faceStyle{rgbHex(look.faceTop), rgbHex(look.faceBottom), c.y - apothem, c.y + apothem,
-                          rgbHex(look.metalDark), look.splendour >= 2 ? 0.8f : 0.0f, 1.5f, -0.5f, {0, 0}, 0};
-    paintEmbossed(canvas, iconBox(slot), face, faceStyle);
+    // The face is sunk into the rim: its bevel is lit from below.
+    paintEmbossed(canvas, iconBox(slot), face,
+                  {.top = rgbHex(look.faceTop),
+                   .bottom = rgbHex(look.faceBottom),
+                   .gradientTop = c.y - apothem,
+                   .gradientBottom = c.y + apothem,
+                   .outline = rgbHex(look.metalDark),
+                   .outlineWidth = look.splendour >= 2 ? 0.8f : 0.0f,
+                   .bevelWidth = 1.5f,
+                   .bevelStrength = -0.5f});
 }
 
 // Small gems on the badge's six corners, for B and up.
@@ -101,9 +116,14 @@ void drawGems(Canvas& canvas, int slot, const MedalLook& look, Rgb gem) {
         const float angle = corner * kPi / 3;
         const Vec2 at{c.x + reach * std::cos(angle), c.y + reach * std::sin(angle)};
         const DistanceFn shape = [at](Vec2 p) { return circleDistance(p, at, 1.4f); };
-        EmbossStyle style{mix(gem, Rgb{255, 255, 255}, 0.6f), gem, at.y - 1.5f, at.y + 1.5f, rgbHex(0x100C18), 0.6f,
-                          1.2f, 0.8f, {0, 0}, 0};
-        paintEmbossed(canvas, iconBox(slot), shape, style);
+        paintEmbossed(canvas, iconBox(slot), shape,
+                      {.top = mix(gem, Rgb{255, 255, 255}, 0.6f),
+                       .bottom = gem,
+                       .gradientTop = at.y - 1.5f,
+                       .gradientBottom = at.y + 1.5f,
+                       .outlineWidth = 0.6f,
+                       .bevelWidth = 1.2f,
+                       .bevelStrength = 0.8f});
     }
 }
 
@@ -114,9 +134,15 @@ void drawLetters(Canvas& canvas, int slot, const MedalLook& look) {
     const float height = 6 * layout.unit + 2 * layout.halfStroke;
     const Vec2 c = iconCentre(slot);
     const DistanceFn shape = textShape(letters, {std::round(c.x - width / 2), std::round(c.y - height / 2)}, layout);
-    EmbossStyle style{mix(rgbHex(look.metalLight), Rgb{255, 255, 255}, 0.5f), rgbHex(look.metalLight),
-                      c.y - height / 2, c.y + height / 2, rgbHex(0x0C0818), 1, 1, 0.5f, {1, 1}, 0.5f};
-    paintEmbossed(canvas, iconBox(slot), shape, style);
+    paintEmbossed(canvas, iconBox(slot), shape,
+                  {.top = mix(rgbHex(look.metalLight), Rgb{255, 255, 255}, 0.5f),
+                   .bottom = rgbHex(look.metalLight),
+                   .gradientTop = c.y - height / 2,
+                   .gradientBottom = c.y + height / 2,
+                   .bevelWidth = 1,
+                   .bevelStrength = 0.5f,
+                   .shadowOffset = {1, 1},
+                   .shadowOpacity = 0.5f});
 }
 
 // A small crown above the SS medal.
@@ -131,8 +157,12 @@ void drawCrown(Canvas& canvas, int slot) {
         }
         return std::min(band, spikes);
     };
-    EmbossStyle style{rgbHex(0xFFF4B0), rgbHex(0xC88A20), c.y - 17, c.y - 10, rgbHex(0x201008), 1, 1, 0.6f, {0, 0}, 0};
-    paintEmbossed(canvas, iconBox(slot), crown, style);
+    paintEmbossed(canvas, iconBox(slot), crown,
+                  {.top = rgbHex(0xFFF4B0),
+                   .bottom = rgbHex(0xC88A20),
+                   .gradientTop = c.y - 17,
+                   .gradientBottom = c.y - 10,
+                   .bevelWidth = 1});
 }
 
 void drawMedal(Canvas& canvas, int grade) {
@@ -159,11 +189,8 @@ void drawFlash(Canvas& canvas) {
     drawRays(canvas, 0, rgbHex(0xC8ECFF));
     const Vec2 c = iconCentre(0);
     const DistanceFn hex = [c](Vec2 p) { return flatHexDistance(p, c, 13.5f); };
-    fillShape(canvas, iconBox(0), hex, [c](Vec2 p, float d) {
-        const float glow = std::clamp(-d / 6.0f, 0.0f, 1.0f);
-        (void)p;
-        (void)c;
-        return mix(rgbHex(0x9CD8FF), Rgb{255, 255, 255}, glow);
+    fillShape(canvas, iconBox(0), hex, [](Vec2, float d) {
+        return mix(rgbHex(0x9CD8FF), Rgb{255, 255, 255}, std::clamp(-d / 6.0f, 0.0f, 1.0f));  // white-hot core
     });
 }
 

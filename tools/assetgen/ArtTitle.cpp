@@ -24,7 +24,12 @@ void paintSky(Canvas& canvas) {
     paintVerticalGradient(canvas, rgbHex(0x1E1650), rgbHex(0x080A1E));
     addGlow(canvas, {160, 58}, 190, rgbHex(0x3A2C8C));
     addRays(canvas, {160, 58}, 14, rgbHex(0x6C5CE0), 0.10f);
-    paintHexGrid(canvas, {20, rgbHex(0x6878E8), 0.12f, 0.05f, 0.16f, 0x7171E0u});
+    paintHexGrid(canvas, {.radius = 20,
+                          .line = rgbHex(0x6878E8),
+                          .lineOpacity = 0.12f,
+                          .litShare = 0.05f,
+                          .litOpacity = 0.16f,
+                          .seed = 0x7171E0u});
     addSparkles(canvas, 40, rgbHex(0xC8D0FF), 0x57A125u);
     applyVignette(canvas, 0.5f);
 }
@@ -105,9 +110,17 @@ void paintName(Canvas& canvas) {
     const DistanceFn name = textShape(kName, origin, kNameLayout);
     const PixelBox box{0, 0, kShownWidth, 110};
     addHalo(canvas, name, box);
-    const EmbossStyle style{rgbHex(0xF4FCFF), rgbHex(0x9A5CF0), kNameTop,   kNameTop + height, rgbHex(0x140C34),
-                            2.0f,             3.0f,             0.75f,      {4, 4},            0.6f};
-    paintEmbossed(canvas, box, name, style);
+    paintEmbossed(canvas, box, name,
+                  {.top = rgbHex(0xF4FCFF),
+                   .bottom = rgbHex(0x9A5CF0),
+                   .gradientTop = kNameTop,
+                   .gradientBottom = kNameTop + height,
+                   .outline = rgbHex(0x140C34),
+                   .outlineWidth = 2,
+                   .bevelWidth = 3,
+                   .bevelStrength = 0.75f,
+                   .shadowOffset = {4, 4},
+                   .shadowOpacity = 0.6f});
     // A rule under the name with a hex at each end and one in the middle.
     const float ruleY = kNameTop + height + 12;
     fillShape(canvas, box, [&](Vec2 p) { return boxDistance(p, {160, ruleY}, {width / 2 - 8, 0.6f}); },

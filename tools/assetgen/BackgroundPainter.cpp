@@ -150,11 +150,15 @@ void paintGemHex(Canvas& canvas, Vec2 centre, float apothem, Rgb colour, float o
     const int reach = static_cast<int>(apothem * 1.2f) + 3;
     const PixelBox box{static_cast<int>(centre.x) - reach, static_cast<int>(centre.y) - reach,
                        static_cast<int>(centre.x) + reach, static_cast<int>(centre.y) + reach};
-    const Rgb light = mix(colour, Rgb{255, 255, 255}, 0.35f);
-    const Rgb dark = mix(colour, rgbHex(0x10081C), 0.35f);
-    const EmbossStyle style{light,   dark, centre.y - apothem, centre.y + apothem, rgbHex(0x0E0C1C),
-                            std::max(1.0f, apothem / 10), apothem / 3.5f, 0.75f, {0, 0}, 0, opacity};
-    paintEmbossed(canvas, box, hex, style);
+    paintEmbossed(canvas, box, hex,
+                  {.top = mix(colour, Rgb{255, 255, 255}, 0.35f),
+                   .bottom = mix(colour, rgbHex(0x10081C), 0.35f),
+                   .gradientTop = centre.y - apothem,
+                   .gradientBottom = centre.y + apothem,
+                   .outlineWidth = std::max(1.0f, apothem / 10),
+                   .bevelWidth = apothem / 3.5f,
+                   .bevelStrength = 0.75f,
+                   .opacity = opacity});
 }
 
 }  // namespace morvane::assetgen

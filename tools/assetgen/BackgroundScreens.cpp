@@ -38,7 +38,12 @@ Image drawScoreBackground() {
     Canvas canvas(kScreenPictureWidth, kScreenPictureHeight);
     paintVerticalGradient(canvas, rgbHex(0x201448), rgbHex(0x0A0818));
     addGlow(canvas, {160, 20}, 150, rgbHex(0x30246C));
-    paintHexGrid(canvas, {26, rgbHex(0x7058C8), 0.14f, 0.04f, 0.12f, 0x5C0BE5u});
+    paintHexGrid(canvas, {.radius = 26,
+                          .line = rgbHex(0x7058C8),
+                          .lineOpacity = 0.14f,
+                          .litShare = 0.04f,
+                          .litOpacity = 0.12f,
+                          .seed = 0x5C0BE5u});
     addSparkles(canvas, 24, rgbHex(0xB8B0F0), 0x5C0BE6u);
     applyVignette(canvas, 0.45f);
     paintPlate(canvas, {40, 4, 280, 32}, 0.55f, rgbHex(0xD8B060));
@@ -57,7 +62,12 @@ Image drawLogoBackground() {
     Canvas canvas(kScreenPictureWidth, kScreenPictureHeight);
     paintVerticalGradient(canvas, rgbHex(0x0E2038), rgbHex(0x060A14));
     addGlow(canvas, {160, 130}, 120, rgbHex(0x143450));
-    paintHexGrid(canvas, {32, rgbHex(0x3C7CA8), 0.14f, 0.03f, 0.10f, 0x1060B6u});
+    paintHexGrid(canvas, {.radius = 32,
+                          .line = rgbHex(0x3C7CA8),
+                          .lineOpacity = 0.14f,
+                          .litShare = 0.03f,
+                          .litOpacity = 0.10f,
+                          .seed = 0x1060B6u});
     // The game's emblem, large and faint, between the two groups of text.
     const Rgb tints[] = {cellColour(1), cellColour(3), cellColour(5), cellColour(6)};
     const Vec2 cells[] = {{-1, -1}, {0, -2}, {1, -1}, {0, 0}};

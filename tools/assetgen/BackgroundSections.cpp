@@ -66,7 +66,12 @@ Image drawSectionBackground(int section) {
     if (look.rays > 0) {
         addRays(canvas, {kShownWidth / 2.0f, -40}, 9, accent, look.rays);
     }
-    paintHexGrid(canvas, {look.hexRadius, accent, look.lineOpacity, look.litShare, look.litOpacity, seed});
+    paintHexGrid(canvas, {.radius = look.hexRadius,
+                          .line = accent,
+                          .lineOpacity = look.lineOpacity,
+                          .litShare = look.litShare,
+                          .litOpacity = look.litOpacity,
+                          .seed = seed});
     addSparkles(canvas, look.sparkles, mix(accent, Rgb{255, 255, 255}, 0.6f), seed);
     applyVignette(canvas, 0.45f);
     return canvas.take();

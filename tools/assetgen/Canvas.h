@@ -22,7 +22,6 @@ public:
     Rgb at(int x, int y) const;  // transparent pixels read as black
 
     void put(int x, int y, Rgb c);
-    void erase(int x, int y);
     // Mixes c over the pixel by alpha 0..1; a transparent pixel takes c only
     // where it is mostly covered, so sprite edges stay crisp against the key.
     void blend(int x, int y, Rgb c, float alpha);
@@ -30,11 +29,6 @@ public:
     // colour key, so they add nothing and no near-black square shows.
     void putLight(int x, int y, Rgb c);
 
-    void fillRect(int x, int y, int w, int h, Rgb c);
-    // Copies the opaque pixels of a w x h block of source to (dx, dy).
-    void paste(const Canvas& source, int sx, int sy, int w, int h, int dx, int dy);
-
-    const Image& image() const { return image_; }
     Image take() { return std::move(image_); }
 
 private:

@@ -25,12 +25,10 @@ Rgb scaled(Rgb c, float factor) { return {c.r * factor, c.g * factor, c.b * fact
 
 Rgb added(Rgb a, Rgb b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
 
-Rgb clamped(Rgb c) { return {clampChannel(c.r), clampChannel(c.g), clampChannel(c.b)}; }
-
-float luminance(Rgb c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
+std::uint32_t packedRgb(Rgb c) { return (roundChannel(c.r) << 16) | (roundChannel(c.g) << 8) | roundChannel(c.b); }
 
 std::uint32_t opaquePixel(Rgb c) {
-    const std::uint32_t rgb = (roundChannel(c.r) << 16) | (roundChannel(c.g) << 8) | roundChannel(c.b);
+    const std::uint32_t rgb = packedRgb(c);
     return 0xFF000000u | (rgb == 0 ? kNearBlackHex : rgb);
 }
 

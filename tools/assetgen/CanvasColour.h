@@ -19,8 +19,9 @@ Rgb rgbHex(std::uint32_t hex);
 Rgb mix(Rgb a, Rgb b, float t);  // t = 0 gives a, t = 1 gives b
 Rgb scaled(Rgb c, float factor);
 Rgb added(Rgb a, Rgb b);
-Rgb clamped(Rgb c);
-float luminance(Rgb c);
+
+// The colour as 0xRRGGBB, each channel rounded and clamped.
+std::uint32_t packedRgb(Rgb c);
 
 // An opaque pixel (0xFFRRGGBB). A colour that would round to pure black
 // becomes the near-black, so no opaque pixel can turn into the colour key.

@@ -33,10 +33,6 @@ float flatHexDistance(Vec2 p, Vec2 centre, float apothem) {
     return edge.y < 0 ? -length(edge) : length(edge);
 }
 
-float pointyHexDistance(Vec2 p, Vec2 centre, float apothem) {
-    return flatHexDistance({p.y - centre.y, p.x - centre.x}, {0, 0}, apothem);
-}
-
 float circleDistance(Vec2 p, Vec2 centre, float radius) {
     return length({p.x - centre.x, p.y - centre.y}) - radius;
 }

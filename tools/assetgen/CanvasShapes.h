@@ -29,8 +29,6 @@ struct PixelBox {
 // A hexagon with flat top and bottom edges, like the game's cells: apothem is
 // the distance from the centre to the top edge.
 float flatHexDistance(Vec2 p, Vec2 centre, float apothem);
-// The same hexagon turned a twelfth, with points at top and bottom.
-float pointyHexDistance(Vec2 p, Vec2 centre, float apothem);
 float circleDistance(Vec2 p, Vec2 centre, float radius);
 float boxDistance(Vec2 p, Vec2 centre, Vec2 halfSize);
 // A stroke along a segment whose ends and corners are cut at 45 degrees.
