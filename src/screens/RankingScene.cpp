@@ -1,0 +1,148 @@
+#include "screens/RankingScene.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "app/TextureIds.h"
+#include "graphics/SpriteRenderer.h"
+#include "graphics/Text.h"
+#include "input/InputState.h"
+
+namespace morvane {
+
+namespace {
+
+constexpr int kTableFrames = 1000;    // each mode's table, two pages
+constexpr int kPageFrames = 500;
+constexpr int kSlideOutAfter = 400;   // frames into a page; the slide-out runs until the page ends
+constexpr int kFadeOutStart = 3900;   // counter at which the screen ends by itself
+constexpr int kFadeAlphaStep = 5;     // alpha per frame
+constexpr int kShownAlpha = 254;      // the overlay's alpha once the screen is up
+constexpr int kWholeImage = 5000;
+constexpr int kCell = 16;             // font16 cells, pixels
+constexpr int kRowTextDy = 25;        // pixels from a row's position to its text
+constexpr int kTimeTextSize = 9;      // "mm:ss:hh" and its terminator
+
+constexpr const char* kModeNames[kGameModeCount] = {"EASY", "NORMAL", "MASTER", "DEATH"};
+
+struct FixedText {
+    const char* text;
+    int x;
+    int y;
+    int spacing;  // pixels between characters
+};
+
+constexpr FixedText kFixedTexts[] = {
+    {"Score Ranking", 64, 10, -2}, {"Name", 40, 60, -4}, {"Score", 96, 60, -6},
+    {"Level", 156, 60, -6},        {"Time", 212, 60, -4},
+};
+
+struct TextPosition {
+    int x;
+    int y;
+};
+
+constexpr TextPosition kModeNamePos = {110, 40};
+
+}  // namespace
+
+RankingScene::RankingScene(std::string scoreFolder) : scores(std::move(scoreFolder)) {
+    resetRows();
+    timer = kFadeInStart;
+}
+
+void RankingScene::update() {
+    const int counter = timer;
+    drawBackground();
+    if (counter < 0) fadeIn();
+    if (counter == 0) fadeAlpha = kShownAlpha;
+    if (counter % kPageFrames == 0) resetRows();
+    if (counter >= 0) {
+        // The fade-out ends the screen before the clock reaches 3951; the bound only guards the index.
+        mode = std::min(counter / kTableFrames, kGameModeCount - 1);
+        modeName = kModeNames[mode];
+    }
+    if (counter % kTableFrames == 0) firstEntry = 0;
+    else if (counter % kPageFrames == 0) firstEntry = kPageRows;
+    if (counter >= 0) drawPage(firstEntry);
+    moveRows(counter);
+    if (input_->query(0, InputQuery::Pressed) & BTN_A) exitRequested = true;
+    timer = exitRequested || counter >= kFadeOutStart ? fadeOut() : counter + 1;
+}
+
+void RankingScene::resetRows() {
+    rowPos = kRowStarts;
+    slideRow = 0;
+    slideStep = 0;
+}
+
+// The last frames of each page slide it out; all the others fly rows in,
+// which leaves rows that are in place where they are.
+void RankingScene::moveRows(int counter) {
+    const int pageFrame = (counter - kTableFrames * mode) % kPageFrames;
+    if (pageFrame > kSlideOutAfter) slideOut();
+    else slideRow = slideIn(slideRow);
+}
+
+int RankingScene::slideIn(int row) {
+    RowPosition& pos = rowPos[row];
+    if (pos.x == 0) {
+        slideStep = 0;
+        ++row;
+    } else {
+        slideStep = slideInStep(pos.x);
+        pos.x += row % 2 == 0 ? slideStep : -slideStep;
+        pos.y += slideStep;
+    }
+    return row >= kPageRows ? 0 : row;
+}
+
+void RankingScene::slideOut() {
+    slideStep = slideOutStep(rowPos[0].x);
+    for (RowPosition& pos : rowPos) pos.x += slideStep;
+}
+
+void RankingScene::drawPage(int first) {
+    drawTextCells(kModeNamePos.x, kModeNamePos.y, renderer_, texture(IMG_FONT16), kCell, kCell, -2, "%s", modeName);
+    for (int row = 0; row < kPageRows; ++row) drawRow(row, first + row);
+}
+
+void RankingScene::drawRow(int row, int entry) {
+    const HighScoreEntry& e = scores.entries[mode][entry];
+    const int x = rowPos[row].x;
+    const int y = rowPos[row].y + kRowTextDy;
+    const int font = texture(IMG_FONT16);
+    char time[kTimeTextSize];
+    drawTextCells(x + 8, y, renderer_, font, kCell, kCell, -6, "%2d", entry + 1);
+    drawTextCells(x + 40, y, renderer_, font, kCell, kCell, -2, "%s", e.name.data());
+    drawTextCells(x + 96, y, renderer_, font, kCell, kCell, -6, "%d", e.score);
+    drawTextCells(x + 164, y, renderer_, font, kCell, kCell, -6, "%4d", e.level);
+    drawTextCells(x + 212, y, renderer_, font, kCell, kCell, -6, "%s", formatTime(e.time, time));
+}
+
+void RankingScene::drawBackground() {
+    drawImage(IMG_SCOREBG, 255);
+    for (const FixedText& text : kFixedTexts)
+        drawTextCells(text.x, text.y, renderer_, texture(IMG_FONT16), kCell, kCell, text.spacing, "%s", text.text);
+}
+
+// Images cover the screen from its corner in their own blend mode; blank.bmp's
+// mode keeps alpha / 255 of the picture beneath, which is how the screen fades.
+void RankingScene::drawImage(int imageIndex, int alpha) {
+    renderer_->setSourceRect(0, 0, kWholeImage, kWholeImage);
+    renderer_->draw(texture(imageIndex), 0, 0, true, alpha, 255, 255, 255);
+}
+
+void RankingScene::fadeIn() {
+    drawImage(IMG_BLANK, fadeAlpha);
+    fadeAlpha += kFadeAlphaStep;
+}
+
+int RankingScene::fadeOut() {
+    drawImage(IMG_BLANK, fadeAlpha);
+    fadeAlpha -= kFadeAlphaStep;
+    if (fadeAlpha <= 0) request(SceneId::Title);
+    return timer + 1;
+}
+
+}  // namespace morvane

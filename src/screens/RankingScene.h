@@ -1,0 +1,53 @@
+// The ranking screen: the four high-score tables in turn, EASY to DEATH, each
+// as two pages of five rows that fly in and later slide out. The screen fades
+// in from black and back out, then asks for the title; player 0's A button
+// starts the fade-out at once.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "app/Scene.h"
+#include "screens/HighScoreTable.h"
+#include "screens/RankingLayout.h"
+
+namespace morvane {
+
+class RankingScene : public Scene {
+public:
+    // The timer is the page clock: it starts this far below 0, and the tables
+    // show from 0 on.
+    static constexpr int kFadeInStart = -51;  // frames
+
+    // Reads the score files from the folder.
+    explicit RankingScene(std::string scoreFolder = kScoreFolder);
+
+    void update() override;
+
+    // Moves the given row one step toward its place, or passes on to the next
+    // row once it is there; returns the row to move next.
+    int slideIn(int row);
+
+    int fadeAlpha = 0;
+    bool exitRequested = false;
+    std::array<RowPosition, kPageRows> rowPos{};
+    HighScoreTable scores;
+    int slideRow = 0;
+    int slideStep = 0;  // pixels of the last slide move
+    int mode = 0;       // the GameMode shown
+    int firstEntry = 0;
+    const char* modeName = "";
+
+private:
+    void resetRows();
+    void slideOut();
+    void moveRows(int counter);
+    void drawPage(int first);
+    void drawRow(int row, int entry);
+    void drawBackground();
+    void drawImage(int imageIndex, int alpha);
+    void fadeIn();
+    int fadeOut();
+};
+
+}  // namespace morvane

@@ -1,0 +1,132 @@
+#include "screens/WindowSettingsScene.h"
+
+#include <cstdlib>
+#include <utility>
+
+#include "app/TextureIds.h"
+#include "graphics/SpriteRenderer.h"
+#include "graphics/Text.h"
+#include "input/InputState.h"
+#include "platform/Platform.h"
+
+namespace morvane {
+
+namespace {
+
+constexpr const char* kWindowSection = "Window";
+constexpr const char* kFullScreenKey = "FullScreen";
+constexpr const char* kZoomKey = "Zoom";
+// Only a value's first character is read, so "10" counts as 1.
+constexpr int kValueBufferSize = 2;  // characters, terminator included
+constexpr int kRowCount = 3;
+constexpr int kSizeCount = 3;
+constexpr int kWholeImage = 5000;
+
+struct Label {
+    const char* text;
+    int x;
+    int y;
+};
+
+constexpr Label kTitleLabel = {"WindowSize", 20, 50};
+constexpr Label kSizeLabels[kSizeCount] = {{"320*240", 75, 70}, {"640*480", 150, 70}, {"FullScrean", 225, 70}};
+constexpr Label kApplyLabel = {"Appry", 150, 195};
+constexpr Label kCancelLabel = {"Cancel", 150, 210};
+
+// The keys written for each size choice, in the order written.
+struct WindowKeys {
+    const char* fullScreen;
+    const char* zoom;
+};
+
+constexpr WindowKeys kKeysForSize[kSizeCount] = {{"0", "1"}, {"0", "2"}, {"1", "0"}};
+
+void drawLabel(SpriteRenderer* renderer, int font, const Label& label) {
+    drawText(label.x, label.y, renderer, font, "%s", label.text);
+}
+
+}  // namespace
+
+WindowSettingsScene::WindowSettingsScene(std::string settingsPath) : settingsPath_(std::move(settingsPath)) {
+    const int fullScreen = readWindowKey(kFullScreenKey);
+    if (fullScreen == 1) {
+        sizeChoice = kFullScreen;
+    } else if (fullScreen == 0) {
+        const int zoom = readWindowKey(kZoomKey);
+        if (zoom == 2) sizeChoice = kLargeWindow;
+    }
+}
+
+// A missing file, section or key, or a value that is no number, reads as 0.
+int WindowSettingsScene::readWindowKey(const char* key) const {
+    return std::atoi(readSetting(kWindowSection, key, kValueBufferSize, settingsPath_).c_str());
+}
+
+void WindowSettingsScene::update() {
+    renderer_->setSourceRect(0, 0, kWholeImage, kWholeImage);
+    renderer_->setTransform(1.0f, 1.0f, 0, 0, 0);
+    renderer_->draw(texture(IMG_LOGOBG), 0, 0, true, 255, 255, 255, 255);
+    drawTexts();
+    const int buttons = input_->query(0, InputQuery::Repeat);
+    moveCursor(buttons);
+    if (cursor == kSizeRow) changeSize(buttons);
+    // The cursor has already moved, so down and A together on the size row apply at once.
+    if (cursor == kApplyRow && (buttons & BTN_A)) finish(true);
+    if (cursor == kCancelRow && (buttons & BTN_A)) finish(false);
+    drawHighlight();
+}
+
+void WindowSettingsScene::moveCursor(int buttons) {
+    if (buttons & BTN_UP) --cursor;
+    if (buttons & BTN_DOWN) ++cursor;
+    if (cursor >= kRowCount) cursor = 0;
+    if (cursor < 0) cursor = kRowCount - 1;
+}
+
+void WindowSettingsScene::changeSize(int buttons) {
+    if (buttons & BTN_LEFT) --sizeChoice;
+    if (buttons & BTN_RIGHT) ++sizeChoice;
+    if (sizeChoice >= kSizeCount) sizeChoice = 0;
+    if (sizeChoice < 0) sizeChoice = kSizeCount - 1;
+}
+
+// A failed write is reported by writeSetting; the program ends all the same
+// and starts next time with whatever the file holds.
+void WindowSettingsScene::save() const {
+    const WindowKeys& keys = kKeysForSize[sizeChoice];
+    writeSetting(kWindowSection, kFullScreenKey, keys.fullScreen, settingsPath_);
+    writeSetting(kWindowSection, kZoomKey, keys.zoom, settingsPath_);
+}
+
+// The window is made only at start, so an applied size needs a new start.
+void WindowSettingsScene::finish(bool apply) {
+    if (apply) {
+        save();
+        platform_->requestQuit();
+    } else {
+        request(SceneId::Title);
+    }
+}
+
+void WindowSettingsScene::drawTexts() {
+    const int font = texture(IMG_FONT_GRAY);
+    drawLabel(renderer_, font, kTitleLabel);
+    for (const Label& label : kSizeLabels) drawLabel(renderer_, font, label);
+    drawLabel(renderer_, font, kApplyLabel);
+    drawLabel(renderer_, font, kCancelLabel);
+}
+
+void WindowSettingsScene::drawHighlight() {
+    const int font = texture(IMG_FONT);
+    switch (cursor) {
+        case kSizeRow:
+            drawLabel(renderer_, font, kTitleLabel);
+            drawLabel(renderer_, font, kSizeLabels[sizeChoice]);
+            break;
+        case kApplyRow: drawLabel(renderer_, font, kApplyLabel); break;
+        case kCancelRow: drawLabel(renderer_, font, kCancelLabel); break;
+        default: break;
+    }
+}
+
+}  // namespace morvane
