@@ -1,0 +1,77 @@
+// The versus game: up to four players in 80-pixel columns play rounds against
+// each other. A join count-down gathers the players, a round lasts until one
+// of them is left, and cleared rows become garbage in an opponent's well.
+// When fewer than two players join, the scene fades out to the title.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "app/Scene.h"
+#include "board/RuleTables.h"
+#include "graphics/BackgroundFader.h"
+#include "versus/GarbageTable.h"
+#include "versus/VersusPlayer.h"
+
+namespace morvane {
+
+enum class VersusPhase : std::int32_t {
+    Setup = 0,       // 1 frame
+    FadeIn = 1,      // 33 frames
+    Join = 2,        // up to 900 frames
+    Countdown = 3,   // 120 frames
+    Play = 4,        // until one player is left
+    RoundOver = 5,   // 241 frames
+    FadeOut = 16,    // 33 frames
+    Leave = 17,      // 1 frame
+};
+
+class VersusScene : public Scene {
+public:
+    // Loads the rule tables from the data folder; a failure is reported on
+    // stderr and the scene then goes straight back to the title.
+    explicit VersusScene(const std::string& dataFolder = "./Data");
+
+    void update() override;
+
+    // The background and the four columns, each stepping its own slot.
+    void drawPanels();
+
+    // The first slot after `start` (cyclically) that is playing and is not
+    // `self`; `start` itself when there is none.
+    int nextOpponent(int self, int start) const;
+
+    VersusPhase currentPhase() const { return static_cast<VersusPhase>(phase); }
+
+    int speedRow = 0;
+    BackgroundFader background;
+    RuleTables rules;
+    std::array<VersusPlayer, kVersusSlots> players{};
+
+private:
+    void setupPhase();
+    void fadeInPhase();
+    void joinPhase();
+    void countdownPhase();
+    void playPhase();
+    void roundOverPhase();
+    void fadeOutPhase();
+    void leavePhase();
+
+    void enterPhase(VersusPhase next);
+    int countSlots(PanelState state) const;
+    void applySpeedRow();
+    void resetBoards();
+    void startRound();
+    void finishRound();
+    void stepSpeed();
+    void drawBlank(int alpha);
+    void drawStartWord();
+    void drawStartSign();
+
+    std::optional<RuleError> rulesError_;
+};
+
+}  // namespace morvane
