@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -199,8 +200,7 @@ TEST_F(RankingScreen, ShowsEachTableOnTwoPagesBetweenTheFadesThenReturnsToTheTit
         fadeIn.push_back(overlay->alpha);
         EXPECT_EQ(textAt(110, 40, 14), "") << "no table during the fade-in";
     }
-    EXPECT_EQ(fadeIn.front(), 0);
-    EXPECT_EQ(fadeIn.back(), 250);
+    for (int i = 0; i < static_cast<int>(fadeIn.size()); ++i) EXPECT_EQ(fadeIn[i], 5 * i);
 
     const struct {
         int counter;
@@ -229,7 +229,8 @@ TEST_F(RankingScreen, ShowsEachTableOnTwoPagesBetweenTheFadesThenReturnsToTheTit
     EXPECT_EQ(textAt(212, 145, 10), "01:02:08");
 
     std::vector<int> fadeOut;
-    while (requested_ == SceneId::Ranking && frames_ < 5000) fadeOut.push_back(overlayAlphas(frame(), slot(IMG_BLANK)).at(0));
+    while (requested_ == SceneId::Ranking && frames_ < 5000)
+        fadeOut.push_back(overlayAlphas(frame(), slot(IMG_BLANK)).at(0));
     EXPECT_EQ(requested_, SceneId::Title);
     EXPECT_EQ(frames_, 51 + 3900 + 51) << "the title runs from the next frame";
     ASSERT_EQ(fadeOut.size(), 51u);
