@@ -1,0 +1,77 @@
+// Lock accounting: every locked piece adds a level, except that a piece alone
+// never carries the level past the last level of its hundred (x99); cleared
+// rows add a level each and score by the row count and the length of the
+// chain of clearing locks before this one. Crossing a hundred starts a new
+// section (background and speed row); reaching 1000 clears the game.
+#include <array>
+
+#include "app/TextureIds.h"
+#include "single/SingleGameScene.h"
+#include "single/SingleLook.h"
+
+namespace morvane {
+
+namespace {
+
+constexpr int kSectionLevels = 100;
+constexpr int kLastSpeedSection = kSpeedRows - 1;
+
+// Points of a clearing lock: base + perChain * (clearing locks just before it).
+struct RowPoints {
+    int perChain;
+    int base;
+};
+
+constexpr std::array<RowPoints, kMaxClearedRows + 1> kPointsByRows = {{
+    {0, 0},
+    {300, 100},
+    {450, 250},
+    {600, 750},
+    {750, 2000},
+}};
+
+int pointsFor(int rows, int chain) { return kPointsByRows[rows].perChain * chain + kPointsByRows[rows].base; }
+
+}  // namespace
+
+void SingleGameScene::accountLock() {
+    if (!board.lockEvent) return;
+    board.lockEvent = false;
+    fallCount += 1;
+    level += 1;
+    if (level % kSectionLevels == 0) level -= 1;
+
+    const int rows = board.linesCleared;
+    if (rows == 0) {
+        combo = 0;
+        return;
+    }
+    gainPopup = 1;
+    lastGain = pointsFor(rows, combo);
+    score += lastGain;
+    erased += rows;
+    level += rows;
+    if (level % kSectionLevels < (level - rows) % kSectionLevels) enterSection(level / kSectionLevels);
+    combo += 1;
+    if (combo >= 2) comboPopup = 1;
+    // One grade at most per lock, even past several thresholds.
+    if (grade < kTopGrade && score >= rules.grades[grade]) {
+        grade += 1;
+        gradeFlash = 1;
+    }
+    lastRows = rows;
+    board.linesCleared = 0;
+}
+
+// Section s shows background s + 1; there is no speed row past the ninth, and
+// the board is not stepped again once the level reaches 1000.
+void SingleGameScene::enterSection(int section) {
+    fader.setImage(texture(IMG_BG00 + section + 1), single::kBackgroundFadeStep);
+    if (section <= kLastSpeedSection) board.setSpeed(rules.speedRow(gameMode(), section));
+    if (level < kFinalLevel) return;
+    level = kFinalLevel;
+    anim = kClearCurtainFrames;
+    enterPhase(SinglePhase::CurtainRise, false);
+}
+
+}  // namespace morvane
