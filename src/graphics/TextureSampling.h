@@ -59,7 +59,10 @@ private:
 };
 
 // Bilinear sample at texture coordinates (u, v) in texels; texel centres sit
-// at half-integers and addressing clamps at every edge.
+// at half-integers and addressing clamps at every edge. Colours are weighted
+// by their alpha, so the transparent black of a colour-keyed texel does not
+// darken the edge of what lies next to it (scaled boards would show dark seams
+// between cells otherwise).
 inline std::uint32_t sampleBilinear(const Image& texture, float u, float v) {
     const float fx = u - 0.5f, fy = v - 0.5f;
     const float baseX = std::floor(fx), baseY = std::floor(fy);
@@ -68,17 +71,22 @@ inline std::uint32_t sampleBilinear(const Image& texture, float u, float v) {
     const int x1 = std::clamp(static_cast<int>(baseX) + 1, 0, texture.width - 1);
     const int y0 = std::clamp(static_cast<int>(baseY), 0, texture.height - 1);
     const int y1 = std::clamp(static_cast<int>(baseY) + 1, 0, texture.height - 1);
-    const std::uint32_t t00 = texture.at(x0, y0), t10 = texture.at(x1, y0);
-    const std::uint32_t t01 = texture.at(x0, y1), t11 = texture.at(x1, y1);
-    std::uint32_t result = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        auto c = [shift](std::uint32_t t) { return static_cast<float>((t >> shift) & 0xFF); };
-        const float top = c(t00) + (c(t10) - c(t00)) * wx;
-        const float bottom = c(t01) + (c(t11) - c(t01)) * wx;
-        const float value = top + (bottom - top) * wy;
-        result |= static_cast<std::uint32_t>(std::lround(value)) << shift;
+    const std::uint32_t texels[4] = {texture.at(x0, y0), texture.at(x1, y0), texture.at(x0, y1), texture.at(x1, y1)};
+    const float weights[4] = {(1 - wx) * (1 - wy), wx * (1 - wy), (1 - wx) * wy, wx * wy};
+    float alpha = 0, red = 0, green = 0, blue = 0;
+    for (int i = 0; i < 4; ++i) {
+        const float a = static_cast<float>(texels[i] >> 24) * weights[i];
+        alpha += a;
+        red += static_cast<float>((texels[i] >> 16) & 0xFF) * a;
+        green += static_cast<float>((texels[i] >> 8) & 0xFF) * a;
+        blue += static_cast<float>(texels[i] & 0xFF) * a;
     }
-    return result;
+    if (alpha <= 0) return 0;
+    auto channel = [alpha](float premultiplied) {
+        return static_cast<std::uint32_t>(std::lround(std::min(premultiplied / alpha, 255.0f)));
+    };
+    return static_cast<std::uint32_t>(std::lround(alpha)) << 24 | channel(red) << 16 | channel(green) << 8 |
+           channel(blue);
 }
 
 }  // namespace morvane

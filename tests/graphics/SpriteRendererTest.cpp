@@ -149,6 +149,21 @@ TEST_F(RendererFixture, MagnifiedDrawFiltersBetweenTexelCentres) {
     EXPECT_EQ(renderer.pixel(4, 0), rgb(0, 0, 0));
 }
 
+TEST_F(RendererFixture, FilteringBesideAKeyedTexelKeepsTheColourAndThinsTheAlpha) {
+    Image texture(2, 1, rgb(0, 0, 0));
+    texture.at(1, 0) = rgb(200, 0, 0);
+    const int slot = renderer.addTexture(texture, 1, 0, 0, 0);
+    fillFrame(rgb(0, 0, 100));
+    renderer.setTransform(2, 2, 0, 0, 0);
+    renderer.setSourceRect(0, 0, 2, 1);
+    renderer.setBlendMode(2, false);  // additive: what the sprite adds shows its own colour and alpha
+    renderer.draw(slot, 0, 0, false, 255, 255, 255, 255);
+    // Pixel 2 samples a quarter keyed, three quarters red: red at alpha 191,
+    // not a red darkened towards black.
+    EXPECT_EQ(renderer.pixel(2, 0), rgb(149, 0, 100));
+    EXPECT_EQ(renderer.pixel(0, 0), rgb(0, 0, 100)) << "a fully keyed sample adds nothing";
+}
+
 TEST_F(RendererFixture, UnscaledDrawAtWholePixelsCopiesTexels) {
     Image texture(4, 4);
     for (int y = 0; y < 4; ++y)
