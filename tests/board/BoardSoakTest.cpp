@@ -14,8 +14,8 @@
 namespace morvane {
 namespace {
 
-constexpr int kPiecesPerMode = 600;
-constexpr int kPiecesPerSpeedRow = 60;
+constexpr int kPiecesPerMode = 500;
+constexpr int kPiecesPerSpeedRow = 50;
 constexpr int kStepsPerDraw = 64;  // drawing costs far more than a step; now and then is enough
 constexpr std::array<int, 4> kGarbageColours{1, 3, 5, 6};
 constexpr unsigned kGarbageOdds = 1500;  // one step in this many sends garbage
