@@ -48,7 +48,8 @@ public:
     void setSpeed(const SpeedLevel& level) { speed = level; }
 
     // One frame of play for the given player's input. True when a new piece
-    // cannot enter (top-out); the board is then left as it was.
+    // cannot enter (top-out): the board keeps the overlapping piece and is
+    // not stepped again until the next reset.
     bool step(int player);
     void tickFrame() { frameCount += 1; }
     void queueGarbage(int count, int value) { garbage.add(count, value); }
