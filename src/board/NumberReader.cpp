@@ -27,8 +27,11 @@ std::optional<int> parseWholeNumber(std::string_view token, bool& outOfRange) {
 }
 
 std::string quoted(std::string_view token) {
-    if (token.size() <= kQuotedTokenChars) return "'" + std::string(token) + "'";
-    return "'" + std::string(token.substr(0, kQuotedTokenChars)) + "...'";
+    std::string text(1, '\'');
+    text.append(token.substr(0, kQuotedTokenChars));
+    if (token.size() > kQuotedTokenChars) text.append("...");
+    text.push_back('\'');
+    return text;
 }
 
 }  // namespace
