@@ -20,29 +20,28 @@ namespace {
 
 constexpr ScreenPoint kBoardOrigin{112, 0};
 constexpr int kPanelFadeFrames = 32;
-constexpr int kPanelFadeStep = 8;     // alpha per frame
-constexpr int kInstantFade = 255;
+constexpr int kPanelFadeStep = 8;  // alpha per frame
+constexpr int kInstantFade = 255;  // alpha per frame: the new picture at once
 
-constexpr int kModeCount = 4;
-constexpr int kMenuLeft = 8;          // pixels from the origin
-constexpr int kMenuTop = 80;          // pixels from the origin
-constexpr int kMenuLineHeight = 16;   // pixels
+constexpr int kMenuLeft = 8;         // pixels from the origin
+constexpr int kMenuTop = 80;         // pixels from the origin
+constexpr int kMenuLineHeight = 16;  // pixels
 constexpr int kDimAlpha = 128;
 constexpr int kTransparentBlend = 1;
 
 constexpr int kCountDownFrames = 120;
-constexpr int kDigitFrames = 30;      // each of 3, 2, 1 shows this long
+constexpr int kDigitFrames = 30;         // each of 3, 2, 1 shows this long
 constexpr int kStartSignFrame = 90;
-constexpr int kEntryWordFrames = 6;   // the start word's three entry pictures, two frames each
-constexpr float kDigitDrop = 32;      // pixels above its place a digit starts (before the first easing)
-constexpr float kSignRise = 1.0f / 16;  // pixels the start sign has risen before its first frame
-constexpr float kEasing = 1.25f;
-constexpr int kWordLeft = 8;          // pixels from the origin: start word
+constexpr int kEntryWordFrames = 6;      // the start word's three entry pictures, two frames each
+constexpr float kDigitDrop = 32;         // pixels above its place a digit starts, before the first easing
+constexpr float kSignRise = 1.0f / 16;   // pixels the start sign has risen before its first frame
+constexpr float kEasing = 1.25f;         // per frame: gaps shrink, the sign speeds up
+constexpr int kWordLeft = 8;             // pixels from the origin: start word
 constexpr int kWordTop = 96;
-constexpr int kDigitLeft = 40;
+constexpr int kDigitLeft = 40;           // pixels from the origin
 constexpr int kSignLeft = 36;
 constexpr int kDigitBaseline = 128;
-constexpr int kDigitSpacing = -4;     // pixels
+constexpr int kDigitSpacing = -4;        // pixels
 
 constexpr Region dimModeName(int mode) { return {0, 64 + kMenuLineHeight * mode, 80, 16}; }
 constexpr Region litModeName(int mode, bool flash) { return {flash ? 80 : 0, 128 + kMenuLineHeight * mode, 80, 16}; }
@@ -129,7 +128,7 @@ int SingleGameScene::modeMenu() {
     renderer_->setBlendMode(kTransparentBlend, false);
     const float x = static_cast<float>(boardOrigin.x + kMenuLeft);
     auto lineY = [this](int line) { return static_cast<float>(boardOrigin.y + kMenuTop + kMenuLineHeight * line); };
-    for (int line = 0; line < kModeCount; ++line) {
+    for (int line = 0; line < kGameModeCount; ++line) {
         if (line == menuCursor) continue;
         const Region dim = dimModeName(line);
         renderer_->setSourceRect(dim.x, dim.y, dim.width, dim.height);
@@ -140,8 +139,8 @@ int SingleGameScene::modeMenu() {
     const int buttons = input_->query(0, InputQuery::Repeat);
     if (buttons & BTN_UP) --menuCursor;
     if (buttons & BTN_DOWN) ++menuCursor;
-    if (menuCursor < 0) menuCursor = kModeCount - 1;
-    if (menuCursor > kModeCount - 1) menuCursor = 0;
+    if (menuCursor < 0) menuCursor = kGameModeCount - 1;
+    if (menuCursor > kGameModeCount - 1) menuCursor = 0;
     return (buttons & BTN_A) ? menuCursor : kNoMode;
 }
 
@@ -169,8 +168,9 @@ void SingleGameScene::drawCountDownDigit() {
 void SingleGameScene::drawStartSign() {
     if (timer == kStartSignFrame) anim = kSignRise;
     anim = anim * kEasing;
+    const float y = static_cast<float>(boardOrigin.y + kDigitBaseline) - anim;
     drawRegion(*renderer_, texture(IMG_WORDS), startSign(isFlashFrame(timer)),
-               static_cast<float>(boardOrigin.x + kSignLeft), static_cast<float>(boardOrigin.y + kDigitBaseline) - anim);
+               static_cast<float>(boardOrigin.x + kSignLeft), y);
 }
 
 // A top-out still counts and draws its frame; level 1000 is found by the lock

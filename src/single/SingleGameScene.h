@@ -65,8 +65,6 @@ public:
     bool nameEntry();
 
     SinglePhase singlePhase() const { return static_cast<SinglePhase>(phase); }
-    // What went wrong reading the rule files; the scene then asks to quit.
-    const std::optional<RuleError>& ruleError() const { return ruleError_; }
 
     int lastGain = 0;
     HighScoreTable scores;
@@ -120,7 +118,7 @@ private:
     int flashFont() const;
     GameMode gameMode() const { return static_cast<GameMode>(mode); }
 
-    std::optional<RuleError> ruleError_;
+    std::optional<RuleError> ruleError_;  // the rule files could not be used: the game quits
 };
 
 }  // namespace morvane
