@@ -129,7 +129,7 @@ void SpriteRenderer::draw(int slot, float x, float y, bool applyTextureBlend, in
     if (drawLog_ != nullptr)
         drawLog_->push_back({slot, sourceRect_, positionX_, positionY_, scaleX_, scaleY_, alpha, red & 0xFF,
                              green & 0xFF, blue & 0xFF, blendMode_});
-    rasterize(slots_[slot].texture, alpha, red & 0xFF, green & 0xFF, blue & 0xFF);
+    if (rasterizing_) rasterize(slots_[slot].texture, alpha, red & 0xFF, green & 0xFF, blue & 0xFF);
 }
 
 void SpriteRenderer::rasterize(const Image& texture, int alpha, int red, int green, int blue) {

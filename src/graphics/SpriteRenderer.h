@@ -80,6 +80,9 @@ public:
 
     // Every later draw is appended to log (nullptr stops logging).
     void setDrawLog(std::vector<DrawRecord>* log) { drawLog_ = log; }
+    // With rasterizing off, draws are only logged: scene tests that follow
+    // the draw log run many frames without paying for pixels.
+    void setRasterizing(bool on) { rasterizing_ = on; }
 
     // Puts a decoded image into the next slot as loadTexture would.
     int addTexture(Image image, int colourKey, int red, int green, int blue);
@@ -103,6 +106,7 @@ private:
     std::vector<std::uint32_t> frame_ = std::vector<std::uint32_t>(kWidth * kHeight, 0xFF000000u);
     std::vector<DrawRecord>* drawLog_ = nullptr;
     bool loadFailed_ = false;
+    bool rasterizing_ = true;
 };
 
 }  // namespace morvane

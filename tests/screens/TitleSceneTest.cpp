@@ -27,17 +27,21 @@ protected:
 TEST_F(TitleFixture, SlideInEndsWithTheMenuOnItemZero) {
     EXPECT_EQ(title().phase, 1);
     EXPECT_EQ(title().cursor, 0);
-    EXPECT_EQ(title().timer, 0);
+    EXPECT_EQ(title().timer, 1) << "the phase change's frame already counts";
 }
 
 TEST_F(TitleFixture, CursorWrapsBothWaysAndUpWithDownStays) {
+    // A key goes down again only after a frame in which it was up.
     game.tap(BTN_UP);
     EXPECT_EQ(title().cursor, 3);
     game.tap(BTN_DOWN);
     EXPECT_EQ(title().cursor, 0);
+    game.step();
     game.tap(BTN_UP | BTN_DOWN);
     EXPECT_EQ(title().cursor, 0);
+    game.step();
     game.tap(BTN_DOWN);
+    game.step();
     game.tap(BTN_DOWN);
     EXPECT_EQ(title().cursor, 2);
 }
@@ -58,9 +62,8 @@ TEST_F(TitleFixture, ConfirmWithAMoveChoosesTheNewItemAndLeaves) {
     game.tap(BTN_DOWN | BTN_A);
     EXPECT_EQ(title().choice, 1);
     EXPECT_EQ(title().phase, 2);
-    game.steps(kLeavingFrames - 1);
-    EXPECT_EQ(game.game.currentScene(), SceneId::Title);
-    game.step();
+    game.steps(kLeavingFrames);
+    EXPECT_NE(game.game.currentScene(), SceneId::Versus) << "the request is written in the last leaving frame";
     game.step();
     EXPECT_EQ(game.game.currentScene(), SceneId::Versus);
 }

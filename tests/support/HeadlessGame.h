@@ -1,5 +1,6 @@
 // Runs the real game without a window, one frame per step, with keys set
-// straight into the input state.
+// straight into the input state. Draws are logged, not rasterized: tests
+// follow the draw log.
 #pragma once
 
 #include <memory>
@@ -13,10 +14,8 @@ namespace morvane::test {
 
 class HeadlessGame {
 public:
-    HeadlessGame() : game(platform) { game.renderer().setDrawLog(&log); }
-    explicit HeadlessGame(Game::SceneFactory factory) : game(platform, std::move(factory)) {
-        game.renderer().setDrawLog(&log);
-    }
+    HeadlessGame() : game(platform) { logOnly(); }
+    explicit HeadlessGame(Game::SceneFactory factory) : game(platform, std::move(factory)) { logOnly(); }
 
     // One frame; the log then holds only that frame's draws.
     void step() {
@@ -49,6 +48,12 @@ public:
     HeadlessPlatform platform;
     Game game;
     std::vector<DrawRecord> log;
+
+private:
+    void logOnly() {
+        game.renderer().setDrawLog(&log);
+        game.renderer().setRasterizing(false);
+    }
 };
 
 }  // namespace morvane::test
