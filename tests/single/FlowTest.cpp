@@ -29,6 +29,7 @@ std::map<float, std::string> textsOverBand(const std::vector<DrawRecord>& log, i
 
 TEST_F(SingleFlow, PanelFadesInForThirtyThreeFramesThenTheMenuOpensWithNoMode) {
     step();
+    EXPECT_FALSE(platform.quitRequested()) << "the rule files are sound";
     EXPECT_EQ(phase(), SinglePhase::PanelFadeIn);
     EXPECT_EQ(drawsOf(IMG_FRAME).at(0).alpha, 0);
     EXPECT_EQ(drawsOf(IMG_BG00).at(0).alpha, 8) << "bg00 fades in over the blank picture";
@@ -40,6 +41,12 @@ TEST_F(SingleFlow, PanelFadesInForThirtyThreeFramesThenTheMenuOpensWithNoMode) {
     EXPECT_EQ(phase(), SinglePhase::ModeSelect);
     EXPECT_EQ(scene().mode, kNoMode);
     EXPECT_EQ(scene().timer, 2) << "the new game does not reset the counter";
+}
+
+TEST_F(SingleFlow, UnusableRuleFilesEndTheProgramInsteadOfPlayingOnEmptyTables) {
+    std::filesystem::remove(data.path() / "grade.dat");
+    step();
+    EXPECT_TRUE(platform.quitRequested());
 }
 
 TEST_F(SingleFlow, MenuWrapsBothWaysAndUpWithDownInOneFrameStays) {
