@@ -3,8 +3,7 @@
 // names match without regard to letter case, and CRLF files stay CRLF.
 #include "app/Settings.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
+#include "core/TextFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -21,7 +20,7 @@ namespace morvane {
 
 namespace {
 
-constexpr mode_t kNewFileMode = 0644;
+constexpr std::size_t kMaxSettingsBytes = 1 << 20;  // far more than any settings file needs
 
 enum class LineKind { Other, Section, Entry };
 
@@ -107,64 +106,10 @@ KeyLocation locateKey(const std::vector<std::string>& lines, std::string_view se
 // The file's text; empty when it does not exist, nothing (with the error
 // number) when it exists but cannot be read: a write must not then replace
 // what it could not see.
-std::optional<std::string> readFileText(const std::string& path, int& error) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        error = errno;
-        return error == ENOENT ? std::optional<std::string>(std::string()) : std::nullopt;
-    }
-    std::string content;
-    char chunk[4096];
-    size_t count = 0;
-    while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0) content.append(chunk, count);
-    error = std::ferror(file) == 0 ? 0 : (errno != 0 ? errno : EIO);
-    std::fclose(file);
-    if (error != 0) return std::nullopt;
-    return content;
-}
-
-bool reportFailure(const std::string& path, const char* what, int error) {
-    std::fprintf(stderr, "morvane: cannot write settings file %s: %s: %s\n", path.c_str(), what,
-                 std::strerror(error));
-    return false;
-}
-
-// The new file takes the old file's permissions, so replacing it does not
-// change who may read it.
-mode_t modeFor(const std::string& path) {
-    struct stat info {};
-    if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return info.st_mode & 07777;
-    return kNewFileMode;
-}
-
-// Writes the content and waits until it is on the disk; 0 or the error number.
-int writeAndSync(int fd, const std::string& content, mode_t mode) {
-    std::FILE* file = fdopen(fd, "wb");
-    if (file == nullptr) {
-        const int error = errno;
-        close(fd);
-        return error;
-    }
-    int error = 0;
-    if (fchmod(fd, mode) != 0 || std::fwrite(content.data(), 1, content.size(), file) != content.size() ||
-        std::fflush(file) != 0 || fsync(fd) != 0) {
-        error = errno != 0 ? errno : EIO;
-    }
-    if (std::fclose(file) != 0 && error == 0) error = errno;
-    return error;
-}
-
-// Writes a temporary file beside the target, flushes it to the disk and
-// renames it over the target: the old file stays whole until the new one is.
-bool replaceFile(const std::string& path, const std::string& content) {
-    std::string tempPath = path + ".XXXXXX";
-    const int fd = mkstemp(tempPath.data());
-    if (fd < 0) return reportFailure(path, "cannot create a temporary file beside it", errno);
-    int error = writeAndSync(fd, content, modeFor(path));
-    if (error == 0 && std::rename(tempPath.c_str(), path.c_str()) != 0) error = errno;
-    if (error == 0) return true;
-    unlink(tempPath.c_str());
-    return reportFailure(path, "cannot replace it", error);
+std::optional<std::string> readSettingsText(const std::string& path, int& error) {
+    std::optional<std::string> text = readTextFile(path, kMaxSettingsBytes, error);
+    if (!text && error == ENOENT) return std::string();
+    return text;
 }
 
 // A name or value that would break the line structure cannot be stored.
@@ -208,7 +153,7 @@ std::string joinLines(const std::vector<std::string>& lines) {
 std::string readSetting(const std::string& section, const std::string& key, int bufferSize, const std::string& path) {
     if (bufferSize <= 0) return {};
     int error = 0;
-    const std::optional<std::string> content = readFileText(path, error);
+    const std::optional<std::string> content = readSettingsText(path, error);
     if (!content) return {};
     const std::vector<std::string> lines = splitLines(*content);
     const KeyLocation location = locateKey(lines, section, key);
@@ -225,12 +170,16 @@ bool writeSetting(const std::string& section, const std::string& key, const std:
         return false;
     }
     int error = 0;
-    const std::optional<std::string> content = readFileText(path, error);
-    if (!content) return reportFailure(path, "cannot read it", error);
+    const std::optional<std::string> content = readSettingsText(path, error);
+    if (!content) {
+        std::fprintf(stderr, "morvane: cannot write settings file %s: cannot read it: %s\n", path.c_str(),
+                     std::strerror(error));
+        return false;
+    }
     std::vector<std::string> lines = splitLines(*content);
     const std::string lineEnd = content->find("\r\n") != std::string::npos ? "\r\n" : "\n";
     setKeyLine(lines, section, key, value, lineEnd);
-    return replaceFile(path, joinLines(lines));
+    return replaceTextFile(path, joinLines(lines), "settings file");
 }
 
 }  // namespace morvane

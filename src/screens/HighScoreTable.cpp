@@ -12,6 +12,9 @@ namespace morvane {
 
 namespace {
 
+// Far more than ten entries need; a larger file is read only this far.
+constexpr std::size_t kMaxScoreFileBytes = 65536;
+
 constexpr std::array<const char*, kGameModeCount> kFileNames = {"easyscore.dat", "normalscore.dat",
                                                                 "masterscore.dat", "deathscore.dat"};
 
@@ -41,7 +44,7 @@ void HighScoreTable::load() {
 void HighScoreTable::loadMode(int mode) {
     const std::string path = filePath(static_cast<GameMode>(mode));
     int error = 0;
-    const std::optional<std::string> text = readScoreText(path, error);
+    const std::optional<std::string> text = readTextFile(path, kMaxScoreFileBytes, error);
     unreadable_[mode] = !text && error != ENOENT;
     if (text) {
         entries[mode] = parseScoreFile(*text, path, problems_);
@@ -82,7 +85,7 @@ bool HighScoreTable::save() const {
             saved = false;
             continue;
         }
-        saved = replaceScoreFile(path, formatScoreFile(entries[mode]), beforeReplace_) && saved;
+        saved = replaceTextFile(path, formatScoreFile(entries[mode]), "score file", beforeReplace_) && saved;
     }
     return saved;
 }

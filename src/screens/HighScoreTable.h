@@ -10,7 +10,7 @@
 #include "board/RuleTables.h"
 #include "screens/HighScoreEntry.h"
 #include "screens/ScoreFile.h"
-#include "screens/ScoreFileIo.h"
+#include "core/TextFile.h"
 
 namespace morvane {
 
