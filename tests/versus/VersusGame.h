@@ -1,5 +1,6 @@
 // The real game on the headless platform, starting straight in the versus
-// scene, with joysticks 1..3 for players 1..3 (player 0 is the keyboard).
+// scene, with four joysticks; joysticks 1..3 play for players 1..3 unless
+// setting.ini says otherwise, and player 0 is the keyboard.
 // Helpers press A for chosen players, walk the scene to a phase, and make a
 // well top out at its next spawn.
 #pragma once
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -39,14 +41,20 @@ enum class Images { Skipped, Loaded };
 
 class VersusGame {
 public:
-    explicit VersusGame(Images images = Images::Skipped, int pads = kMaxPads) : platform(pads) {
-        // The game loads ./image/ and ./setting.ini from the working folder;
-        // an empty folder leaves every image out and the pads at their defaults.
+    // settings: the setting.ini of a game without images (none when empty).
+    explicit VersusGame(Images images = Images::Skipped, const std::string& settings = "",
+                        const std::string& dataFolder = MORVANE_SOURCE_DIR "/data")
+        : platform(kMaxPads) {
+        // The game reads ./image/ and ./setting.ini from the working folder: a
+        // folder of its own leaves every image out and holds only the settings.
         const std::filesystem::path runFolder = std::filesystem::current_path();
-        TempDir empty;
-        if (images == Images::Skipped) std::filesystem::current_path(empty.path());
-        game = std::make_unique<Game>(platform, [](SceneId id) -> std::unique_ptr<Scene> {
-            if (id == SceneId::Logo) return std::make_unique<VersusScene>(MORVANE_SOURCE_DIR "/data");
+        TempDir folder;
+        if (images == Images::Skipped) {
+            std::filesystem::current_path(folder.path());
+            if (!settings.empty()) std::ofstream(folder.file("setting.ini")) << settings;
+        }
+        game = std::make_unique<Game>(platform, [dataFolder](SceneId id) -> std::unique_ptr<Scene> {
+            if (id == SceneId::Logo) return std::make_unique<VersusScene>(dataFolder);
             return makeScene(id);
         });
         std::filesystem::current_path(runFolder);
@@ -80,11 +88,19 @@ public:
     }
 
     // From a fresh scene: the given players confirm at the join's first frame
-    // and the scene runs to the first frame of play.
+    // and the scene runs to the first frame of play. The join and the
+    // count-down are cut short by moving their counters to their last frame.
     void startRound(std::initializer_list<int> players) {
         steps(kSetupAndFadeInFrames);
         tapA(players);
-        stepUntil(VersusPhase::Play);
+        if (phase() == VersusPhase::Join) {
+            scene().timer = kJoinFrames;
+            step();
+        }
+        ASSERT_EQ(phase(), VersusPhase::Countdown);
+        scene().timer = kCountdownFrames;
+        step();
+        ASSERT_EQ(phase(), VersusPhase::Play);
     }
 
     // Fills the top of the well (leaving one column open, so nothing is ever
