@@ -1,8 +1,9 @@
 // Garbage after a lock: a clearing lock sends rows to the target's queue in
 // this slot's colour and moves the target on to the next player, so a round
 // of three or four spreads the garbage around.
-#include "versus/GarbageTable.h"
 #include "versus/VersusPlayer.h"
+
+#include "versus/GarbageTable.h"
 #include "versus/VersusScene.h"
 
 namespace morvane {

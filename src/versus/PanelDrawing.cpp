@@ -1,11 +1,12 @@
 // Drawing a player's column. The well is drawn at 0.85 scale so four of them
 // fit side by side; texts and icons are drawn at full size over it. Positions
 // are relative to the column, whose offset the scene has set.
+#include "versus/VersusPlayer.h"
+
 #include "app/TextureIds.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/Text.h"
 #include "versus/GarbageTable.h"
-#include "versus/VersusPlayer.h"
 
 namespace morvane {
 
@@ -25,7 +26,16 @@ constexpr PanelText kPanelTexts[kPanelStateCount] = {
     {"READY?", 22}, {" OK!", 22}, {"ENTER?", 22}, {"WAIT...", 22}, {nullptr, 0}, {"YOU LOSE", 16}, {"YOU WIN!", 16},
 };
 
-constexpr int kPendingIconSize = 8;  // pixels; icons sit side by side from x 8
+// Regions of multi.bmp.
+struct Region {
+    int x, y, width, height;
+};
+constexpr Region kMarkerRegion{32, 32, 16, 16};
+constexpr Region slotIcon(int slot) { return {16 * slot, 0, 16, 16}; }
+constexpr Region slotTag(int slot) { return {32 * slot, 16, 32, 16}; }
+constexpr Region pendingIcon(int sender) { return {8 * sender, 32, 8, 8}; }
+
+constexpr int kPendingIconPitch = 8;  // pixels; icons sit side by side from x 8
 constexpr int kPendingIconY = 186;
 constexpr int kBottomLineY = 198;    // the slot tag and the target marker
 constexpr int kTagX = 8;
@@ -34,6 +44,12 @@ constexpr int kTargetIconX = 56;
 constexpr int kWinsIconX = 2;
 constexpr int kWinsX = 10;
 constexpr int kWinsY = 26;
+
+void drawMulti(SpriteRenderer* renderer, const int* textures, const Region& region, int x, int y) {
+    renderer->setSourceRect(region.x, region.y, region.width, region.height);
+    renderer->draw(textures[IMG_MULTI], static_cast<float>(x), static_cast<float>(y), true, kFullAlpha, kWhite,
+                   kWhite, kWhite);
+}
 
 }  // namespace
 
@@ -53,32 +69,25 @@ void VersusPlayer::drawStateText() {
     if (text.text != nullptr) drawText(text.x, kPanelTextY, renderer, textures[IMG_FONT], "%s", text.text);
 }
 
-void VersusPlayer::drawMulti(int x, int y, int width, int height, int atX, int atY) {
-    renderer->setSourceRect(x, y, width, height);
-    renderer->draw(textures[IMG_MULTI], static_cast<float>(atX), static_cast<float>(atY), true, kFullAlpha, kWhite,
-                   kWhite, kWhite);
-}
-
 // One icon per queued row, in the order the rows will rise, each showing who
 // sent it.
 void VersusPlayer::drawPendingGarbage() {
     for (int place = 0; place < kGarbagePlaces; ++place) {
         const int sender = senderOfKind(board.garbage.places[place]);
         if (sender < 0) continue;
-        drawMulti(kPendingIconSize * sender, 32, kPendingIconSize, kPendingIconSize,
-                  kPendingIconSize * place + kPendingIconSize, kPendingIconY);
+        drawMulti(renderer, textures, pendingIcon(sender), kPendingIconPitch * (place + 1), kPendingIconY);
     }
 }
 
 void VersusPlayer::drawTarget() {
-    drawMulti(32, 32, 16, 16, kMarkerX, kBottomLineY);
-    drawMulti(16 * target, 0, 16, 16, kTargetIconX, kBottomLineY);
+    drawMulti(renderer, textures, kMarkerRegion, kMarkerX, kBottomLineY);
+    drawMulti(renderer, textures, slotIcon(target), kTargetIconX, kBottomLineY);
 }
 
 void VersusPlayer::drawFooter(int self) {
     drawText(kWinsIconX, kWinsY, renderer, textures[IMG_FONT_EX], "!");
     drawText(kWinsX, kWinsY, renderer, textures[IMG_FONT], "%d", wins);
-    drawMulti(32 * self, 16, 32, 16, kTagX, kBottomLineY);
+    drawMulti(renderer, textures, slotTag(self), kTagX, kBottomLineY);
 }
 
 }  // namespace morvane

@@ -1,10 +1,11 @@
 // Gathering the players: the join count-down from 9 to 0, which ends early
 // once no slot is still asking "READY?", and the count-down before a round,
 // during which a late player can still press A and play.
+#include "versus/VersusScene.h"
+
 #include "app/TextureIds.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/Text.h"
-#include "versus/VersusScene.h"
 
 namespace morvane {
 
@@ -23,6 +24,8 @@ constexpr int kCountDigitsEnd = 90;      // frame from which the start sign show
 constexpr int kCountDigitX = 152, kCountDigitY = 96;
 constexpr int kWordsX = 120, kWordsY = 80;
 constexpr int kWordsGrowFrames = 6;      // the start word grows in over the first frames
+constexpr int kGrowingWordTop = 64;      // words.bmp rows of the growing start word, 16 pixels apart
+constexpr int kStartWordTop = 112;       // words.bmp row of the start word
 constexpr int kSignX = 148;
 constexpr int kSignFlashPeriod = 4;      // frames
 
@@ -52,7 +55,7 @@ void VersusScene::countdownPhase() {
 }
 
 void VersusScene::drawStartWord() {
-    const int wordRow = timer < kWordsGrowFrames ? 64 + 16 * (timer / 2) : 112;
+    const int wordRow = timer < kWordsGrowFrames ? kGrowingWordTop + 16 * (timer / 2) : kStartWordTop;
     renderer_->setSourceRect(80, wordRow, 80, 16);
     renderer_->draw(texture(IMG_WORDS), kWordsX, kWordsY, true, 255, 255, 255, 255);
 }

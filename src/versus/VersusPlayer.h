@@ -14,8 +14,7 @@ class VersusScene;
 
 class VersusPlayer {
 public:
-    void bind(SpriteRenderer* spriteRenderer, const int* textureTable, InputState* inputState,
-              VersusScene* scene);
+    void bind(SpriteRenderer* spriteRenderer, const int* textureTable, InputState* inputState, VersusScene* scene);
 
     // One frame of slot `self` (also its player number): input, the board while
     // playing, garbage after clearing locks, and the drawing of the column.
@@ -47,7 +46,6 @@ private:
     void drawPendingGarbage();
     void drawTarget();
     void drawFooter(int self);
-    void drawMulti(int x, int y, int width, int height, int atX, int atY);
     void boardScale();
     void fullScale();
 };
