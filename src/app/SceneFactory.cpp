@@ -5,6 +5,7 @@
 #include "screens/TitleScene.h"
 #include "screens/WindowSettingsScene.h"
 #include "single/SingleGameScene.h"
+#include "versus/VersusScene.h"
 
 namespace morvane {
 
@@ -15,10 +16,10 @@ std::unique_ptr<Scene> makeScene(SceneId id) {
         case SceneId::WindowSettings: return std::make_unique<WindowSettingsScene>();
         case SceneId::Ranking: return std::make_unique<RankingScene>();
         case SceneId::SingleGame: return std::make_unique<SingleGameScene>();
-        // The screens behind the other menu items are not built yet; until
-        // they are, asking for one shows the title again.
-        default: return std::make_unique<TitleScene>();
+        case SceneId::Versus: return std::make_unique<VersusScene>();
     }
+    // No scene asks for anything else; a stray number shows the title.
+    return std::make_unique<TitleScene>();
 }
 
 }  // namespace morvane
