@@ -16,9 +16,15 @@ namespace morvane {
 class TexelBlender {
 public:
     TexelBlender(int mode, int alpha, int red, int green, int blue)
-        : mode_(mode), alpha_(alpha), red_(red), green_(green), blue_(blue) {}
+        : mode_(mode), alpha_(alpha), red_(red), green_(green), blue_(blue),
+          transparentKeepsDestination_(mode == 1 || mode == 2) {}
+
+    // A draw at alpha 0 in modes 1 and 2 leaves every pixel as it was.
+    bool changesNothing() const { return alpha_ == 0 && transparentKeepsDestination_; }
 
     std::uint32_t blend(std::uint32_t texel, std::uint32_t destination) const {
+        // Most of a tile is keyed out; in modes 1 and 2 such a texel adds nothing.
+        if ((texel >> 24) == 0 && transparentKeepsDestination_) return destination;
         const int a = scale(static_cast<int>(texel >> 24), alpha_);
         const int inverse = 255 - a;
         const int r = mix(scale(channel(texel, 16), red_), channel(destination, 16), a, inverse);
@@ -48,6 +54,7 @@ private:
     int red_;
     int green_;
     int blue_;
+    bool transparentKeepsDestination_;
 };
 
 }  // namespace morvane

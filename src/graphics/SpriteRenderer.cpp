@@ -135,21 +135,24 @@ void SpriteRenderer::draw(int slot, float x, float y, bool applyTextureBlend, in
 void SpriteRenderer::rasterize(const Image& texture, int alpha, int red, int green, int blue) {
     const SourceRect& r = sourceRect_;
     if (texture.width == 0 || r.left < 0 || r.top < 0 || r.left >= texture.width || r.top >= texture.height ||
-        r.right < r.left || r.bottom < r.top)
+        r.right <= r.left || r.bottom <= r.top || scaleX_ == 0 || scaleY_ == 0)
         return;
+    const TexelBlender blender(blendMode_, alpha, red, green, blue);
+    if (blender.changesNothing()) return;
     const bool integral = positionX_ == std::floor(positionX_) && positionY_ == std::floor(positionY_);
-    if (rotation_ == 0 && scaleX_ == 1 && scaleY_ == 1 && integral) {
-        drawUnscaled(texture, static_cast<int>(positionX_), static_cast<int>(positionY_), alpha, red, green, blue);
+    if (rotation_ != 0) {
+        drawRotated(texture, blender);
+    } else if (scaleX_ == 1 && scaleY_ == 1 && integral) {
+        drawUnscaled(texture, static_cast<int>(positionX_), static_cast<int>(positionY_), blender);
     } else {
-        drawFiltered(texture, alpha, red, green, blue);
+        drawScaled(texture, blender);
     }
 }
 
-void SpriteRenderer::drawUnscaled(const Image& texture, int px, int py, int alpha, int red, int green, int blue) {
+void SpriteRenderer::drawUnscaled(const Image& texture, int px, int py, const TexelBlender& blender) {
     const SourceRect& r = sourceRect_;
     const int x0 = std::max(px, 0), x1 = std::min(px + (r.right - r.left), kWidth);
     const int y0 = std::max(py, 0), y1 = std::min(py + (r.bottom - r.top), kHeight);
-    const TexelBlender blender(blendMode_, alpha, red, green, blue);
     for (int sy = y0; sy < y1; ++sy) {
         const int v = std::min(r.top + (sy - py), texture.height - 1);
         const std::uint32_t* texels = &texture.pixels[static_cast<std::size_t>(v) * texture.width];
@@ -161,20 +164,50 @@ void SpriteRenderer::drawUnscaled(const Image& texture, int px, int py, int alph
     }
 }
 
-void SpriteRenderer::drawFiltered(const Image& texture, int alpha, int red, int green, int blue) {
+// Scaled but upright: a pixel's texture column depends only on its screen
+// column and its texture row only on its screen row, so both are worked out
+// once per draw, leaving the inner loop to fetch and mix.
+void SpriteRenderer::drawScaled(const Image& texture, const TexelBlender& blender) {
     const SourceRect& r = sourceRect_;
-    const float width = static_cast<float>(r.right - r.left), height = static_cast<float>(r.bottom - r.top);
-    if (width == 0 || height == 0 || scaleX_ == 0 || scaleY_ == 0) return;
-    const QuadMapping quad(width, height, scaleX_, scaleY_, centreX_, centreY_, rotation_, positionX_, positionY_);
+    const QuadMapping quad(static_cast<float>(r.right - r.left), static_cast<float>(r.bottom - r.top), scaleX_,
+                           scaleY_, 0, 0, 0, positionX_, positionY_);
     const PixelBounds bounds = quad.screenBounds(kWidth, kHeight);
-    const TexelBlender blender(blendMode_, alpha, red, green, blue);
+    std::array<FilterTap, kWidth> columns;
+    std::array<bool, kWidth> inside{};
+    for (int sx = bounds.left; sx < bounds.right; ++sx) {
+        const float u = static_cast<float>(r.left) + (static_cast<float>(sx) + 0.5f - positionX_) / scaleX_;
+        inside[sx] = u >= static_cast<float>(r.left) && u < static_cast<float>(r.right);
+        if (inside[sx]) columns[sx] = filterTap(u, texture.width);
+    }
+    for (int sy = bounds.top; sy < bounds.bottom; ++sy) {
+        const float v = static_cast<float>(r.top) + (static_cast<float>(sy) + 0.5f - positionY_) / scaleY_;
+        if (v < static_cast<float>(r.top) || v >= static_cast<float>(r.bottom)) continue;
+        const FilterTap row = filterTap(v, texture.height);
+        const std::uint32_t* upper = &texture.pixels[static_cast<std::size_t>(row.first) * texture.width];
+        const std::uint32_t* lower = &texture.pixels[static_cast<std::size_t>(row.second) * texture.width];
+        std::uint32_t* out = &frame_[static_cast<std::size_t>(sy) * kWidth];
+        for (int sx = bounds.left; sx < bounds.right; ++sx) {
+            if (!inside[sx]) continue;
+            const FilterTap& c = columns[sx];
+            const std::uint32_t texel =
+                bilinear(upper[c.first], upper[c.second], lower[c.first], lower[c.second], c.weight, row.weight);
+            out[sx] = blender.blend(texel, out[sx]);
+        }
+    }
+}
+
+void SpriteRenderer::drawRotated(const Image& texture, const TexelBlender& blender) {
+    const SourceRect& r = sourceRect_;
+    const QuadMapping quad(static_cast<float>(r.right - r.left), static_cast<float>(r.bottom - r.top), scaleX_,
+                           scaleY_, centreX_, centreY_, rotation_, positionX_, positionY_);
+    const PixelBounds bounds = quad.screenBounds(kWidth, kHeight);
     for (int sy = bounds.top; sy < bounds.bottom; ++sy) {
         std::uint32_t* out = &frame_[static_cast<std::size_t>(sy) * kWidth];
         for (int sx = bounds.left; sx < bounds.right; ++sx) {
             float qx, qy;
             if (!quad.toQuad(static_cast<float>(sx) + 0.5f, static_cast<float>(sy) + 0.5f, qx, qy)) continue;
-            const std::uint32_t texel = sampleBilinear(texture, static_cast<float>(r.left) + qx,
-                                                       static_cast<float>(r.top) + qy);
+            const std::uint32_t texel =
+                sampleBilinear(texture, static_cast<float>(r.left) + qx, static_cast<float>(r.top) + qy);
             out[sx] = blender.blend(texel, out[sx]);
         }
     }

@@ -14,6 +14,7 @@
 namespace morvane {
 
 class Platform;
+class TexelBlender;
 
 // A rectangle of texels: left, top, right, bottom (right and bottom exclusive).
 struct SourceRect {
@@ -89,8 +90,9 @@ public:
 
 private:
     void rasterize(const Image& texture, int alpha, int red, int green, int blue);
-    void drawUnscaled(const Image& texture, int px, int py, int alpha, int red, int green, int blue);
-    void drawFiltered(const Image& texture, int alpha, int red, int green, int blue);
+    void drawUnscaled(const Image& texture, int px, int py, const TexelBlender& blender);
+    void drawScaled(const Image& texture, const TexelBlender& blender);
+    void drawRotated(const Image& texture, const TexelBlender& blender);
 
     bool scalingEnabled_ = true;
     std::array<TextureSlot, kSlotCount> slots_{};

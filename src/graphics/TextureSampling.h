@@ -58,35 +58,65 @@ private:
     float width_, height_, scaleX_, scaleY_, centreX_, centreY_, cos_, sin_, translateX_, translateY_;
 };
 
-// Bilinear sample at texture coordinates (u, v) in texels; texel centres sit
-// at half-integers and addressing clamps at every edge. Colours are weighted
-// by their alpha, so the transparent black of a colour-keyed texel does not
-// darken the edge of what lies next to it (scaled boards would show dark seams
-// between cells otherwise).
-inline std::uint32_t sampleBilinear(const Image& texture, float u, float v) {
-    const float fx = u - 0.5f, fy = v - 0.5f;
-    const float baseX = std::floor(fx), baseY = std::floor(fy);
-    const float wx = fx - baseX, wy = fy - baseY;
-    const int x0 = std::clamp(static_cast<int>(baseX), 0, texture.width - 1);
-    const int x1 = std::clamp(static_cast<int>(baseX) + 1, 0, texture.width - 1);
-    const int y0 = std::clamp(static_cast<int>(baseY), 0, texture.height - 1);
-    const int y1 = std::clamp(static_cast<int>(baseY) + 1, 0, texture.height - 1);
-    const std::uint32_t texels[4] = {texture.at(x0, y0), texture.at(x1, y0), texture.at(x0, y1), texture.at(x1, y1)};
-    const float weights[4] = {(1 - wx) * (1 - wy), wx * (1 - wy), (1 - wx) * wy, wx * wy};
-    float alpha = 0, red = 0, green = 0, blue = 0;
-    for (int i = 0; i < 4; ++i) {
-        const float a = static_cast<float>(texels[i] >> 24) * weights[i];
-        alpha += a;
-        red += static_cast<float>((texels[i] >> 16) & 0xFF) * a;
-        green += static_cast<float>((texels[i] >> 8) & 0xFF) * a;
-        blue += static_cast<float>(texels[i] & 0xFF) * a;
+// One axis of a bilinear sample: the two texels to mix and the weight of the
+// second, 0..255 (fixed point, 8 bits). Texel centres sit at half-integers and
+// addressing clamps at both edges. `coordinate` is not negative.
+struct FilterTap {
+    int first = 0;
+    int second = 0;
+    std::uint32_t weight = 0;
+};
+
+inline constexpr std::uint32_t kFilterOne = 256;
+
+inline FilterTap filterTap(float coordinate, int size) {
+    const float f = coordinate - 0.5f;  // -0.5 or more: +1 and -1 give the floor
+    const int base = static_cast<int>(f + 1.0f) - 1;
+    return {std::clamp(base, 0, size - 1), std::clamp(base + 1, 0, size - 1),
+            static_cast<std::uint32_t>((f - static_cast<float>(base)) * kFilterOne)};
+}
+
+// Mixes four texels (top-left, top-right, bottom-left, bottom-right). Colours
+// are weighted by their alpha, so the transparent black of a colour-keyed
+// texel does not darken the edge of what lies next to it (scaled boards would
+// show dark seams between cells otherwise).
+inline std::uint32_t bilinear(std::uint32_t t00, std::uint32_t t10, std::uint32_t t01, std::uint32_t t11,
+                              std::uint32_t wx, std::uint32_t wy) {
+    if (((t00 | t10 | t01 | t11) >> 24) == 0) return 0;
+    if (t00 == t10 && t00 == t01 && t00 == t11) return t00;
+    const std::uint32_t texels[4] = {t00, t10, t01, t11};
+    const std::uint32_t weights[4] = {(kFilterOne - wx) * (kFilterOne - wy), wx * (kFilterOne - wy),
+                                      (kFilterOne - wx) * wy, wx * wy};
+    constexpr std::uint32_t kWhole = kFilterOne * kFilterOne;
+    if ((t00 & t10 & t01 & t11) >> 24 == 0xFF) {
+        // All opaque: the alpha weighting changes nothing.
+        std::uint32_t result = 0xFF000000u;
+        for (int shift = 0; shift < 24; shift += 8) {
+            std::uint32_t sum = kWhole / 2;
+            for (int i = 0; i < 4; ++i) sum += ((texels[i] >> shift) & 0xFF) * weights[i];
+            result |= (sum >> 16) << shift;
+        }
+        return result;
     }
-    if (alpha <= 0) return 0;
-    auto channel = [alpha](float premultiplied) {
-        return static_cast<std::uint32_t>(std::lround(std::min(premultiplied / alpha, 255.0f)));
-    };
-    return static_cast<std::uint32_t>(std::lround(alpha)) << 24 | channel(red) << 16 | channel(green) << 8 |
-           channel(blue);
+    std::uint32_t alpha = 0, red = 0, green = 0, blue = 0;  // at most 255 * 255 * 65536: fits
+    for (int i = 0; i < 4; ++i) {
+        const std::uint32_t a = (texels[i] >> 24) * weights[i];
+        alpha += a;
+        red += ((texels[i] >> 16) & 0xFF) * a;
+        green += ((texels[i] >> 8) & 0xFF) * a;
+        blue += (texels[i] & 0xFF) * a;
+    }
+    if (alpha == 0) return 0;
+    const std::uint32_t half = alpha / 2;
+    return ((alpha + kWhole / 2) / kWhole) << 24 | ((red + half) / alpha) << 16 | ((green + half) / alpha) << 8 |
+           ((blue + half) / alpha);
+}
+
+// Bilinear sample at texture coordinates (u, v) in texels, neither negative.
+inline std::uint32_t sampleBilinear(const Image& texture, float u, float v) {
+    const FilterTap x = filterTap(u, texture.width), y = filterTap(v, texture.height);
+    return bilinear(texture.at(x.first, y.first), texture.at(x.second, y.first), texture.at(x.first, y.second),
+                    texture.at(x.second, y.second), x.weight, y.weight);
 }
 
 }  // namespace morvane
