@@ -12,12 +12,12 @@ bool toInt(const std::string& text, long long low, long long high, long long& va
     return !text.empty() && *end == '\0' && value >= low && value <= high;
 }
 
-bool addShot(const std::string& spec, SimOptions& options) {
-    const std::size_t equals = spec.find('=');
+bool addShot(const std::string& argument, SimOptions& options) {
+    const std::size_t equals = argument.find('=');
     long long frame = 0;
-    if (equals == std::string::npos || equals + 1 == spec.size()) return false;
-    if (!toInt(spec.substr(0, equals), 1, 1'000'000'000, frame)) return false;
-    options.shots[static_cast<int>(frame)] = spec.substr(equals + 1);
+    if (equals == std::string::npos || equals + 1 == argument.size()) return false;
+    if (!toInt(argument.substr(0, equals), 1, 1'000'000'000, frame)) return false;
+    options.shots[static_cast<int>(frame)] = argument.substr(equals + 1);
     return true;
 }
 
