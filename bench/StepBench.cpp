@@ -13,10 +13,10 @@ namespace morvane {
 namespace {
 
 struct Moment {
-    const char* script;       // under tools/sim/scripts
+    const char* script;  // under tools/sim/scripts
     int pads;
-    std::uint32_t ticks;      // as recorded
-    int startFrame;           // the frame the timing starts after
+    std::uint32_t ticks;  // as recorded
+    int startFrame;       // the frame the timing starts after
 };
 
 // Four wells in play, rows being sent back and forth.

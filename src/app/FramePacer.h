@@ -29,10 +29,10 @@ public:
 
 class FramePacer {
 public:
-    static constexpr std::int64_t kSecond = 1'000'000'000;   // nanoseconds
+    static constexpr std::int64_t kSecond = 1'000'000'000;  // nanoseconds
     static constexpr int kFramesPerSecond = 60;
-    static constexpr std::int64_t kStall = 100'000'000;      // nanoseconds late before the schedule restarts
-    static constexpr std::int64_t kSpinMargin = 1'000'000;   // nanoseconds left to spin after sleeping
+    static constexpr std::int64_t kStall = 100'000'000;     // nanoseconds late before the schedule restarts
+    static constexpr std::int64_t kSpinMargin = 1'000'000;  // nanoseconds left to spin after sleeping
     static constexpr int kFastFramesBeforeTakeover = 30;
 
     FramePacer(PacingClock& clock, bool vsyncPaces);
@@ -53,8 +53,8 @@ private:
     PacingClock* clock_;
     bool vsyncPaces_;
     bool started_ = false;
-    std::int64_t start_ = 0;   // nanoseconds: when frame 0 of this schedule was due
-    std::int64_t frame_ = 0;   // frames since start_
+    std::int64_t start_ = 0;  // nanoseconds: when frame 0 of this schedule was due
+    std::int64_t frame_ = 0;  // frames since start_
     std::int64_t lastFrameAt_ = 0;
     int fastFrames_ = 0;
 };

@@ -14,20 +14,20 @@ struct ImageFile {
 // In load order: the renderer hands out slots in this order, so an image's
 // slot number depends on which files before it were present.
 constexpr ImageFile kImages[] = {
-    {IMG_RANK, "./image/rank.bmp"},         {IMG_BLANK, "./image/blank.bmp"},
-    {IMG_FONT, "./image/font.bmp"},         {IMG_FONT_EX, "./image/font_ex.bmp"},
-    {IMG_BLOCKS, "./image/blocks.bmp"},     {IMG_LOGO, "./image/logo.bmp"},
-    {IMG_TITLE, "./image/title.bmp"},       {IMG_WORDS, "./image/words.bmp"},
-    {IMG_FRAME, "./image/frame.bmp"},       {IMG_FONT_BIG, "./image/font_big.bmp"},
+    {IMG_RANK, "./image/rank.bmp"},           {IMG_BLANK, "./image/blank.bmp"},
+    {IMG_FONT, "./image/font.bmp"},           {IMG_FONT_EX, "./image/font_ex.bmp"},
+    {IMG_BLOCKS, "./image/blocks.bmp"},       {IMG_LOGO, "./image/logo.bmp"},
+    {IMG_TITLE, "./image/title.bmp"},         {IMG_WORDS, "./image/words.bmp"},
+    {IMG_FRAME, "./image/frame.bmp"},         {IMG_FONT_BIG, "./image/font_big.bmp"},
     {IMG_WHITEFONT, "./image/whitefont.bmp"}, {IMG_FONT_GRAY, "./image/font_gray.bmp"},
-    {IMG_LOGOBG, "./image/logobg.bmp"},     {IMG_SCOREBG, "./image/scorebg.bmp"},
-    {IMG_FONT16, "./image/font16.bmp"},     {IMG_MULTI, "./image/multi.bmp"},
-    {IMG_BG00 + 0, "./image/bg00.bmp"},     {IMG_BG00 + 1, "./image/bg01.bmp"},
-    {IMG_BG00 + 2, "./image/bg02.bmp"},     {IMG_BG00 + 3, "./image/bg03.bmp"},
-    {IMG_BG00 + 4, "./image/bg04.bmp"},     {IMG_BG00 + 5, "./image/bg05.bmp"},
-    {IMG_BG00 + 6, "./image/bg06.bmp"},     {IMG_BG00 + 7, "./image/bg07.bmp"},
-    {IMG_BG00 + 8, "./image/bg08.bmp"},     {IMG_BG00 + 9, "./image/bg09.bmp"},
-    {IMG_BG00 + 10, "./image/bg10.bmp"},    {IMG_BG00 + 11, "./image/bg11.bmp"},
+    {IMG_LOGOBG, "./image/logobg.bmp"},       {IMG_SCOREBG, "./image/scorebg.bmp"},
+    {IMG_FONT16, "./image/font16.bmp"},       {IMG_MULTI, "./image/multi.bmp"},
+    {IMG_BG00 + 0, "./image/bg00.bmp"},       {IMG_BG00 + 1, "./image/bg01.bmp"},
+    {IMG_BG00 + 2, "./image/bg02.bmp"},       {IMG_BG00 + 3, "./image/bg03.bmp"},
+    {IMG_BG00 + 4, "./image/bg04.bmp"},       {IMG_BG00 + 5, "./image/bg05.bmp"},
+    {IMG_BG00 + 6, "./image/bg06.bmp"},       {IMG_BG00 + 7, "./image/bg07.bmp"},
+    {IMG_BG00 + 8, "./image/bg08.bmp"},       {IMG_BG00 + 9, "./image/bg09.bmp"},
+    {IMG_BG00 + 10, "./image/bg10.bmp"},      {IMG_BG00 + 11, "./image/bg11.bmp"},
 };
 
 }  // namespace

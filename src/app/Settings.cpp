@@ -117,8 +117,8 @@ bool storable(std::string_view section, std::string_view key, std::string_view v
     const auto breaksLine = [](std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; };
     if (breaksLine(section) || breaksLine(key) || breaksLine(value)) return false;
     return trim(section) == section && !section.empty() && section.find(']') == std::string_view::npos &&
-           trim(key) == key && !key.empty() && key.find('=') == std::string_view::npos &&
-           key.front() != '[' && key.front() != ';' && key.front() != '#';
+           trim(key) == key && !key.empty() && key.find('=') == std::string_view::npos && key.front() != '[' &&
+           key.front() != ';' && key.front() != '#';
 }
 
 // Ends the line before first when it was the file's unterminated last line.

@@ -13,7 +13,7 @@ namespace morvane {
 namespace {
 
 constexpr mode_t kNewFileMode = 0644;
-constexpr int kAbandoned = ECANCELED;  // the error a refused replacement reports
+constexpr int kAbandoned = ECANCELED;     // the error a refused replacement reports
 constexpr std::size_t kReadChunk = 4096;  // bytes
 
 bool reportFailure(const std::string& path, const char* kind, const char* what, int error) {
@@ -54,8 +54,9 @@ std::optional<std::string> readTextFile(const std::string& path, std::size_t max
     std::string text;
     char chunk[kReadChunk];
     errno = 0;
-    for (std::size_t count = 0; text.size() < maxBytes &&
-                                (count = std::fread(chunk, 1, std::min(sizeof chunk, maxBytes - text.size()), file)) > 0;)
+    for (std::size_t count = 0;
+         text.size() < maxBytes &&
+         (count = std::fread(chunk, 1, std::min(sizeof chunk, maxBytes - text.size()), file)) > 0;)
         text.append(chunk, count);
     error = std::ferror(file) == 0 ? 0 : (errno != 0 ? errno : EIO);
     std::fclose(file);

@@ -16,7 +16,11 @@ namespace morvane {
 class TexelBlender {
 public:
     TexelBlender(int mode, int alpha, int red, int green, int blue)
-        : mode_(mode), alpha_(alpha), red_(red), green_(green), blue_(blue),
+        : mode_(mode),
+          alpha_(alpha),
+          red_(red),
+          green_(green),
+          blue_(blue),
           transparentKeepsDestination_(mode == 1 || mode == 2) {}
 
     // A draw at alpha 0 in modes 1 and 2 leaves every pixel as it was.

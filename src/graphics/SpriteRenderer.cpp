@@ -33,8 +33,7 @@ Image toPowerOfTwo(Image image) {
     if (width == image.width && height == image.height) return image;
     Image scaled(width, height);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            scaled.at(x, y) = image.at(x * image.width / width, y * image.height / height);
+        for (int x = 0; x < width; ++x) scaled.at(x, y) = image.at(x * image.width / width, y * image.height / height);
     return scaled;
 }
 
@@ -93,9 +92,7 @@ void SpriteRenderer::endFrame() {
     if (platform_ != nullptr) platform_->present(frame_.data());
 }
 
-void SpriteRenderer::setSourceRect(int x, int y, int width, int height) {
-    sourceRect_ = {x, y, x + width, y + height};
-}
+void SpriteRenderer::setSourceRect(int x, int y, int width, int height) { sourceRect_ = {x, y, x + width, y + height}; }
 
 void SpriteRenderer::setTransform(float scaleX, float scaleY, int rotationStep, float centreX, float centreY) {
     scaleX_ = scaleX;
@@ -117,8 +114,7 @@ void SpriteRenderer::release() {
     platform_ = nullptr;
 }
 
-void SpriteRenderer::draw(int slot, float x, float y, bool applyTextureBlend, int alpha, int red, int green,
-                          int blue) {
+void SpriteRenderer::draw(int slot, float x, float y, bool applyTextureBlend, int alpha, int red, int green, int blue) {
     if (slot == -1) return;
     alpha = std::clamp(alpha, 0, kMaxAlpha);
     positionX_ = scalingEnabled_ ? x * scaleX_ : x;
@@ -169,8 +165,8 @@ void SpriteRenderer::drawUnscaled(const Image& texture, int px, int py, const Te
 // once per draw, leaving the inner loop to fetch and mix.
 void SpriteRenderer::drawScaled(const Image& texture, const TexelBlender& blender) {
     const SourceRect& r = sourceRect_;
-    const QuadMapping quad(static_cast<float>(r.right - r.left), static_cast<float>(r.bottom - r.top), scaleX_,
-                           scaleY_, 0, 0, 0, positionX_, positionY_);
+    const QuadMapping quad(static_cast<float>(r.right - r.left), static_cast<float>(r.bottom - r.top), scaleX_, scaleY_,
+                           0, 0, 0, positionX_, positionY_);
     const PixelBounds bounds = quad.screenBounds(kWidth, kHeight);
     std::array<FilterTap, kWidth> columns;
     std::array<bool, kWidth> inside{};
@@ -198,8 +194,8 @@ void SpriteRenderer::drawScaled(const Image& texture, const TexelBlender& blende
 
 void SpriteRenderer::drawRotated(const Image& texture, const TexelBlender& blender) {
     const SourceRect& r = sourceRect_;
-    const QuadMapping quad(static_cast<float>(r.right - r.left), static_cast<float>(r.bottom - r.top), scaleX_,
-                           scaleY_, centreX_, centreY_, rotation_, positionX_, positionY_);
+    const QuadMapping quad(static_cast<float>(r.right - r.left), static_cast<float>(r.bottom - r.top), scaleX_, scaleY_,
+                           centreX_, centreY_, rotation_, positionX_, positionY_);
     const PixelBounds bounds = quad.screenBounds(kWidth, kHeight);
     for (int sy = bounds.top; sy < bounds.bottom; ++sy) {
         std::uint32_t* out = &frame_[static_cast<std::size_t>(sy) * kWidth];

@@ -27,19 +27,19 @@ struct SourceRect {
 
 struct TextureSlot {
     bool used = false;
-    Image texture;       // empty when no texture was created
-    int blendMode = 0;   // 1 for colour-keyed images, 0 for the others
+    Image texture;      // empty when no texture was created
+    int blendMode = 0;  // 1 for colour-keyed images, 0 for the others
 };
 
 // What one draw did, for tests that follow a scene through its sprites.
 struct DrawRecord {
     int slot = -1;
     SourceRect source;
-    float x = 0;        // top-left corner on screen, after scale and offset
+    float x = 0;  // top-left corner on screen, after scale and offset
     float y = 0;
     float scaleX = 1;
     float scaleY = 1;
-    int alpha = 0;      // as limited to 0..254
+    int alpha = 0;  // as limited to 0..254
     int red = 255;
     int green = 255;
     int blue = 255;

@@ -12,15 +12,15 @@ namespace {
 constexpr int kFormatBufferSize = 256;  // characters, terminator included
 constexpr int kFirstGlyphCode = 32;
 
-void drawGlyphs(int x, int y, SpriteRenderer* renderer, int slot, int cellWidth, int cellHeight, int spacing,
-                int alpha, const char* format, va_list arguments) {
+void drawGlyphs(int x, int y, SpriteRenderer* renderer, int slot, int cellWidth, int cellHeight, int spacing, int alpha,
+                const char* format, va_list arguments) {
     char text[kFormatBufferSize];
     std::vsnprintf(text, sizeof text, format, arguments);
     for (int i = 0; text[i] != '\0'; ++i) {
         const int code = static_cast<signed char>(text[i]);
         renderer->setSourceRect((code - kFirstGlyphCode) * cellWidth, 0, cellWidth, cellHeight);
-        renderer->draw(slot, static_cast<float>(x + (cellWidth + spacing) * i), static_cast<float>(y), true, alpha,
-                       255, 255, 255);
+        renderer->draw(slot, static_cast<float>(x + (cellWidth + spacing) * i), static_cast<float>(y), true, alpha, 255,
+                       255, 255);
     }
 }
 

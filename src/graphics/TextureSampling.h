@@ -22,8 +22,16 @@ class QuadMapping {
 public:
     QuadMapping(float width, float height, float scaleX, float scaleY, float centreX, float centreY, float angle,
                 float translateX, float translateY)
-        : width_(width), height_(height), scaleX_(scaleX), scaleY_(scaleY), centreX_(centreX), centreY_(centreY),
-          cos_(std::cos(angle)), sin_(std::sin(angle)), translateX_(translateX), translateY_(translateY) {}
+        : width_(width),
+          height_(height),
+          scaleX_(scaleX),
+          scaleY_(scaleY),
+          centreX_(centreX),
+          centreY_(centreY),
+          cos_(std::cos(angle)),
+          sin_(std::sin(angle)),
+          translateX_(translateX),
+          translateY_(translateY) {}
 
     // The pixels whose centres may lie inside the quad, cut to the frame.
     PixelBounds screenBounds(int frameWidth, int frameHeight) const {

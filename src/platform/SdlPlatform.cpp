@@ -72,8 +72,8 @@ void SdlPlatform::createWindow(const WindowOptions& options) {
         vsyncPaces_ = false;
     // Letterboxes the 4:3 frame on any window or screen shape.
     SDL_RenderSetLogicalSize(renderer_, kFrameWidth, kFrameHeight);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kFrameWidth,
-                                 kFrameHeight);
+    texture_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kFrameWidth, kFrameHeight);
     if (texture_ == nullptr) fail("cannot create the frame texture");
 }
 

@@ -15,8 +15,8 @@ namespace {
 // Far more than ten entries need; a larger file is read only this far.
 constexpr std::size_t kMaxScoreFileBytes = 65536;
 
-constexpr std::array<const char*, kGameModeCount> kFileNames = {"easyscore.dat", "normalscore.dat",
-                                                                "masterscore.dat", "deathscore.dat"};
+constexpr std::array<const char*, kGameModeCount> kFileNames = {"easyscore.dat", "normalscore.dat", "masterscore.dat",
+                                                                "deathscore.dat"};
 
 bool validMode(int mode) { return mode >= 0 && mode < kGameModeCount; }
 
@@ -31,9 +31,7 @@ HighScoreEntry storableEntry(int score, int level, int time, const char* name) {
 
 HighScoreTable::HighScoreTable(std::string folder) : folder_(std::move(folder)) { load(); }
 
-std::string HighScoreTable::filePath(GameMode mode) const {
-    return folder_ + "/" + kFileNames[static_cast<int>(mode)];
-}
+std::string HighScoreTable::filePath(GameMode mode) const { return folder_ + "/" + kFileNames[static_cast<int>(mode)]; }
 
 void HighScoreTable::load() {
     problems_.clear();

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "board/RuleTables.h"
+#include "core/TextFile.h"
 #include "screens/HighScoreEntry.h"
 #include "screens/ScoreFile.h"
-#include "core/TextFile.h"
 
 namespace morvane {
 

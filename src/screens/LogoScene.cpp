@@ -10,8 +10,8 @@ namespace {
 
 enum Phase { kFadeIn = 0, kHold = 1, kFadeOut = 2 };
 
-constexpr int kPhaseFrames = 64;      // frames each phase lasts at most
-constexpr int kAlphaStep = 4;         // alpha per frame while fading
+constexpr int kPhaseFrames = 64;  // frames each phase lasts at most
+constexpr int kAlphaStep = 4;     // alpha per frame while fading
 constexpr float kLogoX = 128;
 constexpr float kStartY = 64;
 constexpr float kRestY = 96;

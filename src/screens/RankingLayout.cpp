@@ -5,7 +5,7 @@ namespace morvane {
 namespace {
 
 struct StepBand {
-    int low;   // x, pixels, inclusive
+    int low;  // x, pixels, inclusive
     int high;
     int step;  // pixels per frame
 };

@@ -12,16 +12,16 @@ namespace morvane {
 
 namespace {
 
-constexpr int kTableFrames = 1000;    // each mode's table, two pages
+constexpr int kTableFrames = 1000;  // each mode's table, two pages
 constexpr int kPageFrames = 500;
-constexpr int kSlideOutAfter = 400;   // frames into a page; the slide-out runs until the page ends
-constexpr int kFadeOutStart = 3900;   // counter at which the screen ends by itself
-constexpr int kFadeAlphaStep = 5;     // alpha per frame
-constexpr int kShownAlpha = 254;      // the overlay's alpha once the screen is up
+constexpr int kSlideOutAfter = 400;  // frames into a page; the slide-out runs until the page ends
+constexpr int kFadeOutStart = 3900;  // counter at which the screen ends by itself
+constexpr int kFadeAlphaStep = 5;    // alpha per frame
+constexpr int kShownAlpha = 254;     // the overlay's alpha once the screen is up
 constexpr int kWholeImage = 5000;
-constexpr int kCell = 16;             // font16 cells, pixels
-constexpr int kRowTextDy = 25;        // pixels from a row's position to its text
-constexpr int kTimeTextSize = 9;      // "mm:ss:hh" and its terminator
+constexpr int kCell = 16;         // font16 cells, pixels
+constexpr int kRowTextDy = 25;    // pixels from a row's position to its text
+constexpr int kTimeTextSize = 9;  // "mm:ss:hh" and its terminator
 
 constexpr const char* kModeNames[kGameModeCount] = {"EASY", "NORMAL", "MASTER", "DEATH"};
 
@@ -33,7 +33,7 @@ struct FixedText {
 };
 
 constexpr FixedText kFixedTexts[] = {
-    {"Score Ranking", 64, 10, -2}, {"Name", 40, 60, -4}, {"Score", 96, 60, -6},
+    {"Score Ranking", 64, 10, -2}, {"Name", 40, 60, -4},  {"Score", 96, 60, -6},
     {"Level", 156, 60, -6},        {"Time", 212, 60, -4},
 };
 
@@ -62,8 +62,10 @@ void RankingScene::update() {
         mode = std::min(counter / kTableFrames, kGameModeCount - 1);
         modeName = kModeNames[mode];
     }
-    if (counter % kTableFrames == 0) firstEntry = 0;
-    else if (counter % kPageFrames == 0) firstEntry = kPageRows;
+    if (counter % kTableFrames == 0)
+        firstEntry = 0;
+    else if (counter % kPageFrames == 0)
+        firstEntry = kPageRows;
     if (counter >= 0) drawPage(firstEntry);
     moveRows(counter);
     if (input_->query(0, InputQuery::Pressed) & BTN_A) exitRequested = true;
@@ -80,8 +82,10 @@ void RankingScene::resetRows() {
 // which leaves rows that are in place where they are.
 void RankingScene::moveRows(int counter) {
     const int pageFrame = (counter - kTableFrames * mode) % kPageFrames;
-    if (pageFrame > kSlideOutAfter) slideOut();
-    else slideRow = slideIn(slideRow);
+    if (pageFrame > kSlideOutAfter)
+        slideOut();
+    else
+        slideRow = slideIn(slideRow);
 }
 
 int RankingScene::slideIn(int row) {

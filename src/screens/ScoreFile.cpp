@@ -103,8 +103,10 @@ ScoreBlock parseScoreFile(std::string_view text, const std::string& fileName, st
         }
         std::string problem;
         const std::optional<HighScoreEntry> entry = acceptLine(line, block, kept, problem);
-        if (entry) block[kept++] = *entry;
-        else problems.push_back({fileName, lineNumber, problem});
+        if (entry)
+            block[kept++] = *entry;
+        else
+            problems.push_back({fileName, lineNumber, problem});
     }
     if (kept < kPlaces)
         problems.push_back(

@@ -17,8 +17,8 @@ namespace morvane {
 using PlayerName = std::array<char, kNameLength + 1>;
 
 inline constexpr char kStoredBlank = '~';
-inline constexpr char kFirstNameCode = 32;   // blank, the first code the name entry offers
-inline constexpr char kLastNameCode = 122;   // 'z', the last one
+inline constexpr char kFirstNameCode = 32;  // blank, the first code the name entry offers
+inline constexpr char kLastNameCode = 122;  // 'z', the last one
 
 // The name as three characters the name entry could have produced: it stops
 // at the terminator, and every missing or other character becomes a blank.

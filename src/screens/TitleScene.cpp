@@ -11,10 +11,10 @@ namespace {
 enum Phase { kSlideIn = 0, kMenu = 1, kLeaving = 2 };
 
 constexpr int kItemCount = 4;
-constexpr int kFadeFrames = 64;      // slide-in and leaving, frames
-constexpr int kIdleFrames = 480;     // menu frames before the ranking screen is shown
+constexpr int kFadeFrames = 64;   // slide-in and leaving, frames
+constexpr int kIdleFrames = 480;  // menu frames before the ranking screen is shown
 constexpr float kMenuX = 192;
-constexpr float kFrameX = 184;       // the selection frame sits 8 pixels left of the items
+constexpr float kFrameX = 184;  // the selection frame sits 8 pixels left of the items
 constexpr int kFirstItemY = 128;
 constexpr int kItemHeight = 16;
 constexpr int kFrameAnimationFrames = 10;

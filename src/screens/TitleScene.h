@@ -16,8 +16,8 @@ public:
 
     float cursorPos = 0;  // slide-in: frame y; menu: eased cursor index; leaving: frame x
     float menuX = 0;
-    float flySpeed = 0;   // pixels per frame
-    float flyAccel = 0;   // change of flySpeed per frame
+    float flySpeed = 0;  // pixels per frame
+    float flyAccel = 0;  // change of flySpeed per frame
     int animFrame = 0;
     int cursor = 0;
     int choice = kNoChoice;

@@ -16,21 +16,21 @@ using namespace single;
 
 namespace {
 
-constexpr int kTimeSpacing = -4;    // pixels
-constexpr int kTimeLeft = -2;       // pixels from the origin
+constexpr int kTimeSpacing = -4;  // pixels
+constexpr int kTimeLeft = -2;     // pixels from the origin
 constexpr int kTimeTop = 220;
 constexpr int kFiguresLeft = 216;
 constexpr int kFiguresTop = 80;
-constexpr int kLineHeight = 8;      // pixels
+constexpr int kLineHeight = 8;  // pixels
 constexpr int kBackingAlpha = 128;
-constexpr int kBackingMargin = 4;   // pixels around the figures
+constexpr int kBackingMargin = 4;  // pixels around the figures
 constexpr int kIconX = 224;
 constexpr int kIconY = 40;
-constexpr int kIconSize = 32;       // pixels
+constexpr int kIconSize = 32;  // pixels
 constexpr int kSectionLevels = 100;
 
-constexpr int kSlideFrames = 32;    // a pop-up rests in place from this frame on
-constexpr int kPopupFrames = 65;    // combo and points pop-ups
+constexpr int kSlideFrames = 32;  // a pop-up rests in place from this frame on
+constexpr int kPopupFrames = 65;  // combo and points pop-ups
 constexpr int kGradeFlashFrames = 33;
 
 constexpr Region kBacking{0, 0, 96, 64};
@@ -65,8 +65,10 @@ void SingleGameScene::drawHud() {
     drawText(kFiguresLeft, figuresLine(2), renderer_, font, "ERACE:%d", erased);
     drawText(kFiguresLeft, figuresLine(3), renderer_, font, "FALL :%d", fallCount);
     drawText(kFiguresLeft, figuresLine(4), renderer_, font, "LEVEL:%d/%d", level, sectionStop);
-    if (mode == kNoMode) drawText(kFiguresLeft, figuresLine(5), renderer_, font, "MODE :SELECTING");
-    else drawText(kFiguresLeft, figuresLine(5), renderer_, font, "MODE :%s", kModeNames[mode]);
+    if (mode == kNoMode)
+        drawText(kFiguresLeft, figuresLine(5), renderer_, font, "MODE :SELECTING");
+    else
+        drawText(kFiguresLeft, figuresLine(5), renderer_, font, "MODE :%s", kModeNames[mode]);
 
     if (comboPopup != 0) drawComboPopup();
     if (gradeFlash != 0) drawGradeFlash();
@@ -86,8 +88,8 @@ void SingleGameScene::drawGradeFlash() {
 
 void SingleGameScene::drawGainPopup() {
     const int offset = slideOffset(gainPopup);
-    drawRegion(*renderer_, texture(IMG_WORDS), rowWord(lastRows, isFlashFrame(timer)),
-               static_cast<float>(16 - offset), 104);
+    drawRegion(*renderer_, texture(IMG_WORDS), rowWord(lastRows, isFlashFrame(timer)), static_cast<float>(16 - offset),
+               104);
     drawText(48 - offset, 120, renderer_, flashFont(), "%d pts", lastGain);
     gainPopup = nextPopupFrame(gainPopup, kPopupFrames);
 }

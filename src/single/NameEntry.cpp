@@ -22,14 +22,14 @@ constexpr int kNameY = 120;
 constexpr int kCursorBlinkFrames = 15;
 constexpr int kWheelLeft = 86;
 constexpr int kWheelY = 152;
-constexpr int kWheelPitch = 10;         // pixels between wheel characters
-constexpr int kWheelShown = 15;         // characters in the wheel row
-constexpr int kWheelMiddle = 7;         // the one under the wheel
-constexpr int kWheelFadeStep = 32;      // alpha lost per place from the middle
-constexpr int kFrameX = 152;            // the frame around the middle character
+constexpr int kWheelPitch = 10;     // pixels between wheel characters
+constexpr int kWheelShown = 15;     // characters in the wheel row
+constexpr int kWheelMiddle = 7;     // the one under the wheel
+constexpr int kWheelFadeStep = 32;  // alpha lost per place from the middle
+constexpr int kFrameX = 152;        // the frame around the middle character
 constexpr int kFrameY = 148;
-constexpr char kCursorGlyph = '~';     // drawn as the name cursor by font16
-constexpr char kFrameGlyph = '}';      // drawn as the frame around the wheel's middle
+constexpr char kCursorGlyph = '~';  // drawn as the name cursor by font16
+constexpr char kFrameGlyph = '}';   // drawn as the frame around the wheel's middle
 
 // Brings a code back onto the circle 32..124.
 int wrapWheel(int code) {

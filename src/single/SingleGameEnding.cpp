@@ -16,31 +16,31 @@ using namespace single;
 
 namespace {
 
-constexpr int kCurtainTop = 40;         // pixels from the origin: the curtain's top when it covers the well
-constexpr int kCurtainFull = 176;       // pixels
-constexpr int kCurtainRisen = 168;      // pixels of curtain over the well once it has risen
-constexpr int kCurtainPitch = 2;        // pixels per frame
-constexpr int kPromptCurtainBase = 216; // pixels from the origin
-constexpr int kPromptCurtainTrim = 8;   // pixels
+constexpr int kCurtainTop = 40;          // pixels from the origin: the curtain's top when it covers the well
+constexpr int kCurtainFull = 176;        // pixels
+constexpr int kCurtainRisen = 168;       // pixels of curtain over the well once it has risen
+constexpr int kCurtainPitch = 2;         // pixels per frame
+constexpr int kPromptCurtainBase = 216;  // pixels from the origin
+constexpr int kPromptCurtainTrim = 8;    // pixels
 constexpr float kTopOutResultFrames = 120;
 constexpr float kClearResultFrames = 360;
-constexpr float kNameBandStart = 72;    // name band grows from 96 - 72 = 24 pixels
+constexpr float kNameBandStart = 72;       // name band grows from 96 - 72 = 24 pixels
 constexpr float kClearNameBandStart = 40;  // from 56 pixels after level 1000
 constexpr float kBandEasing = 1.25f;
 constexpr float kBandSettled = 0.25f;
 
-constexpr int kBandTop = 80;            // pixels
+constexpr int kBandTop = 80;  // pixels
 constexpr int kBandAlpha = 64;
-constexpr int kGameOverBand = 24;       // pixels
-constexpr int kCongratulationBand = 56; // pixels
-constexpr int kNameBand = 96;           // pixels
+constexpr int kGameOverBand = 24;        // pixels
+constexpr int kCongratulationBand = 56;  // pixels
+constexpr int kNameBand = 96;            // pixels
 
 constexpr int kContinueFrames = 999;
 constexpr int kContinueDigitFrames = 100;
-constexpr int kContinueSpeedUp = 8;     // extra frames counted while B is held
+constexpr int kContinueSpeedUp = 8;  // extra frames counted while B is held
 constexpr int kExitFadeFrames = 32;
-constexpr int kExitFadeStep = 8;        // alpha per frame
-constexpr int kWholeImage = 5000;       // texels: past every image's edge
+constexpr int kExitFadeStep = 8;   // alpha per frame
+constexpr int kWholeImage = 5000;  // texels: past every image's edge
 
 constexpr Region curtain(int height) { return {96, 0, 96, height}; }
 

@@ -30,18 +30,18 @@ constexpr int kDimAlpha = 128;
 constexpr int kTransparentBlend = 1;
 
 constexpr int kCountDownFrames = 120;
-constexpr int kDigitFrames = 30;         // each of 3, 2, 1 shows this long
+constexpr int kDigitFrames = 30;  // each of 3, 2, 1 shows this long
 constexpr int kStartSignFrame = 90;
-constexpr int kEntryWordFrames = 6;      // the start word's three entry pictures, two frames each
-constexpr float kDigitDrop = 32;         // pixels above its place a digit starts, before the first easing
-constexpr float kSignRise = 1.0f / 16;   // pixels the start sign has risen before its first frame
-constexpr float kEasing = 1.25f;         // per frame: gaps shrink, the sign speeds up
-constexpr int kWordLeft = 8;             // pixels from the origin: start word
+constexpr int kEntryWordFrames = 6;     // the start word's three entry pictures, two frames each
+constexpr float kDigitDrop = 32;        // pixels above its place a digit starts, before the first easing
+constexpr float kSignRise = 1.0f / 16;  // pixels the start sign has risen before its first frame
+constexpr float kEasing = 1.25f;        // per frame: gaps shrink, the sign speeds up
+constexpr int kWordLeft = 8;            // pixels from the origin: start word
 constexpr int kWordTop = 96;
-constexpr int kDigitLeft = 40;           // pixels from the origin
+constexpr int kDigitLeft = 40;  // pixels from the origin
 constexpr int kSignLeft = 36;
 constexpr int kDigitBaseline = 128;
-constexpr int kDigitSpacing = -4;        // pixels
+constexpr int kDigitSpacing = -4;  // pixels
 
 constexpr Region dimModeName(int mode) { return {0, 64 + kMenuLineHeight * mode, 80, 16}; }
 constexpr Region litModeName(int mode, bool flash) { return {flash ? 80 : 0, 128 + kMenuLineHeight * mode, 80, 16}; }
@@ -150,8 +150,10 @@ void SingleGameScene::countDownPhase() {
     drawHud();
     drawRegion(*renderer_, texture(IMG_WORDS), startWord(timer), static_cast<float>(boardOrigin.x + kWordLeft),
                static_cast<float>(boardOrigin.y + kWordTop));
-    if (timer < kStartSignFrame) drawCountDownDigit();
-    else drawStartSign();
+    if (timer < kStartSignFrame)
+        drawCountDownDigit();
+    else
+        drawStartSign();
     // The board is not stepped yet; play keeps this frame counter running.
     if (timer == kCountDownFrames) enterPhase(SinglePhase::Play, false);
 }

@@ -35,12 +35,12 @@ struct ScreenPoint {
     int y = 0;
 };
 
-inline constexpr int kNoMode = -1;         // mode while the mode menu is open
-inline constexpr int kFinalLevel = 1000;   // reaching it clears the game
-inline constexpr int kTopGrade = 7;        // SS
-inline constexpr int kWheelFirst = 32;     // the blank, first code of the name wheel
-inline constexpr int kWheelErase = 123;    // '{' on the wheel: step back one place
-inline constexpr int kWheelEnd = 124;      // '|' on the wheel: the name is finished
+inline constexpr int kNoMode = -1;        // mode while the mode menu is open
+inline constexpr int kFinalLevel = 1000;  // reaching it clears the game
+inline constexpr int kTopGrade = 7;       // SS
+inline constexpr int kWheelFirst = 32;    // the blank, first code of the name wheel
+inline constexpr int kWheelErase = 123;   // '{' on the wheel: step back one place
+inline constexpr int kWheelEnd = 124;     // '|' on the wheel: the name is finished
 inline constexpr int kWheelStart = 'A';
 inline constexpr float kTopOutCurtainFrames = 120;  // curtain after a top-out
 inline constexpr float kClearCurtainFrames = 240;   // longer curtain after level 1000

@@ -10,7 +10,7 @@ namespace morvane::single {
 inline constexpr int kFlashPeriod = 4;  // frames
 inline constexpr int kFullAlpha = 255;
 inline constexpr int kWhite = 255;
-inline constexpr int kGlyphCell = 16;   // pixels, the large fonts' cells
+inline constexpr int kGlyphCell = 16;          // pixels, the large fonts' cells
 inline constexpr int kBackgroundFadeStep = 8;  // alpha per frame: a new background takes 32 frames
 
 constexpr bool isFlashFrame(int frame) { return frame % kFlashPeriod == 0; }

@@ -37,7 +37,7 @@ constexpr Region pendingIcon(int sender) { return {8 * sender, 32, 8, 8}; }
 
 constexpr int kPendingIconPitch = 8;  // pixels; icons sit side by side from x 8
 constexpr int kPendingIconY = 186;
-constexpr int kBottomLineY = 198;    // the slot tag and the target marker
+constexpr int kBottomLineY = 198;  // the slot tag and the target marker
 constexpr int kTagX = 8;
 constexpr int kMarkerX = 40;
 constexpr int kTargetIconX = 56;
@@ -47,8 +47,8 @@ constexpr int kWinsY = 26;
 
 void drawMulti(SpriteRenderer* renderer, const int* textures, const Region& region, int x, int y) {
     renderer->setSourceRect(region.x, region.y, region.width, region.height);
-    renderer->draw(textures[IMG_MULTI], static_cast<float>(x), static_cast<float>(y), true, kFullAlpha, kWhite,
-                   kWhite, kWhite);
+    renderer->draw(textures[IMG_MULTI], static_cast<float>(x), static_cast<float>(y), true, kFullAlpha, kWhite, kWhite,
+                   kWhite);
 }
 
 }  // namespace

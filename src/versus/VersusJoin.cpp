@@ -18,16 +18,16 @@ constexpr int kMinPlayers = 2;
 constexpr int kJoinDigitX = 152, kJoinDigitY = 8;
 
 constexpr int kCountdownFrames = 120;
-constexpr int kFramesPerCount = 30;      // 3, 2, 1 ...
+constexpr int kFramesPerCount = 30;  // 3, 2, 1 ...
 constexpr int kCountFrom = 3;
-constexpr int kCountDigitsEnd = 90;      // frame from which the start sign shows instead
+constexpr int kCountDigitsEnd = 90;  // frame from which the start sign shows instead
 constexpr int kCountDigitX = 152, kCountDigitY = 96;
 constexpr int kWordsX = 120, kWordsY = 80;
-constexpr int kWordsGrowFrames = 6;      // the start word grows in over the first frames
-constexpr int kGrowingWordTop = 64;      // words.bmp rows of the growing start word, 16 pixels apart
-constexpr int kStartWordTop = 112;       // words.bmp row of the start word
+constexpr int kWordsGrowFrames = 6;  // the start word grows in over the first frames
+constexpr int kGrowingWordTop = 64;  // words.bmp rows of the growing start word, 16 pixels apart
+constexpr int kStartWordTop = 112;   // words.bmp row of the start word
 constexpr int kSignX = 148;
-constexpr int kSignFlashPeriod = 4;      // frames
+constexpr int kSignFlashPeriod = 4;  // frames
 
 }  // namespace
 
@@ -68,8 +68,10 @@ void VersusScene::drawStartSign() {
 // Confirmed slots play; slots that never confirmed sit the round out.
 void VersusScene::startRound() {
     for (VersusPlayer& player : players) {
-        if (player.panelState == PanelState::Ready) player.panelState = PanelState::Enter;
-        else if (player.panelState == PanelState::Ok) player.panelState = PanelState::Playing;
+        if (player.panelState == PanelState::Ready)
+            player.panelState = PanelState::Enter;
+        else if (player.panelState == PanelState::Ok)
+            player.panelState = PanelState::Playing;
     }
     for (int slot = 0; slot < kVersusSlots; ++slot) players[slot].target = nextOpponent(slot, slot);
     enterPhase(VersusPhase::Play);

@@ -11,10 +11,10 @@ namespace morvane {
 namespace {
 
 constexpr int kFramesPerSecond = 60;
-constexpr int kCalmSeconds = 180;           // the speed first steps up 190 s into a round
-constexpr int kFramesPerSpeedStep = 600;    // 10 s
+constexpr int kCalmSeconds = 180;         // the speed first steps up 190 s into a round
+constexpr int kFramesPerSpeedStep = 600;  // 10 s
 constexpr int kLastSpeedRow = kSpeedRows - 1;
-constexpr int kRoundOverFrames = 240;       // the round-end pause ends after this many frames
+constexpr int kRoundOverFrames = 240;  // the round-end pause ends after this many frames
 
 }  // namespace
 

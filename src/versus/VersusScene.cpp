@@ -14,14 +14,14 @@ namespace morvane {
 
 namespace {
 
-constexpr int kFadeFrames = 32;      // the fades end after this many frames
-constexpr int kFadeAlphaStep = 8;    // alpha per frame
-constexpr int kBlackAlpha = 256;     // where the fade-out starts (drawn as opaque black)
-constexpr int kColumnWidth = 80;     // pixels per player column
-constexpr int kColumnTop = 16;       // pixels the columns sit below the top of the screen
-constexpr int kInstantFade = 255;    // background fade step: full strength from the first frame
+constexpr int kFadeFrames = 32;    // the fades end after this many frames
+constexpr int kFadeAlphaStep = 8;  // alpha per frame
+constexpr int kBlackAlpha = 256;   // where the fade-out starts (drawn as opaque black)
+constexpr int kColumnWidth = 80;   // pixels per player column
+constexpr int kColumnTop = 16;     // pixels the columns sit below the top of the screen
+constexpr int kInstantFade = 255;  // background fade step: full strength from the first frame
 constexpr int kBackgroundImage = IMG_BG00 + 9;
-constexpr int kWholeImage = 5000;    // texels: a source rectangle past every image's edge
+constexpr int kWholeImage = 5000;  // texels: a source rectangle past every image's edge
 
 }  // namespace
 

@@ -18,14 +18,14 @@
 namespace morvane {
 
 enum class VersusPhase : std::int32_t {
-    Setup = 0,       // 1 frame
-    FadeIn = 1,      // 33 frames
-    Join = 2,        // up to 900 frames
-    Countdown = 3,   // 120 frames
-    Play = 4,        // until one player is left
-    RoundOver = 5,   // 241 frames
-    FadeOut = 16,    // 33 frames
-    Leave = 17,      // 1 frame
+    Setup = 0,      // 1 frame
+    FadeIn = 1,     // 33 frames
+    Join = 2,       // up to 900 frames
+    Countdown = 3,  // 120 frames
+    Play = 4,       // until one player is left
+    RoundOver = 5,  // 241 frames
+    FadeOut = 16,   // 33 frames
+    Leave = 17,     // 1 frame
 };
 
 class VersusScene : public Scene {

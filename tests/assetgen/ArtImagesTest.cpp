@@ -68,11 +68,11 @@ struct SizeCase {
 };
 
 constexpr std::array<SizeCase, 21> kArtSizes{{
-    {"rank.bmp", 512, 32},    {"blank.bmp", 512, 256},  {"blocks.bmp", 512, 128}, {"frame.bmp", 256, 256},
-    {"logo.bmp", 64, 32},     {"title.bmp", 512, 256},  {"scorebg.bmp", 512, 256}, {"logobg.bmp", 512, 256},
-    {"bg00.bmp", 512, 256},   {"bg01.bmp", 512, 256},   {"bg02.bmp", 512, 256},   {"bg03.bmp", 512, 256},
-    {"bg04.bmp", 512, 256},   {"bg05.bmp", 512, 256},   {"bg06.bmp", 512, 256},   {"bg07.bmp", 512, 256},
-    {"bg08.bmp", 512, 256},   {"bg09.bmp", 512, 256},   {"bg10.bmp", 512, 256},   {"bg11.bmp", 512, 256},
+    {"rank.bmp", 512, 32},  {"blank.bmp", 512, 256}, {"blocks.bmp", 512, 128},  {"frame.bmp", 256, 256},
+    {"logo.bmp", 64, 32},   {"title.bmp", 512, 256}, {"scorebg.bmp", 512, 256}, {"logobg.bmp", 512, 256},
+    {"bg00.bmp", 512, 256}, {"bg01.bmp", 512, 256},  {"bg02.bmp", 512, 256},    {"bg03.bmp", 512, 256},
+    {"bg04.bmp", 512, 256}, {"bg05.bmp", 512, 256},  {"bg06.bmp", 512, 256},    {"bg07.bmp", 512, 256},
+    {"bg08.bmp", 512, 256}, {"bg09.bmp", 512, 256},  {"bg10.bmp", 512, 256},    {"bg11.bmp", 512, 256},
     {"multi.bmp", 128, 64},
 }};
 
@@ -144,9 +144,7 @@ TEST_F(BlocksSheet, EmptyTileLeavesLockedCellsDrawnBeforeItWhole) {
     }
 }
 
-TEST_F(BlocksSheet, EmptyTileMarksTheLattice) {
-    EXPECT_FALSE(inkShape(sheet_, 0, 72, kTile, kTile).empty());
-}
+TEST_F(BlocksSheet, EmptyTileMarksTheLattice) { EXPECT_FALSE(inkShape(sheet_, 0, 72, kTile, kTile).empty()); }
 
 std::vector<int> readNumbers(const std::string& file) {
     std::ifstream in(std::string(MORVANE_SOURCE_DIR) + "/data/" + file);

@@ -60,8 +60,8 @@ struct FontCase {
 // ranking screen's spacing -6 gives advance 10. font_big.bmp: spacing -4 on
 // the play-time display gives advance 12.
 const std::vector<FontCase> kFonts = {
-    {"font.bmp", 8, 5},     {"whitefont.bmp", 8, 5}, {"font_gray.bmp", 8, 5},
-    {"font_ex.bmp", 8, 5},  {"font16.bmp", 16, 9},   {"font_big.bmp", 16, 11},
+    {"font.bmp", 8, 5},    {"whitefont.bmp", 8, 5}, {"font_gray.bmp", 8, 5},
+    {"font_ex.bmp", 8, 5}, {"font16.bmp", 16, 9},   {"font_big.bmp", 16, 11},
 };
 
 // Glyphs drawn on their own, never inside a run of text: the versus star and
@@ -138,18 +138,18 @@ struct Region {
 std::vector<Region> wordsRegions() {
     std::vector<Region> regions;
     for (int i = 0; i < 4; ++i) {
-        regions.push_back({0, 16 * i, 80, 16});           // title item
-        regions.push_back({80, 16 * i, 80, 16});          // highlighted
-        regions.push_back({0, 64 + 16 * i, 80, 16});      // mode, dim
-        regions.push_back({0, 128 + 16 * i, 80, 16});     // mode, highlighted
-        regions.push_back({80, 128 + 16 * i, 80, 16});    // mode, flash
-        regions.push_back({80, 64 + 16 * i, 80, 16});     // start word entry frames and start word
+        regions.push_back({0, 16 * i, 80, 16});               // title item
+        regions.push_back({80, 16 * i, 80, 16});              // highlighted
+        regions.push_back({0, 64 + 16 * i, 80, 16});          // mode, dim
+        regions.push_back({0, 128 + 16 * i, 80, 16});         // mode, highlighted
+        regions.push_back({80, 128 + 16 * i, 80, 16});        // mode, flash
+        regions.push_back({80, 64 + 16 * i, 80, 16});         // start word entry frames and start word
         regions.push_back({0, 176 + 16 * (i + 1), 96, 16});   // row word
         regions.push_back({96, 176 + 16 * (i + 1), 96, 16});  // its flash
     }
     for (int f = 0; f < 10; ++f) regions.push_back({160, 16 * f, 96, 16});  // selection frame
-    regions.push_back({160, 160, 24, 16});  // start sign
-    regions.push_back({160, 176, 24, 16});  // its flash
+    regions.push_back({160, 160, 24, 16});                                  // start sign
+    regions.push_back({160, 176, 24, 16});                                  // its flash
     return regions;
 }
 

@@ -17,7 +17,6 @@ constexpr std::uint32_t rgb(int r, int g, int b) {
            static_cast<std::uint32_t>(b);
 }
 
-
 class RendererFixture : public ::testing::Test {
 protected:
     // Mode 3 at alpha 0 adds source and destination: over the cleared black

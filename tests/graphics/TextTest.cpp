@@ -54,8 +54,8 @@ TEST_F(TextFixture, MissingFontDrawsNothing) {
 
 TEST(FormatTime, ShowsMinutesSecondsAndHundredthsOfSixtiethFrames) {
     const std::pair<int, const char*> cases[] = {
-        {0, "00:00:00"},      {1, "00:00:01"},    {59, "00:00:98"},
-        {60, "00:01:00"},     {3600, "01:00:00"}, {60 * 60 * 60, "00:00:00"},
+        {0, "00:00:00"},        {1, "00:00:01"},    {59, "00:00:98"},
+        {60, "00:01:00"},       {3600, "01:00:00"}, {60 * 60 * 60, "00:00:00"},
         {21474836, "25:13:93"},
     };
     for (const auto& [frames, text] : cases) {

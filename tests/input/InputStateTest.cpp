@@ -299,9 +299,8 @@ TEST(ButtonForKey, MapsArrowsAndZXCVAndEscapeToNoButton) {
         Key key;
         int bit;
     } cases[] = {
-        {Key::Up, BTN_UP}, {Key::Down, BTN_DOWN}, {Key::Left, BTN_LEFT}, {Key::Right, BTN_RIGHT},
-        {Key::Z, BTN_A},   {Key::X, BTN_B},       {Key::C, BTN_C},       {Key::V, BTN_D},
-        {Key::Escape, 0},
+        {Key::Up, BTN_UP}, {Key::Down, BTN_DOWN}, {Key::Left, BTN_LEFT}, {Key::Right, BTN_RIGHT}, {Key::Z, BTN_A},
+        {Key::X, BTN_B},   {Key::C, BTN_C},       {Key::V, BTN_D},       {Key::Escape, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(buttonForKey(c.key), c.bit) << static_cast<int>(c.key);
 }

@@ -206,8 +206,8 @@ TEST_F(ScoreFolder, AFileThatCannotBeReadIsNeverReplaced) {
 struct BrokenFile {
     const char* what;
     std::string text;
-    std::vector<int> keptScores;      // the sound entries, in place order
-    std::vector<int> problemLines;    // 0: the file as a whole
+    std::vector<int> keptScores;    // the sound entries, in place order
+    std::vector<int> problemLines;  // 0: the file as a whole
 };
 
 std::vector<int> tenth(std::vector<int> scores) {

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "graphics/SpriteRenderer.h"
-#include "input/InputState.h"
 #include "app/SceneFactory.h"
 #include "app/TextureIds.h"
+#include "graphics/SpriteRenderer.h"
 #include "input/Buttons.h"
+#include "input/InputState.h"
 #include "platform/HeadlessPlatform.h"
 #include "support/HeadlessGame.h"
 #include "support/TempDir.h"
@@ -41,9 +41,8 @@ std::string glyphRun(const std::vector<DrawRecord>& log, int slot, float x, floa
     std::string text;
     for (;;) {
         const float glyphX = x + static_cast<float>(advance * static_cast<int>(text.size()));
-        const auto glyph = std::find_if(log.begin(), log.end(), [&](const DrawRecord& r) {
-            return r.slot == slot && r.x == glyphX && r.y == y;
-        });
+        const auto glyph = std::find_if(
+            log.begin(), log.end(), [&](const DrawRecord& r) { return r.slot == slot && r.x == glyphX && r.y == y; });
         if (glyph == log.end()) return text;
         text += static_cast<char>(glyph->source.left / kCell + ' ');
     }
@@ -67,8 +66,8 @@ protected:
         for (int mode = 0; mode < kGameModeCount; ++mode) {
             std::ofstream file(dir_.file(kFileNames[mode]));
             for (int place = 0; place < kPlaces; ++place)
-                file << 50000 - 1000 * place << " " << (place == kPlaces - 1 ? 0 : 3725) << " " << 900 - place
-                     << " " << kModeLetters[mode] << place << "~\n";
+                file << 50000 - 1000 * place << " " << (place == kPlaces - 1 ? 0 : 3725) << " " << 900 - place << " "
+                     << kModeLetters[mode] << place << "~\n";
         }
         textures_.fill(-1);
         textures_[IMG_BLANK] = renderer_.addTexture(Image(1, 1, 0xFF000000u), 0, 0, 0, 0);
@@ -209,10 +208,9 @@ TEST_F(RankingScreen, ShowsEachTableOnTwoPagesBetweenTheFadesThenReturnsToTheTit
         const char* lastPlace;
         const char* firstName;
     } pages[] = {
-        {400, "EASY", " 1", " 5", "E0 "},     {900, "EASY", " 6", "10", "E5 "},
-        {1400, "NORMAL", " 1", " 5", "N0 "},  {1900, "NORMAL", " 6", "10", "N5 "},
-        {2400, "MASTER", " 1", " 5", "M0 "},  {2900, "MASTER", " 6", "10", "M5 "},
-        {3400, "DEATH", " 1", " 5", "D0 "},   {3899, "DEATH", " 6", "10", "D5 "},
+        {400, "EASY", " 1", " 5", "E0 "},    {900, "EASY", " 6", "10", "E5 "},    {1400, "NORMAL", " 1", " 5", "N0 "},
+        {1900, "NORMAL", " 6", "10", "N5 "}, {2400, "MASTER", " 1", " 5", "M0 "}, {2900, "MASTER", " 6", "10", "M5 "},
+        {3400, "DEATH", " 1", " 5", "D0 "},  {3899, "DEATH", " 6", "10", "D5 "},
     };
     for (const auto& page : pages) {
         runToCounter(page.counter);
@@ -244,10 +242,7 @@ TEST_F(RankingScreen, AButtonStartsTheFadeOutAndTheTitleFollowsItsEnd) {
         int lastFrame;  // of the ranking screen
     } cases[] = {
         {-51, 1},  // the first frame: the fade-in draws alpha 0, the fade-out 5, and that is all
-        {-30, 102},
-        {-1, 102},
-        {0, 102},
-        {100, 202},
+        {-30, 102}, {-1, 102}, {0, 102}, {100, 202},
     };
     for (const auto& c : cases) {
         start();

@@ -89,10 +89,10 @@ TEST_F(SettingsScreen, StartsOnTheSizeTheWindowKeysDescribe) {
         {"[Window]\nFullScreen=0\nZoom=1\n", Choice::kSmallWindow},
         {"[Window]\nFullScreen=0\nZoom=2\n", Choice::kLargeWindow},
         {"[Window]\nFullScreen=0\nZoom=3\n", Choice::kSmallWindow},
-        {"[Window]\nFullScreen=0\nZoom=20\n", Choice::kLargeWindow},  // only the first character counts
-        {"[Window]\nFullScreen=10\nZoom=2\n", Choice::kFullScreen},   // "10" reads as 1
-        {"[Window]\nFullScreen=2\nZoom=2\n", Choice::kSmallWindow},   // Zoom is then not looked at
-        {"[Window]\nFullScreen=yes\nZoom=2\n", Choice::kLargeWindow}, // no number counts as 0
+        {"[Window]\nFullScreen=0\nZoom=20\n", Choice::kLargeWindow},   // only the first character counts
+        {"[Window]\nFullScreen=10\nZoom=2\n", Choice::kFullScreen},    // "10" reads as 1
+        {"[Window]\nFullScreen=2\nZoom=2\n", Choice::kSmallWindow},    // Zoom is then not looked at
+        {"[Window]\nFullScreen=yes\nZoom=2\n", Choice::kLargeWindow},  // no number counts as 0
         {"[Window]\nZoom=2\n", Choice::kLargeWindow},
     };
     for (const auto& c : cases) {
@@ -117,7 +117,10 @@ TEST_F(SettingsScreen, BothRowsWrapAroundAndOnlyTheSizeRowTakesLeftAndRight) {
         {"right twice", "", {BTN_RIGHT, BTN_RIGHT}, Row::kSizeRow, Choice::kFullScreen},
         {"up from the size row", "", {BTN_UP}, Row::kCancelRow, Choice::kSmallWindow},
         {"down from Cancel", "", {BTN_UP, BTN_DOWN}, Row::kSizeRow, Choice::kSmallWindow},
-        {"left and right elsewhere", "", {BTN_DOWN, BTN_LEFT, BTN_DOWN, BTN_RIGHT}, Row::kCancelRow,
+        {"left and right elsewhere",
+         "",
+         {BTN_DOWN, BTN_LEFT, BTN_DOWN, BTN_RIGHT},
+         Row::kCancelRow,
          Choice::kSmallWindow},
         {"a move and a change in one frame", "", {BTN_UP | BTN_LEFT}, Row::kCancelRow, Choice::kSmallWindow},
     };
@@ -145,8 +148,8 @@ TEST_F(SettingsScreen, AppryWritesBothKeysKeepsTheOtherSectionsAndEndsTheProgram
         EXPECT_FALSE(quitRequested());
         press(BTN_A);
         EXPECT_TRUE(quitRequested()) << c.zoom;
-        EXPECT_EQ(settingsText(), std::string("[Window]\nFullScreen=") + c.fullScreen + "\nZoom=" + c.zoom + "\n" +
-                                      kJoyPadSection);
+        EXPECT_EQ(settingsText(),
+                  std::string("[Window]\nFullScreen=") + c.fullScreen + "\nZoom=" + c.zoom + "\n" + kJoyPadSection);
         game_->step();
         EXPECT_EQ(currentScene(), SceneId::Logo) << "no other screen is asked for";
     }
@@ -189,7 +192,7 @@ TEST_F(SettingsScreen, TheRowUnderTheCursorIsDrawnAgainInTheBrightFont) {
         const char* text;
         int x;
         int y;
-    } labels[] = {{"WindowSize", 20, 50}, {"320*240", 75, 70},  {"640*480", 150, 70},
+    } labels[] = {{"WindowSize", 20, 50},  {"320*240", 75, 70}, {"640*480", 150, 70},
                   {"FullScrean", 225, 70}, {"Appry", 150, 195}, {"Cancel", 150, 210}};
     for (const auto& c : cases) {
         press(c.buttons);

@@ -19,8 +19,10 @@ std::map<float, std::string> textsOverBand(const std::vector<DrawRecord>& log, i
     std::vector<DrawRecord> glyphs;
     bool afterBand = false;
     for (const DrawRecord& d : log) {
-        if (d.slot == bandSlot && d.y == 80) afterBand = true;
-        else if (afterBand && (d.slot == fontSlot || d.slot == litSlot)) glyphs.push_back(d);
+        if (d.slot == bandSlot && d.y == 80)
+            afterBand = true;
+        else if (afterBand && (d.slot == fontSlot || d.slot == litSlot))
+            glyphs.push_back(d);
     }
     std::map<float, std::string> rows;
     for (const DrawRecord& d : glyphs) rows[d.y] = test::textDrawn(glyphs, d.y);

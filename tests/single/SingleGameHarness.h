@@ -26,8 +26,7 @@ namespace morvane::test {
 
 inline constexpr const char* kRuleFiles[] = {"rotation.dat", "blockdef.dat", "grade.dat", "easy.dat",
                                              "normal.dat",   "master.dat",   "death.dat"};
-inline constexpr const char* kScoreFiles[] = {"easyscore.dat", "normalscore.dat", "masterscore.dat",
-                                              "deathscore.dat"};
+inline constexpr const char* kScoreFiles[] = {"easyscore.dat", "normalscore.dat", "masterscore.dat", "deathscore.dat"};
 inline constexpr int kImageIndices[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
                                         14, 15, 16, 17, 18, 19, 20, 26, 27, 28, 29, 30, 31, 32};
 

@@ -25,7 +25,7 @@ TEST(KeyScript, ReadsKeyboardAndPadLinesAndSkipsComments) {
 
 TEST(KeyScript, ReportsTheFirstBadLine) {
     const std::pair<const char*, int> cases[] = {
-        {"1 +Z\nten +Z\n", 2}, {"0 +Z\n", 1},        {"5 Z\n", 1},        {"5 +Q\n", 1},
+        {"1 +Z\nten +Z\n", 2}, {"0 +Z\n", 1},        {"5 Z\n", 1},         {"5 +Q\n", 1},
         {"5 +PAD4.UP\n", 1},   {"5 +PAD1.B32\n", 1}, {"5 +PAD1.ESC\n", 1}, {"5 +Z extra\n", 1},
     };
     for (const auto& [text, line] : cases) {

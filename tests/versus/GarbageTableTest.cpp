@@ -15,16 +15,14 @@ struct EntriesCase {
 
 TEST(GarbageTable, EntriesGrowWithRowsAndWithAClearJustBefore) {
     const EntriesCase cases[] = {
-        {0, 0, 0}, {1, 0, 0}, {2, 0, 1}, {3, 0, 2}, {4, 0, 4},
-        {0, 1, 0}, {1, 1, 1}, {2, 1, 2}, {3, 1, 4}, {4, 1, 4},
+        {0, 0, 0}, {1, 0, 0}, {2, 0, 1}, {3, 0, 2}, {4, 0, 4}, {0, 1, 0}, {1, 1, 1}, {2, 1, 2}, {3, 1, 4}, {4, 1, 4},
     };
     for (const EntriesCase& c : cases)
         EXPECT_EQ(garbageEntries(c.rows, c.comboFlag), c.entries) << c.rows << " rows, combo " << c.comboFlag;
 }
 
 TEST(GarbageTable, EverySendersKindShowsThatSendersIcon) {
-    for (int sender = 0; sender < kVersusSlots; ++sender)
-        EXPECT_EQ(senderOfKind(garbageKindBySender[sender]), sender);
+    for (int sender = 0; sender < kVersusSlots; ++sender) EXPECT_EQ(senderOfKind(garbageKindBySender[sender]), sender);
 }
 
 TEST(GarbageTable, KindsNoSenderUsesShowNoIcon) {

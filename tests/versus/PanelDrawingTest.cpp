@@ -105,9 +105,8 @@ TEST(VersusPanel, RoundEndShowsWinnerAndLoserWhileTheirWellsStayOnShow) {
     EXPECT_EQ(game.textAt(22, kColumnTop + 96), "ENTER?");
     EXPECT_EQ(game.board(1).frameCount, frameCountOf1 + 1) << "the well's animation clock runs on";
     const std::vector<DrawRecord> backs = game.drawsOf(IMG_BLANK);
-    const auto inColumn3 = std::count_if(backs.begin(), backs.end(), [](const DrawRecord& r) {
-        return r.x >= 3 * kColumnWidth;
-    });
+    const auto inColumn3 =
+        std::count_if(backs.begin(), backs.end(), [](const DrawRecord& r) { return r.x >= 3 * kColumnWidth; });
     EXPECT_EQ(inColumn3, 2) << "the lost well is darkened by a second back panel";
 }
 

@@ -109,8 +109,8 @@ struct SpeedCase {
 
 TEST(VersusRound, SpeedStepsAt190200And210SecondsButNotAt180OrInBetween) {
     const SpeedCase cases[] = {
-        {180 * 60, 0}, {185 * 60, 0}, {190 * 60 - 1, 0}, {190 * 60, 1}, {190 * 60 + 1, 0}, {200 * 60, 1},
-        {205 * 60, 0}, {210 * 60, 1},
+        {180 * 60, 0},     {185 * 60, 0}, {190 * 60 - 1, 0}, {190 * 60, 1},
+        {190 * 60 + 1, 0}, {200 * 60, 1}, {205 * 60, 0},     {210 * 60, 1},
     };
     VersusGame game;
     game.startRound({0, 1});

@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kSheetWidth = 512;
 constexpr int kSheetHeight = 128;
-constexpr int kPictureWidth = 40;   // next-piece box
+constexpr int kPictureWidth = 40;  // next-piece box
 constexpr int kPictureHeight = 24;
 constexpr int kColouredTilesTop = 24;
 constexpr int kLockFlashLeft = 104;

@@ -35,8 +35,7 @@ constexpr std::array<PixelGlyph, 7> kName{{
 }};
 
 bool lit(const PixelGlyph& glyph, int x, int y) {
-    return y >= 0 && y < kLetterRows && x >= 0 && x < static_cast<int>(glyph.rows[y].size()) &&
-           glyph.rows[y][x] == '#';
+    return y >= 0 && y < kLetterRows && x >= 0 && x < static_cast<int>(glyph.rows[y].size()) && glyph.rows[y][x] == '#';
 }
 
 int nameWidth() {

@@ -58,7 +58,7 @@ constexpr std::array<FallingCell, 9> kFallingCells{{
 // A heap of cells on a flat-topped hex grid, higher toward the left.
 void paintPile(Canvas& canvas) {
     constexpr float kApothem = 10;
-    constexpr float kColumnStep = kApothem * 1.7320508f;  // 3/2 of the corner radius
+    constexpr float kColumnStep = kApothem * 1.7320508f;               // 3/2 of the corner radius
     constexpr std::array<int, 9> kHeights{4, 4, 3, 3, 2, 2, 2, 1, 1};  // cells per column
     for (int column = 0; column < static_cast<int>(kHeights.size()); ++column) {
         for (int level = 0; level < kHeights[column]; ++level) {
@@ -123,8 +123,12 @@ void paintName(Canvas& canvas) {
                    .shadowOpacity = 0.6f});
     // A rule under the name with a hex at each end and one in the middle.
     const float ruleY = kNameTop + height + 12;
-    fillShape(canvas, box, [&](Vec2 p) { return boxDistance(p, {160, ruleY}, {width / 2 - 8, 0.6f}); },
-              rgbHex(0x8C7CF0), 0.8f);
+    fillShape(
+        canvas, box,
+        [&](Vec2 p) {
+            return boxDistance(p, {160, ruleY}, {width / 2 - 8, 0.6f});
+        },
+        rgbHex(0x8C7CF0), 0.8f);
     for (const float x : {160 - width / 2 + 4, 160.0f, 160 + width / 2 - 4}) {
         paintGemHex(canvas, {x, ruleY}, 3.5f, rgbHex(0xB8A8FF), 1);
     }

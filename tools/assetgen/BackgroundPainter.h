@@ -19,12 +19,12 @@ inline constexpr int kShownHeight = 240;
 void paintVerticalGradient(Canvas& canvas, Rgb top, Rgb bottom);
 
 struct HexGridLook {
-    float radius = 24;          // centre to corner of a grid cell, pixels
-    Rgb line;                   // colour of the cell edges
-    float lineOpacity = 0.2f;   // strength of the edges
-    float litShare = 0.1f;      // share of cells filled with a tint
-    float litOpacity = 0.2f;    // strongest tint of a lit cell
-    std::uint32_t seed = 1;     // which cells are lit
+    float radius = 24;         // centre to corner of a grid cell, pixels
+    Rgb line;                  // colour of the cell edges
+    float lineOpacity = 0.2f;  // strength of the edges
+    float litShare = 0.1f;     // share of cells filled with a tint
+    float litOpacity = 0.2f;   // strongest tint of a lit cell
+    std::uint32_t seed = 1;    // which cells are lit
 };
 
 void paintHexGrid(Canvas& canvas, const HexGridLook& look);

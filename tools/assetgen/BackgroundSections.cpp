@@ -17,16 +17,16 @@ namespace {
 constexpr int kSections = 12;
 
 struct SectionLook {
-    std::uint32_t top;      // sky at the top of the screen
-    std::uint32_t bottom;   // and at the bottom
-    std::uint32_t accent;   // grid lines, lit cells, glows
-    float hexRadius;        // pixels; smaller is denser
+    std::uint32_t top;     // sky at the top of the screen
+    std::uint32_t bottom;  // and at the bottom
+    std::uint32_t accent;  // grid lines, lit cells, glows
+    float hexRadius;       // pixels; smaller is denser
     float lineOpacity;
     float litShare;
     float litOpacity;
     int glows;
-    float glowStrength;     // 0..1 of the accent
-    float rays;             // 0 for none
+    float glowStrength;  // 0..1 of the accent
+    float rays;          // 0 for none
     int sparkles;
 };
 

@@ -35,7 +35,8 @@ void paintEmbossed(Canvas& canvas, PixelBox box, const DistanceFn& shape, const 
         fillShape(canvas, box, shadow, kShade, style.shadowOpacity * style.opacity);
     }
     if (grow > 0) {
-        fillShape(canvas, box, [&shape, grow](Vec2 p) { return shape(p) - grow; }, style.outline, style.opacity);
+        fillShape(
+            canvas, box, [&shape, grow](Vec2 p) { return shape(p) - grow; }, style.outline, style.opacity);
     }
     fillShape(
         canvas, box, shape, [&](Vec2 p, float d) { return bodyColour(style, shape, p, d); }, style.opacity);

@@ -8,13 +8,13 @@
 namespace morvane::assetgen {
 
 struct EmbossStyle {
-    Rgb top;                 // body colour at gradientTop
-    Rgb bottom;              // body colour at gradientBottom
-    float gradientTop = 0;   // canvas rows of the body gradient
+    Rgb top;                // body colour at gradientTop
+    Rgb bottom;             // body colour at gradientBottom
+    float gradientTop = 0;  // canvas rows of the body gradient
     float gradientBottom = 1;
     Rgb outline{14, 10, 24};  // near-black ink
     float outlineWidth = 1;   // pixels around the shape; 0 for none
-    float bevelWidth = 2;    // pixels inside the edge that are lit or shaded
+    float bevelWidth = 2;     // pixels inside the edge that are lit or shaded
     float bevelStrength = 0.6f;
     Vec2 shadowOffset{2, 2};
     float shadowOpacity = 0;  // 0 for no drop shadow

@@ -33,9 +33,7 @@ float flatHexDistance(Vec2 p, Vec2 centre, float apothem) {
     return edge.y < 0 ? -length(edge) : length(edge);
 }
 
-float circleDistance(Vec2 p, Vec2 centre, float radius) {
-    return length({p.x - centre.x, p.y - centre.y}) - radius;
-}
+float circleDistance(Vec2 p, Vec2 centre, float radius) { return length({p.x - centre.x, p.y - centre.y}) - radius; }
 
 float boxDistance(Vec2 p, Vec2 centre, Vec2 halfSize) {
     const float dx = std::fabs(p.x - centre.x) - halfSize.x;
@@ -73,7 +71,8 @@ void fillShape(Canvas& canvas, PixelBox box, const DistanceFn& shape, const Shad
 }
 
 void fillShape(Canvas& canvas, PixelBox box, const DistanceFn& shape, Rgb colour, float opacity) {
-    fillShape(canvas, box, shape, [colour](Vec2, float) { return colour; }, opacity);
+    fillShape(
+        canvas, box, shape, [colour](Vec2, float) { return colour; }, opacity);
 }
 
 }  // namespace morvane::assetgen

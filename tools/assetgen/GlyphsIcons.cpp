@@ -8,6 +8,9 @@ namespace morvane::assetgen::lettering {
 
 namespace {
 
+// Glyph rows stay one per line, so each glyph reads as its picture.
+// clang-format off
+
 constexpr const char* kSmallErase[] = {
     ".....",
     "..#..",
@@ -79,6 +82,8 @@ template <std::size_t N>
 GlyphMask mask(const char* const (&rows)[N]) {
     return maskFromRows(rows, N);
 }
+
+// clang-format on
 
 }  // namespace
 

@@ -10,6 +10,9 @@ namespace morvane::assetgen::lettering {
 
 namespace {
 
+// Glyph rows stay one per line, so each glyph reads as its picture.
+// clang-format off
+
 struct LargeRows {
     const char* rows[kLargeGlyphHeight];  // missing rows are null: blank
 };
@@ -1220,6 +1223,8 @@ constexpr bool largeTableIsValid() {
     return true;
 }
 static_assert(largeTableIsValid(), "every 8x12 row is 8 characters of '.' and '#'");
+
+// clang-format on
 
 }  // namespace
 

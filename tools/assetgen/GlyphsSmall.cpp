@@ -9,6 +9,9 @@ namespace morvane::assetgen::lettering {
 
 namespace {
 
+// Glyph rows stay one per line, so each glyph reads as its picture.
+// clang-format off
+
 using SmallRows = const char* const[kSmallGlyphHeight];
 
 constexpr SmallRows kSmallGlyphs[] = {
@@ -872,6 +875,8 @@ constexpr bool smallTableIsValid() {
     return true;
 }
 static_assert(smallTableIsValid(), "every 5x7 row is 5 characters of '.' and '#'");
+
+// clang-format on
 
 }  // namespace
 

@@ -8,6 +8,9 @@ namespace morvane::assetgen::lettering {
 
 namespace {
 
+// Glyph rows stay one per line, so each glyph reads as its picture.
+// clang-format off
+
 struct WordGlyph {
     char code;
     const char* rows[kWordCapHeight + 1];  // a null row ends the glyph
@@ -384,6 +387,8 @@ constexpr bool wordTableIsValid() {
     return true;
 }
 static_assert(wordTableIsValid(), "every row of a word glyph has its first row's width, in '.' and '#'");
+
+// clang-format on
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 // drawLetteringImages (Images.h): the six fonts and words.bmp. The lettering's
 // helpers live in namespace lettering, apart from the art's own.
-#include "Images.h"
 #include "Lettering.h"
+#include "Images.h"
 
 namespace morvane::assetgen {
 

@@ -102,12 +102,8 @@ void paintFont16Cell(Image& image, int code) {
     const Rect cell = cellRect(code, kLargeCell);
     const LetterStyle style = font16Style();
     switch (code) {
-        case kEraseCode:
-            paintLetters(image, cell, cell.x + 1, 1, largeEraseIcon(), style);
-            break;
-        case kEndCode:
-            paintLetters(image, cell, cell.x + 1, 1, largeEndIcon(), style);
-            break;
+        case kEraseCode: paintLetters(image, cell, cell.x + 1, 1, largeEraseIcon(), style); break;
+        case kEndCode: paintLetters(image, cell, cell.x + 1, 1, largeEndIcon(), style); break;
         case kFrameCode: {
             LetterStyle frame = style;
             frame.fill = verticalRamp({0xFFFFFF, 0xFFF4B0, 0xFFD050, 0xF0A020});
@@ -124,9 +120,7 @@ void paintFont16Cell(Image& image, int code) {
             paintLetters(image, cell, cell.x + 1, 1, nameCursorMask(), cursor);
             break;
         }
-        default:
-            paintLetters(image, cell, cell.x + 1, 1, largeGlyph(code), style);
-            break;
+        default: paintLetters(image, cell, cell.x + 1, 1, largeGlyph(code), style); break;
     }
 }
 

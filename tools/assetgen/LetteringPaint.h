@@ -18,7 +18,7 @@ using Rgb = std::uint32_t;  // 0xRRGGBB
 // The colour used instead of pure black for opaque dark pixels.
 inline constexpr Rgb kNearBlack = 0x101010;
 
-Rgb mixRgb(Rgb from, Rgb to, double t);  // t = 0 gives from, 1 gives to
+Rgb mixRgb(Rgb from, Rgb to, double t);   // t = 0 gives from, 1 gives to
 Rgb scaleRgb(Rgb colour, double factor);  // each channel times factor, clamped
 // Piecewise linear through evenly spaced stops, t in 0..1 (clamped).
 Rgb rampRgb(const std::vector<Rgb>& stops, double t);

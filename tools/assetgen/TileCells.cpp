@@ -16,14 +16,7 @@ namespace {
 // Light level per pixel: W specular, H highlight, L light, l lit face, f face,
 // d dim face, D dark rim, S shadow rim; '.' lies outside the hexagon.
 constexpr std::array<const char*, kTilePixels> kBevelMap{
-    "..HHHH..",
-    ".LWlffl.",
-    ".Llfffl.",
-    "Lffffffl",
-    "dffffffD",
-    ".dfffdD.",
-    ".ddddDD.",
-    "..SSSS..",
+    "..HHHH..", ".LWlffl.", ".Llfffl.", "Lffffffl", "dffffffD", ".dfffdD.", ".ddddDD.", "..SSSS..",
 };
 
 const Rgb kWhite{255, 255, 255};
@@ -78,9 +71,7 @@ void drawLockedTile(Canvas& canvas, int left, int top, Rgb base) {
     drawBevel(canvas, left, top, mix(base, kShadowTint, 0.22f));
 }
 
-void drawLockFlashTile(Canvas& canvas, int left, int top) {
-    drawBevel(canvas, left, top, rgbHex(0xE8F4FF));
-}
+void drawLockFlashTile(Canvas& canvas, int left, int top) { drawBevel(canvas, left, top, rgbHex(0xE8F4FF)); }
 
 void drawSparkleTile(Canvas& canvas, int left, int top, int parity, int frame) {
     const int phase = (frame + parity * kSparkleFrames / 2) % kSparkleFrames;

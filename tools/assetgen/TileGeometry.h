@@ -9,7 +9,7 @@
 
 namespace morvane::assetgen {
 
-inline constexpr int kTilePixels = 8;       // a cell tile is 8 x 8
+inline constexpr int kTilePixels = 8;        // a cell tile is 8 x 8
 inline constexpr int kColumnStepPixels = 6;  // horizontal distance between columns
 inline constexpr int kHalfRowPixels = 4;     // vertical distance between half-rows
 

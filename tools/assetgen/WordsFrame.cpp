@@ -20,9 +20,9 @@ namespace morvane::assetgen::lettering {
 namespace {
 
 constexpr int kFrameCount = 10;
-constexpr int kBracketWidth = 8;        // the ends outside the item
-constexpr double kTailLength = 56.0;    // pixels of path behind the comet's head
-constexpr Rgb kLineColour = 0x4680E0;   // the line where the comet is not
+constexpr int kBracketWidth = 8;       // the ends outside the item
+constexpr double kTailLength = 56.0;   // pixels of path behind the comet's head
+constexpr Rgb kLineColour = 0x4680E0;  // the line where the comet is not
 constexpr Rgb kBracketColour = 0x70ACFF;
 constexpr Rgb kCometColour = 0xFFFFFF;
 constexpr Rgb kDarkColour = 0x0C1230;
@@ -61,12 +61,7 @@ Rgb pathColour(int i, double head, int length, int x, int w) {
 
 // Inward-pointing chevron of the left bracket (mirrored on the right).
 constexpr const char* kChevron[] = {
-    "#..",
-    "##.",
-    ".##",
-    ".##",
-    "##.",
-    "#..",
+    "#..", "##.", ".##", ".##", "##.", "#..",
 };
 
 // Dark backing just inside the line, so that it reads over any picture: in

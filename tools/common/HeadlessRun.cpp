@@ -40,7 +40,8 @@ HeadlessRun::HeadlessRun(HeadlessRunOptions options) : options_(std::move(option
 bool HeadlessRun::stepFrame() {
     const int frame = frame_ + 1;
     const std::vector<KeyEvent>& events = options_.script.events;
-    for (; nextEvent_ < events.size() && events[nextEvent_].frame <= frame; ++nextEvent_) applyEvent(events[nextEvent_]);
+    for (; nextEvent_ < events.size() && events[nextEvent_].frame <= frame; ++nextEvent_)
+        applyEvent(events[nextEvent_]);
     platform_.pumpEvents(*keyboard_);
     if (platform_.quitRequested()) return false;
     platform_.setTickCount(options_.ticks +

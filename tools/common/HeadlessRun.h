@@ -16,8 +16,8 @@
 namespace morvane {
 
 struct HeadlessRunOptions {
-    int pads = 0;                // joysticks 0..pads-1 are present
-    std::uint32_t ticks = 0;     // milliseconds reported at frame 1
+    int pads = 0;             // joysticks 0..pads-1 are present
+    std::uint32_t ticks = 0;  // milliseconds reported at frame 1
     KeyScript script;
 };
 

@@ -11,8 +11,15 @@ namespace {
 constexpr int kPadButtons = 32;
 
 constexpr std::array<std::pair<const char*, Key>, 9> kKeyNames{{
-    {"UP", Key::Up}, {"DOWN", Key::Down}, {"LEFT", Key::Left}, {"RIGHT", Key::Right}, {"Z", Key::Z},
-    {"X", Key::X}, {"C", Key::C}, {"V", Key::V}, {"ESC", Key::Escape},
+    {"UP", Key::Up},
+    {"DOWN", Key::Down},
+    {"LEFT", Key::Left},
+    {"RIGHT", Key::Right},
+    {"Z", Key::Z},
+    {"X", Key::X},
+    {"C", Key::C},
+    {"V", Key::V},
+    {"ESC", Key::Escape},
 }};
 
 std::optional<Key> keyNamed(const std::string& name) {

@@ -16,9 +16,9 @@ namespace morvane {
 struct KeyEvent {
     int frame = 0;
     bool down = false;
-    int pad = -1;            // -1: the keyboard
-    Key key = Key::Up;       // keyboard key, or the pad's direction
-    int padButton = -1;      // pad button number, -1 for a direction
+    int pad = -1;        // -1: the keyboard
+    Key key = Key::Up;   // keyboard key, or the pad's direction
+    int padButton = -1;  // pad button number, -1 for a direction
 };
 
 struct ScriptError {

@@ -12,8 +12,8 @@ struct SimOptions {
     int frames = 0;
     std::string keysFile;
     int pads = 0;
-    std::uint32_t ticks = 0;              // milliseconds reported at frame 1
-    std::map<int, std::string> shots;     // frame -> BMP path
+    std::uint32_t ticks = 0;           // milliseconds reported at frame 1
+    std::map<int, std::string> shots;  // frame -> BMP path
     bool trace = false;
 };
 
