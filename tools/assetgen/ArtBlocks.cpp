@@ -23,9 +23,9 @@ constexpr int kGlowsTop = 88;
 constexpr int kSmallGlowsLeft = 32;
 constexpr int kSmallGlowStride = 16;
 
-void drawNextPieces(Canvas& sheet) {
+void drawNextPieces(Canvas& sheet, const PieceShapes& shapes) {
     for (int kind = 0; kind < kPieceKinds; ++kind) {
-        drawPiecePicture(sheet, kPictureWidth * (kind + 1), 0, kPictureWidth, kPictureHeight, kPieceShapes[kind],
+        drawPiecePicture(sheet, kPictureWidth * (kind + 1), 0, kPictureWidth, kPictureHeight, shapes[kind],
                          cellColour(kind + 1));
     }
 }
@@ -55,9 +55,9 @@ void drawGlows(Canvas& sheet) {
 
 }  // namespace
 
-Image drawBlocksImage() {
+Image drawBlocksImage(const PieceShapes& shapes) {
     Canvas sheet(kSheetWidth, kSheetHeight);
-    drawNextPieces(sheet);
+    drawNextPieces(sheet, shapes);
     drawCellPictures(sheet);
     drawGlows(sheet);
     return sheet.take();

@@ -19,11 +19,11 @@ Image drawBlankImage() {
     return Image(kWidth, kHeight, 0xFF000000u);
 }
 
-std::vector<NamedImage> drawArtImages() {
+std::vector<NamedImage> drawArtImages(const RuleTables& rules) {
     std::vector<NamedImage> images;
     images.push_back({"rank.bmp", drawRankImage()});
     images.push_back({"blank.bmp", drawBlankImage()});
-    images.push_back({"blocks.bmp", drawBlocksImage()});
+    images.push_back({"blocks.bmp", drawBlocksImage(pieceShapesFrom(rules))});
     images.push_back({"frame.bmp", drawFrameImage()});
     images.push_back({"logo.bmp", drawLogoImage()});
     images.push_back({"title.bmp", drawTitleImage()});

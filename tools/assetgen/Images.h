@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "board/RuleTables.h"
 #include "core/Image.h"
 
 namespace morvane::assetgen {
@@ -20,7 +21,8 @@ struct NamedImage {
 std::vector<NamedImage> drawLetteringImages();
 
 // rank.bmp, blank.bmp, blocks.bmp, frame.bmp, logo.bmp, title.bmp,
-// scorebg.bmp, logobg.bmp, multi.bmp and bg00.bmp..bg11.bmp.
-std::vector<NamedImage> drawArtImages();
+// scorebg.bmp, logobg.bmp, multi.bmp and bg00.bmp..bg11.bmp. The next-piece
+// pictures show the shapes of the rule tables.
+std::vector<NamedImage> drawArtImages(const RuleTables& rules);
 
 }  // namespace morvane::assetgen

@@ -9,18 +9,16 @@
 
 namespace morvane::assetgen {
 
-const std::array<PieceShape, kPieceKinds> kPieceShapes{{
-    {{{-2, -2}, {-1, -1}, {0, 0}, {1, 1}}},
-    {{{-2, 0}, {-1, 1}, {0, 0}, {1, 1}}},
-    {{{-1, -1}, {0, -2}, {0, 0}, {1, -1}}},
-    {{{-1, 1}, {0, 0}, {1, 1}, {2, 0}}},
-    {{{-1, -1}, {-1, 1}, {0, 0}, {1, -1}}},
-    {{{-1, -1}, {0, 0}, {1, -1}, {1, 1}}},
-    {{{-2, -2}, {-1, -1}, {0, 0}, {1, -1}}},
-    {{{-1, -1}, {0, 0}, {1, -1}, {2, -2}}},
-    {{{-1, 1}, {0, -2}, {0, 0}, {1, 1}}},
-    {{{-1, 1}, {-1, -1}, {0, -2}, {1, -1}}},
-}};
+PieceShapes pieceShapesFrom(const RuleTables& rules) {
+    PieceShapes shapes{};
+    for (int kind = 0; kind < kPieceKinds; ++kind) {
+        for (int k = 0; k < kPieceCells; ++k) {
+            const RotationCell& cell = rules.rotation[rules.shapes[kind].cells[k]];
+            shapes[kind][k] = {cell.dx, cell.dy};
+        }
+    }
+    return shapes;
+}
 
 namespace {
 

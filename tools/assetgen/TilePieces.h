@@ -5,11 +5,9 @@
 #include <array>
 
 #include "Canvas.h"
+#include "board/RuleTables.h"
 
 namespace morvane::assetgen {
-
-inline constexpr int kPieceKinds = 10;
-inline constexpr int kCellsPerPiece = 4;
 
 // A cell's offset from the piece's reference point: columns, and half-rows
 // downward (of the same parity as the columns).
@@ -18,11 +16,12 @@ struct HexOffset {
     int dy = 0;
 };
 
-using PieceShape = std::array<HexOffset, kCellsPerPiece>;
+using PieceShape = std::array<HexOffset, kPieceCells>;
+using PieceShapes = std::array<PieceShape, kPieceKinds>;
 
-// The spawn shape of each kind: the cells that data/blockdef.dat picks from
-// data/rotation.dat. Keep the two in step when the rule data changes.
-extern const std::array<PieceShape, kPieceKinds> kPieceShapes;
+// The spawn shape of each kind, as the rule tables define it, so the
+// pictures always show the pieces the game deals.
+PieceShapes pieceShapesFrom(const RuleTables& rules);
 
 // Draws the shape's cells as coloured tiles, centred in the box.
 void drawPiecePicture(Canvas& canvas, int left, int top, int width, int height, const PieceShape& shape, Rgb colour);

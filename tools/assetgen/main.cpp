@@ -1,19 +1,26 @@
-// assetgen OUTDIR: draws every image of the game into OUTDIR. Deterministic:
-// the same build always draws the same pixels.
+// assetgen OUTDIR DATADIR: draws every image of the game into OUTDIR, taking
+// the piece shapes from the rule files in DATADIR. Deterministic: the same
+// sources always draw the same pixels.
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "BmpWriter.h"
 #include "Images.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: assetgen OUTDIR\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: assetgen OUTDIR DATADIR\n");
         return 2;
     }
     const std::string outDir = argv[1];
+    morvane::RuleTables rules;
+    if (const std::optional<morvane::RuleError> error = rules.load(argv[2])) {
+        std::fprintf(stderr, "assetgen: %s\n", error->text().c_str());
+        return 1;
+    }
     auto images = morvane::assetgen::drawLetteringImages();
-    auto art = morvane::assetgen::drawArtImages();
+    auto art = morvane::assetgen::drawArtImages(rules);
     images.insert(images.end(), art.begin(), art.end());
     for (const auto& named : images) {
         const std::string path = outDir + "/" + named.file;
