@@ -56,9 +56,8 @@ std::vector<int> overlayAlphas(const std::vector<DrawRecord>& log, int blankSlot
 }
 
 // The ranking screen over the test's tables, bound to services of its own as
-// the game would bind it. The renderer logs every draw at its true position
-// but, with scaling off and a zero scale, fills no pixel: the tests run the
-// screen's four thousand frames in moments.
+// the game would bind it. The renderer only logs its draws, filling no pixel:
+// the tests run the screen's four thousand frames in moments.
 class RankingScreen : public ::testing::Test {
 protected:
     // Names tell the table and the place: "E0 " is EASY's best, "D9 " DEATH's tenth.
@@ -73,8 +72,7 @@ protected:
         textures_[IMG_BLANK] = renderer_.addTexture(Image(1, 1, 0xFF000000u), 0, 0, 0, 0);
         textures_[IMG_FONT16] = renderer_.addTexture(Image(1, 1, 0xFFFFFFFFu), 1, 0, 0, 0);
         textures_[IMG_SCOREBG] = renderer_.addTexture(Image(1, 1, 0xFF202020u), 1, 0, 0, 0);
-        renderer_.setScaling(false);
-        renderer_.setTransform(0, 0, 0, 0, 0);
+        renderer_.setRasterizing(false);
         renderer_.setDrawLog(&log_);
         start();
     }
