@@ -36,7 +36,7 @@ Game::Game(Platform& platform, SceneFactory factory)
     : platform_(&platform), factory_(std::move(factory)), input_(platform) {
     textures_.fill(-1);
     scene_ = std::make_unique<Scene>();
-    scene_->bind(&requestedScene_, &renderer_, textures_.data(), &input_, platform_);
+    scene_->bind(&requestedScene_, &renderer_, textures_.data(), &input_, platform_, &random_);
     renderer_.create(platform_);
     loadImages();
 }
@@ -61,7 +61,7 @@ void Game::step() {
 void Game::switchScene() {
     scene_.reset();
     scene_ = factory_(requestedScene_);
-    scene_->bind(&requestedScene_, &renderer_, textures_.data(), &input_, platform_);
+    scene_->bind(&requestedScene_, &renderer_, textures_.data(), &input_, platform_, &random_);
 }
 
 }  // namespace morvane

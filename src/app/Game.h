@@ -9,6 +9,7 @@
 #include "app/SceneFactory.h"
 #include "app/SceneId.h"
 #include "app/TextureIds.h"
+#include "core/Random.h"
 #include "graphics/SpriteRenderer.h"
 #include "input/InputState.h"
 
@@ -33,6 +34,7 @@ public:
     const TextureIds& textures() const { return textures_; }
     Scene& scene() { return *scene_; }
     SceneId currentScene() const { return lastRequest_; }
+    Random& random() { return random_; }
 
 private:
     void loadImages();
@@ -44,6 +46,7 @@ private:
     std::unique_ptr<Scene> scene_;
     InputState input_;
     TextureIds textures_;
+    Random random_;
     SceneId requestedScene_ = SceneId::Logo;
     SceneId lastRequest_ = kNoScene;
 };

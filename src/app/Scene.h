@@ -15,6 +15,7 @@ namespace morvane {
 class SpriteRenderer;
 class InputState;
 class Platform;
+class Random;
 
 class Scene {
 public:
@@ -25,7 +26,7 @@ public:
 
     // Gives the scene the game's shared services; nothing is usable before.
     void bind(SceneId* requestedScene, SpriteRenderer* renderer, const int* textures, InputState* input,
-              Platform* platform);
+              Platform* platform, Random* random);
 
     virtual void update();
 
@@ -41,6 +42,7 @@ protected:
     const int* textures_ = nullptr;
     InputState* input_ = nullptr;
     Platform* platform_ = nullptr;
+    Random* random_ = nullptr;  // the game's generator: it carries from one game to the next
 };
 
 }  // namespace morvane

@@ -44,7 +44,7 @@ public:
     // next piece chosen and the Entry phase. Speed, timers, running particle
     // effects and the randomizer's counters carry over.
     void reset(SpriteRenderer* spriteRenderer, const int* textureTable, InputState* inputState,
-               const RuleTables* ruleTables);
+               const RuleTables* ruleTables, Random* randomSource);
     void setSpeed(const SpeedLevel& level) { speed = level; }
 
     // One frame of play for the given player's input. True when a new piece
@@ -68,7 +68,7 @@ public:
     CellPosition pieceCell(int k) const;
 
     // Spawning and movement.
-    int pickKind() { return randomizer.draw(); }
+    int pickKind() { return randomizer.draw(*random); }
     void spawn(int turn);
     int sideStep() const;
     int shift(int dx, int dy);
@@ -101,6 +101,7 @@ public:
     CellGrid cells{};
     int frameCount = 0;
     const RuleTables* rules = nullptr;
+    Random* random = nullptr;  // the game's generator, shared by every board of a scene
     int gravityTimer = 0;
     GarbageQueue garbage;
     bool lockEvent = false;

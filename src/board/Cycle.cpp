@@ -28,11 +28,12 @@ struct Board::Controls {
 };
 
 void Board::reset(SpriteRenderer* spriteRenderer, const int* textureTable, InputState* inputState,
-                  const RuleTables* ruleTables) {
+                  const RuleTables* ruleTables, Random* randomSource) {
     renderer = spriteRenderer;
     textures = textureTable;
     input = inputState;
     rules = ruleTables;
+    random = randomSource;
     frameCount = 0;
     phase = BoardPhase::Entry;
     clearList.clear();

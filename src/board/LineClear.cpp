@@ -29,16 +29,16 @@ bool Board::rowIsFull(int row) const {
     return true;
 }
 
-// Draws the particles' motion from the shared generator, four numbers per
+// Draws the particles' motion from the game's generator, four numbers per
 // particle in a fixed order, so a seed replays the same bursts.
 void Board::startEffect(ClearEffect& effect, int row) {
     effect.timer = effect.duration;
     effect.growth = kEffectGrowth;
     for (int l = 0; l < kWellColumns; ++l) {
-        effect.vx[l] = static_cast<float>(nextRandom() % kParticleSpreadX - kParticleSpreadX / 2);
-        effect.vy[l] = static_cast<float>(nextRandom() % kParticleSpreadY - kParticleSpreadY / 2);
-        effect.ay[l] = static_cast<float>(nextRandom() % kParticleAccelSteps) * kParticleAccelStep + kParticleAccelBase;
-        effect.animDiv[l] = nextRandom() % kParticleAnimDivs + 1;
+        effect.vx[l] = static_cast<float>(random->next() % kParticleSpreadX - kParticleSpreadX / 2);
+        effect.vy[l] = static_cast<float>(random->next() % kParticleSpreadY - kParticleSpreadY / 2);
+        effect.ay[l] = static_cast<float>(random->next() % kParticleAccelSteps) * kParticleAccelStep + kParticleAccelBase;
+        effect.animDiv[l] = random->next() % kParticleAnimDivs + 1;
     }
     // Odd columns start half a cell above their cell: y ignores the stagger.
     for (int l = 0; l < kWellColumns; ++l) {

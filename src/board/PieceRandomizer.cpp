@@ -24,9 +24,9 @@ int PieceRandomizer::threshold(int kind) {
     return kOtherThreshold;
 }
 
-int PieceRandomizer::draw() {
+int PieceRandomizer::draw(Random& random) {
     for (;;) {
-        RandomizerSlot& slot = slots[nextRandom() % kPieceKinds];
+        RandomizerSlot& slot = slots[random.next() % kPieceKinds];
         slot.count += 1;
         if (slot.count == threshold(slot.kind)) {
             slot.count = 0;

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "board/RuleTables.h"
+#include "core/Random.h"
 
 namespace morvane {
 
@@ -22,8 +23,8 @@ class PieceRandomizer {
 public:
     PieceRandomizer();
 
-    // A piece kind 0..9, drawn from the shared random generator.
-    int draw();
+    // A piece kind 0..9, drawn from the game's random generator.
+    int draw(Random& random);
 
     // Rolls of its number a kind needs from its last acceptance.
     static int threshold(int kind);

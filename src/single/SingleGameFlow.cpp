@@ -104,7 +104,7 @@ void SingleGameScene::panelFadeInPhase() {
 // The board was reset before this seeding, so a game's first next piece comes
 // from the generator's earlier state.
 void SingleGameScene::newGamePhase() {
-    seedRandom(platform_->tickCount());
+    random_->seed(platform_->tickCount());
     score = grade = comboPopup = gradeFlash = gainPopup = 0;
     combo = erased = fallCount = playTime = level = menuCursor = 0;
     mode = kNoMode;

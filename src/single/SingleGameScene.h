@@ -114,7 +114,7 @@ private:
     void drawBackground() { fader.draw(*renderer_); }
     void drawPanel(int alpha, bool withBack) { board.drawPanel(boardOrigin.x, boardOrigin.y, alpha, withBack); }
     void drawCells() { board.drawCells(boardOrigin.x, boardOrigin.y); }
-    void resetBoard() { board.reset(renderer_, textures_, input_, &rules); }
+    void resetBoard() { board.reset(renderer_, textures_, input_, &rules, random_); }
     int flashFont() const;
     GameMode gameMode() const { return static_cast<GameMode>(mode); }
 

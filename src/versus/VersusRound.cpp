@@ -60,7 +60,7 @@ void VersusScene::roundOverPhase() {
 }
 
 void VersusScene::resetBoards() {
-    for (VersusPlayer& player : players) player.board.reset(renderer_, textures_, input_, &rules);
+    for (VersusPlayer& player : players) player.board.reset(renderer_, textures_, input_, &rules, random_);
 }
 
 }  // namespace morvane

@@ -58,7 +58,7 @@ void VersusScene::setupPhase() {
         return;
     }
     renderer_->setScaling(true);
-    seedRandom(platform_->tickCount());
+    random_->seed(platform_->tickCount());
     speedRow = 0;
     resetBoards();
     for (VersusPlayer& player : players) player.bind(renderer_, textures_, input_, this);

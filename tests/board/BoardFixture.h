@@ -32,7 +32,7 @@ class BoardTest : public ::testing::Test {
 protected:
     BoardTest() : input(platform, "/nonexistent/morvane-board-test.ini") {
         textures.fill(-1);
-        board.reset(&renderer, textures.data(), &input, &rules);
+        board.reset(&renderer, textures.data(), &input, &rules, &random);
     }
 
     // The keyboard holds exactly these bits from the next step on.
@@ -87,6 +87,7 @@ protected:
     SpriteRenderer renderer;
     TextureIds textures{};
     RuleTables rules = shippedRules();
+    Random random;
     Board board;
 };
 
@@ -95,7 +96,7 @@ class OneCellBoardTest : public BoardTest {
 protected:
     OneCellBoardTest() {
         rules = oneCellRules();
-        board.reset(&renderer, textures.data(), &input, &rules);
+        board.reset(&renderer, textures.data(), &input, &rules, &random);
     }
 };
 

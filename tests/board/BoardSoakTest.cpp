@@ -144,7 +144,7 @@ TEST_P(BoardSoak, RandomPlayKeepsTheWellSound) {
             ASSERT_TRUE(board.isBlocked());
             ASSERT_EQ(wellFault(board, afterReset), "");
             ++topOuts;
-            board.reset(&renderer, textures.data(), &input, &rules);
+            board.reset(&renderer, textures.data(), &input, &rules, &random);
             steering = rng() % 2 == 0;
             continue;
         }

@@ -14,12 +14,12 @@ constexpr SpeedLevel kSlowGravity{5, 7, 4, 1, 1000};
 using Cycle_Entry = BoardTest;
 
 TEST_F(Cycle_Entry, FirstStepSpawnsTheShownNextKindAndDrawsANewOne) {
-    seedRandom(31);
+    random.seed(31);
     PieceRandomizer replay = board.randomizer;
-    replay.draw();
-    int expectedNext = replay.draw();
+    replay.draw(random);
+    int expectedNext = replay.draw(random);
     int shown = board.nextKind;
-    seedRandom(31);
+    random.seed(31);
     EXPECT_FALSE(stepHolding(0));
     EXPECT_EQ(board.pieceColour, shown + 1);
     EXPECT_EQ(board.nextKind, expectedNext);

@@ -77,15 +77,15 @@ TEST_F(LineClear, HiddenRowCellSurvivesTheCollapse) {
 
 TEST_F(LineClear, ParticlesDrawFourNumbersEachInOrderAndStartAtTheirCells) {
     fillRow(12, 7);
-    seedRandom(4242);
+    random.seed(4242);
     ASSERT_EQ(board.clearLines(), 1);
-    seedRandom(4242);
+    random.seed(4242);
     const ClearEffect& effect = board.effects[0];
     for (int l = 0; l < kWellColumns; ++l) {
-        EXPECT_EQ(effect.vx[l], static_cast<float>(nextRandom() % 5 - 2));
-        EXPECT_EQ(effect.vy[l], static_cast<float>(nextRandom() % 3 - 1));
-        EXPECT_FLOAT_EQ(effect.ay[l], static_cast<float>(nextRandom() % 3) / 100.0f + 0.0125f);
-        EXPECT_EQ(effect.animDiv[l], nextRandom() % 8 + 1);
+        EXPECT_EQ(effect.vx[l], static_cast<float>(random.next() % 5 - 2));
+        EXPECT_EQ(effect.vy[l], static_cast<float>(random.next() % 3 - 1));
+        EXPECT_FLOAT_EQ(effect.ay[l], static_cast<float>(random.next() % 3) / 100.0f + 0.0125f);
+        EXPECT_EQ(effect.animDiv[l], random.next() % 8 + 1);
     }
     for (int l = 0; l < kWellColumns; ++l) {
         EXPECT_EQ(effect.colour[l], 7);

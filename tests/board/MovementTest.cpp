@@ -191,10 +191,10 @@ TEST_F(Movement_Rotate, DownKickWinsOverAFreeSideKick) {
 using Movement_Spawn = BoardTest;
 
 TEST_F(Movement_Spawn, PutsTheNextKindAtTheSpawnPointAndDrawsOnce) {
-    seedRandom(99);
+    random.seed(99);
     PieceRandomizer expected = board.randomizer;
-    expected.draw();
-    seedRandom(99);
+    expected.draw(random);
+    random.seed(99);
     board.nextKind = 7;
     board.spawn(0);
     EXPECT_EQ(board.pieceColour, 8);

@@ -13,10 +13,11 @@ namespace {
 // The kind a fresh randomizer deals first, worked out from the rolls alone:
 // kind 0 on its first roll, kind 2 on its second, any other on its third.
 int firstKindFromRolls(std::uint32_t seed) {
-    seedRandom(seed);
+    Random random;
+    random.seed(seed);
     std::array<int, kPieceKinds> seen{};
     for (;;) {
-        int kind = nextRandom() % kPieceKinds;
+        int kind = random.next() % kPieceKinds;
         seen[kind] += 1;
         int needed = kind == 0 ? 1 : kind == 2 ? 2 : 3;
         if (seen[kind] == needed) return kind;
@@ -26,28 +27,31 @@ int firstKindFromRolls(std::uint32_t seed) {
 TEST(PieceRandomizer_Draw, FirstKindFollowsTheInitialCounts) {
     for (std::uint32_t seed = 1; seed <= 60; ++seed) {
         int expected = firstKindFromRolls(seed);
-        seedRandom(seed);
+        Random random;
+        random.seed(seed);
         PieceRandomizer randomizer;
-        EXPECT_EQ(randomizer.draw(), expected) << "seed " << seed;
+        EXPECT_EQ(randomizer.draw(random), expected) << "seed " << seed;
         EXPECT_EQ(randomizer.slots[expected].count, 0);
     }
 }
 
 TEST(PieceRandomizer_Draw, KindZeroComesMostOftenAndKindTwoNext) {
-    seedRandom(2024);
+    Random random;
+    random.seed(2024);
     PieceRandomizer randomizer;
     std::array<int, kPieceKinds> dealt{};
-    for (int i = 0; i < 70000; ++i) dealt[randomizer.draw()] += 1;
+    for (int i = 0; i < 70000; ++i) dealt[randomizer.draw(random)] += 1;
     for (int kind = 1; kind < kPieceKinds; ++kind) EXPECT_GT(dealt[0], dealt[kind]);
     for (int kind = 3; kind < kPieceKinds; ++kind) EXPECT_GT(dealt[2], dealt[kind]);
     EXPECT_GT(dealt[1], dealt[0] / 2) << "every kind still comes regularly";
 }
 
 TEST(PieceRandomizer_Draw, CountsRestartAtAcceptanceAndStayBelowThresholds) {
-    seedRandom(7);
+    Random random;
+    random.seed(7);
     PieceRandomizer randomizer;
     for (int i = 0; i < 2000; ++i) {
-        int kind = randomizer.draw();
+        int kind = randomizer.draw(random);
         EXPECT_EQ(randomizer.slots[kind].count, 0);
         for (const RandomizerSlot& slot : randomizer.slots) {
             EXPECT_LT(slot.count, PieceRandomizer::threshold(slot.kind));

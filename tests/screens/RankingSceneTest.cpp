@@ -10,6 +10,8 @@
 #include <fstream>
 #include <memory>
 #include <string>
+
+#include "core/Random.h"
 #include <vector>
 
 #include "app/SceneFactory.h"
@@ -79,7 +81,7 @@ protected:
 
     void start() {
         scene_ = std::make_unique<RankingScene>(dir_.path().string());
-        scene_->bind(&requested_, &renderer_, textures_.data(), &input_, &platform_);
+        scene_->bind(&requested_, &renderer_, textures_.data(), &input_, &platform_, &random_);
         requested_ = SceneId::Ranking;
         frames_ = 0;
     }
@@ -113,6 +115,7 @@ protected:
 
     test::TempDir dir_;
     HeadlessPlatform platform_;
+    Random random_;
     SpriteRenderer renderer_;
     InputState input_{platform_};
     TextureIds textures_{};

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/TextureIds.h"
+#include "core/Random.h"
 #include "graphics/SpriteRenderer.h"
 #include "input/InputState.h"
 #include "platform/HeadlessPlatform.h"
@@ -74,7 +75,7 @@ protected:
     SingleGameScene& scene() {
         if (!scene_) {
             scene_ = std::make_unique<SingleGameScene>(data.path().string());
-            scene_->bind(&requested, &renderer, textures.data(), &input, &platform);
+            scene_->bind(&requested, &renderer, textures.data(), &input, &platform, &random);
         }
         return *scene_;
     }
@@ -186,6 +187,7 @@ protected:
 
     TempDir data;
     HeadlessPlatform platform;
+    Random random;
     SpriteRenderer renderer;
     InputState input;
     TextureIds textures{};
