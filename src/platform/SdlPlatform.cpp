@@ -36,6 +36,16 @@ bool displayRunsAt60Hz() {
 
 [[noreturn]] void fail(const char* what) { throw std::runtime_error(std::string(what) + ": " + SDL_GetError()); }
 
+// The window's icon from the run folder; without the file the window simply
+// has none. Black is clear, as in every image of the game.
+void setWindowIcon(SDL_Window* window) {
+    SDL_Surface* icon = SDL_LoadBMP("./image/icon.bmp");
+    if (icon == nullptr) return;
+    SDL_SetColorKey(icon, SDL_TRUE, SDL_MapRGB(icon->format, 0, 0, 0));
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
 }  // namespace
 
 SdlPlatform::SdlPlatform(const WindowOptions& options) {
@@ -59,6 +69,7 @@ void SdlPlatform::createWindow(const WindowOptions& options) {
     window_ = SDL_CreateWindow("Morvane", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, zoom * kFrameWidth,
                                zoom * kFrameHeight, flags);
     if (window_ == nullptr) fail("cannot open the window");
+    setWindowIcon(window_);
     if (options.fullScreen) SDL_ShowCursor(SDL_DISABLE);
 
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
