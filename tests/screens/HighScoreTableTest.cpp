@@ -4,6 +4,8 @@
 #include "screens/HighScoreTable.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -203,6 +205,31 @@ TEST_F(ScoreFolder, AFileThatCannotBeReadIsNeverReplaced) {
     EXPECT_EQ(read(0), steppedTable());
 }
 
+ino_t inodeOf(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+// Root reads every file whatever its mode, so the save runs in a child that
+// has given up root: the file then cannot be opened, but the folder would
+// still let a rename replace it.
+TEST_F(ScoreFolder, AFileWithoutReadPermissionIsNeverReplaced) {
+    constexpr uid_t kNobody = 65534;
+    writeAll(steppedTable());
+    const std::string path = dir_.file(kFileNames[2]);
+    fs::permissions(path, fs::perms::none);
+    fs::permissions(dir_.path(), fs::perms::all);
+    const ino_t before = inodeOf(path);
+    EXPECT_EXIT(
+        {
+            if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) std::_Exit(2);
+            HighScoreTable scores = table();
+            const bool saved = scores.insert(0, GameMode::Master, 5000, 500, 30000, "NEW");
+            std::_Exit(!saved && inodeOf(path) == before ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "not replacing score file .*masterscore.dat");
+}
+
 struct BrokenFile {
     const char* what;
     std::string text;
@@ -235,6 +262,7 @@ TEST_F(ScoreFolder, BrokenFilesKeepTheirSoundLinesAndFillTheRest) {
         {"name with a blank", "900 1 2 A B\n800 1 2 DEF\n", {800}, {1, 0}},
         {"control character", std::string("900 1 2 A\x01\n800 1 2 DEF\n"), {800}, {1, 0}},
         {"zero byte", std::string("900 1 2 A\0B\n800 1 2 DEF\n", 23), {800}, {1, 0}},
+        {"tied scores", "900 1 2 ABC\n900 5 3 DEF\n900 1 2 GHI\n800 1 2 JKL\n", {900, 900, 900, 800}, {0}},
         {"out of order", "900 1 2 ABC\n950 1 2 DEF\n800 1 2 GHI\n", {900, 800}, {2, 0}},
         {"eleven lines", sound + "50 1 2 XYZ\n", {1000, 900, 800, 700, 600, 500, 400, 300, 200, 100}, {11}},
         {"all on one line", "900 1 2 ABC 800 1 2 DEF\n", {}, {1, 0}},
