@@ -31,7 +31,9 @@ int run(const SimOptions& options, KeyScript script) {
         if (const auto shot = options.shots.find(run.frame()); shot != options.shots.end())
             filesWritten = writeShot(run.platform(), shot->second) && filesWritten;
     }
-    return filesWritten ? 0 : 1;
+    // An image that exists but cannot be loaded ends the run as it ends the
+    // game, and fails it the same way.
+    return filesWritten && !run.game().renderer().loadFailed() ? 0 : 1;
 }
 
 }  // namespace
