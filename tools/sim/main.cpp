@@ -6,7 +6,9 @@
 #include "BmpWriter.h"
 #include "HeadlessRun.h"
 #include "SimOptions.h"
+#include "app/Settings.h"
 #include "board/RuleTables.h"
+#include "core/TextFile.h"
 
 namespace morvane {
 
@@ -55,5 +57,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "morvane-sim: %s\n", ruleError->text().c_str());
         return 2;
     }
+    morvane::removeStaleTemporaries(morvane::kSettingsPath);  // as the game does at its start
     return morvane::run(*options, std::move(*script));
 }
