@@ -4,6 +4,7 @@
 // atomically, so a crash never leaves it half-written.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace morvane {
@@ -19,5 +20,12 @@ std::string readSetting(const std::string& section, const std::string& key, int 
 // (and says why on stderr) when the file could not be written.
 bool writeSetting(const std::string& section, const std::string& key, const std::string& value,
                   const std::string& path = kSettingsPath);
+
+// The same two operations on the file's text in memory. A name or value that
+// would break the file's lines (an end of line, a leading bracket, ...) gives
+// nothing.
+std::string settingInText(const std::string& text, const std::string& section, const std::string& key, int bufferSize);
+std::optional<std::string> textWithSetting(const std::string& text, const std::string& section, const std::string& key,
+                                           const std::string& value);
 
 }  // namespace morvane

@@ -7,8 +7,10 @@
 
 #include "app/FramePacer.h"
 #include "app/Game.h"
+#include "app/Settings.h"
 #include "app/WindowConfig.h"
 #include "board/RuleTables.h"
+#include "core/TextFile.h"
 #include "input/InputState.h"
 #include "platform/SdlPlatform.h"
 
@@ -37,6 +39,9 @@ bool ruleFilesUsable() {
 
 int run() {
     if (!ruleFilesUsable()) return 1;
+    // A settings write killed before its rename leaves its temporary file;
+    // the score tables clear theirs whenever they are read.
+    morvane::removeStaleTemporaries(morvane::kSettingsPath);
     morvane::SdlPlatform platform(morvane::readWindowOptions());
     morvane::Game game(platform);
     KeyboardFeed keyboard(game.input());

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 
@@ -34,6 +36,21 @@ bool displayRunsAt60Hz() {
     return mode.refresh_rate >= 59 && mode.refresh_rate <= 61;
 }
 
+// SDL falls back to drivers that draw nowhere when no display answers; the
+// game would then run unseen and never end. They stay usable when asked for
+// by name.
+void requireDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    const bool drawsNowhere =
+        driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (!drawsNowhere || (chosen != nullptr && chosen[0] != '\0')) return;
+    SDL_Quit();
+    throw std::runtime_error(
+        "no display to open the window on (is DISPLAY or WAYLAND_DISPLAY set?); "
+        "SDL_VIDEODRIVER chooses a video driver by name");
+}
+
 [[noreturn]] void fail(const char* what) { throw std::runtime_error(std::string(what) + ": " + SDL_GetError()); }
 
 // The window's icon from the run folder; without the file the window simply
@@ -50,6 +67,7 @@ void setWindowIcon(SDL_Window* window) {
 
 SdlPlatform::SdlPlatform(const WindowOptions& options) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) != 0) fail("cannot start SDL");
+    requireDisplay();
     createWindow(options);
     openJoysticks();
 }

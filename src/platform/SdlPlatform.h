@@ -19,7 +19,9 @@ namespace morvane {
 
 class SdlPlatform : public Platform {
 public:
-    // Throws std::runtime_error with SDL's reason when no window can be made.
+    // Throws std::runtime_error with SDL's reason when no window can be made,
+    // and when no display answers: SDL's offscreen and dummy drivers are used
+    // only when SDL_VIDEODRIVER names one.
     explicit SdlPlatform(const WindowOptions& options);
     ~SdlPlatform() override;
     SdlPlatform(const SdlPlatform&) = delete;

@@ -184,7 +184,7 @@ void SingleGameScene::playPhase() {
         enterPhase(SinglePhase::CurtainRise, false);
     }
     drawCells();
-    playTime += 1;
+    if (playTime < kMaxTimeFrames) playTime += 1;
     accountLock();
     drawHud();
 }

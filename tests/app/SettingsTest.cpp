@@ -126,6 +126,61 @@ TEST_F(SettingsFile, CrlfFileStaysCrlf) {
     EXPECT_EQ(fileText(), "[Window]\r\nFullScreen=0\r\nZoom=2\r\n[JoyPad1]\r\nPlayer=0\r\n");
 }
 
+// A last line ended by a bare CR keeps it; the CR must not slip into a value.
+TEST_F(SettingsFile, BareCarriageReturnOnTheLastLineStaysOutOfItsValue) {
+    const struct {
+        const char* before;
+        const char* key;
+        const char* after;
+    } cases[] = {
+        {"[Window]\r\nFullScreen=0\r", "Zoom", "[Window]\r\nFullScreen=0\r\nZoom=2\r\n"},
+        {"[Window]\nFullScreen=0\r", "Zoom", "[Window]\nFullScreen=0\r\nZoom=2\n"},
+        {"[Window]\r\nZoom=1\r", "Zoom", "[Window]\r\nZoom=2\r"},
+        {"[JoyPad1]\r\nPlayer=1\r", "Zoom", "[JoyPad1]\r\nPlayer=1\r\n[Window]\r\nZoom=2\r\n"},
+    };
+    for (const auto& c : cases) {
+        writeFile(c.before);
+        ASSERT_TRUE(writeSetting("Window", c.key, "2", path_));
+        EXPECT_EQ(fileText(), c.after) << c.before;
+        EXPECT_EQ(readSetting("Window", "FullScreen", 100, path_),
+                  std::string(c.before).find("Full") != std::string::npos ? "0" : "");
+        EXPECT_EQ(readSetting("JoyPad1", "Player", 100, path_),
+                  std::string(c.before).find("Player") != std::string::npos ? "1" : "");
+    }
+}
+
+// A file too large to read whole is not rewritten from the part that was read.
+TEST_F(SettingsFile, FileLargerThanTheReadLimitIsNeverCut) {
+    const std::string old = "[Window]\nZoom=1\n;" + std::string(1 << 20, 'x') + "\n[JoyPad1]\nPlayer=1\n";
+    writeFile(old);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(writeSetting("Window", "Zoom", "2", path_));
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("File too large"), std::string::npos);
+    EXPECT_EQ(fileText(), old);
+    EXPECT_EQ(entriesInDir(), 1);
+}
+
+TEST_F(SettingsFile, WriteGoesThroughASymbolicLinkToItsTarget) {
+    const fs::path real = dir_ / "real.ini";
+    std::ofstream(real) << "[Window]\nZoom=1\n";
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("real.ini", path_);
+    ASSERT_TRUE(writeSetting("Window", "Zoom", "2", path_));
+    EXPECT_TRUE(fs::is_symlink(path_));
+    EXPECT_EQ(fileText(), "[Window]\nZoom=2\n");
+    EXPECT_EQ(fs::status(real).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(entriesInDir(), 2);
+}
+
+TEST_F(SettingsFile, ReadOnlyFileIsNotReplacedAndTheWriteSaysSo) {
+    writeFile("[Window]\nZoom=1\n");
+    fs::permissions(path_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(writeSetting("Window", "Zoom", "2", path_));
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("read-only"), std::string::npos);
+    EXPECT_EQ(fileText(), "[Window]\nZoom=1\n");
+}
+
 TEST_F(SettingsFile, WriteKeepsTheFilesPermissions) {
     writeFile("[Window]\nZoom=1\n");
     fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);

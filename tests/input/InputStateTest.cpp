@@ -91,11 +91,11 @@ struct HoldCase {
     std::vector<int> repeatUpdates;
 };
 
-// A button held for updates 1..40 and found up at update 41.
-std::vector<int> repeatUpdatesOfLongHold(InputState& input, HeadlessPlatform& platform, Source source) {
+// A button held for updates 1..heldFor and found up from then until update 41.
+std::vector<int> repeatUpdatesOfHold(InputState& input, HeadlessPlatform& platform, Source source, int heldFor) {
     std::vector<int> fired;
     for (int update = 1; update <= 41; ++update) {
-        const bool down = update <= 40;
+        const bool down = update <= heldFor;
         if (source == Source::Keyboard) input.setKey(down, BTN_A);
         platform.setPad(0, buttonsDown(down ? 1u : 0u));
         input.update();
@@ -117,8 +117,23 @@ TEST_F(InputFixture, LongHoldRepeatsEverySecondFrameFromFifteenthOnEvenCounts) {
         platform_.setPadCount(c.source == Source::Pad ? 1 : 0);
         InputState& input = makeInput();
         if (c.oddStart) skipToOddCount();
-        EXPECT_EQ(repeatUpdatesOfLongHold(input, platform_, c.source), c.repeatUpdates) << c.what;
+        EXPECT_EQ(repeatUpdatesOfHold(input, platform_, c.source, 40), c.repeatUpdates) << c.what;
     }
+}
+
+// Only an unbroken hold repeats: a tap, however it falls against the history,
+// fires once, or every tap would move a piece twice.
+TEST_F(InputFixture, ShortTapsFireOnceAndNeverRepeatLater) {
+    for (const Source source : {Source::Keyboard, Source::Pad})
+        for (const bool oddStart : {false, true})
+            for (const int heldFor : {1, 2, 5, 13}) {
+                platform_.setPadCount(source == Source::Pad ? 1 : 0);
+                InputState& input = makeInput();
+                if (oddStart) skipToOddCount();
+                EXPECT_EQ(repeatUpdatesOfHold(input, platform_, source, heldFor), std::vector<int>{1})
+                    << (source == Source::Pad ? "pad" : "keyboard") << (oddStart ? ", odd start" : ", even start")
+                    << ", held for " << heldFor;
+            }
 }
 
 // The keyboard's LongHeld counts the current sample, a pad's does not.

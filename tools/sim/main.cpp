@@ -6,7 +6,9 @@
 #include "BmpWriter.h"
 #include "HeadlessRun.h"
 #include "SimOptions.h"
+#include "app/Settings.h"
 #include "board/RuleTables.h"
+#include "core/TextFile.h"
 
 namespace morvane {
 
@@ -31,7 +33,9 @@ int run(const SimOptions& options, KeyScript script) {
         if (const auto shot = options.shots.find(run.frame()); shot != options.shots.end())
             filesWritten = writeShot(run.platform(), shot->second) && filesWritten;
     }
-    return filesWritten ? 0 : 1;
+    // An image that exists but cannot be loaded ends the run as it ends the
+    // game, and fails it the same way.
+    return filesWritten && !run.game().renderer().loadFailed() ? 0 : 1;
 }
 
 }  // namespace
@@ -53,5 +57,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "morvane-sim: %s\n", ruleError->text().c_str());
         return 2;
     }
+    morvane::removeStaleTemporaries(morvane::kSettingsPath);  // as the game does at its start
     return morvane::run(*options, std::move(*script));
 }
