@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kPlayers = 4;
 constexpr int kWholeImage = 5000;  // texels: the source rectangle that stands for a whole image
-constexpr int kDimAlpha = 170;     // leaves the game at a third of its brightness
+constexpr int kDimAlpha = 85;      // leaves the game at a third of its brightness
 constexpr int kBigCell = 16;       // pixels, font_big.bmp
 constexpr int kSmallAdvance = 6;   // pixels per character of drawText
 constexpr int kTitleY = 84;
