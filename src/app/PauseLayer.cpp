@@ -15,6 +15,9 @@ constexpr int kWholeImage = 5000;  // texels: the source rectangle that stands f
 constexpr int kDimAlpha = 85;      // leaves the game at a third of its brightness
 constexpr int kBigCell = 16;       // pixels, font_big.bmp
 constexpr int kSmallAdvance = 6;   // pixels per character of drawText
+constexpr int kBandAlpha = 110;    // darkens the band under the texts further, to readability
+constexpr int kBandTop = 76;       // pixels
+constexpr int kBandHeight = 84;    // pixels
 constexpr int kTitleY = 84;
 constexpr int kFirstLineY = 116;
 constexpr int kLineSpacing = 14;
@@ -85,6 +88,8 @@ void PauseLayer::drawOverlay(SpriteRenderer& renderer, const int* textures) cons
     renderer.setScaling(true);
     renderer.setSourceRect(0, 0, kWholeImage, kWholeImage);
     renderer.draw(textures[IMG_BLANK], 0, 0, true, kDimAlpha, 255, 255, 255);
+    renderer.setSourceRect(0, 0, SpriteRenderer::kWidth, kBandHeight);
+    renderer.draw(textures[IMG_BLANK], 0, kBandTop, true, kBandAlpha, 255, 255, 255);
     drawTextCells((SpriteRenderer::kWidth - 5 * kBigCell) / 2, kTitleY, &renderer, textures[IMG_FONT_BIG], kBigCell,
                   kBigCell, 0, "PAUSE");
     const int font = textures[IMG_FONT];
