@@ -49,13 +49,27 @@ void Game::loadImages() {
     }
 }
 
+// The input update draws nothing, so it may come before the frame begins:
+// the pause then still finds the last frame of play in the renderer.
 void Game::step() {
-    renderer_.beginFrame(true);
     input_.update();
     if (requestedScene_ != lastRequest_) switchScene();
     lastRequest_ = requestedScene_;
+    const bool running = scene_->running();
+    input_.setConfirmKeysActive(!running);
+    if (pause_.holdsScene(running, input_, *platform_)) {
+        pause_.draw(renderer_, textures_.data());
+        return;
+    }
+    renderer_.beginFrame(true);
     scene_->update();
     renderer_.endFrame();
+}
+
+void Game::pauseForFocusLoss() {
+    if (pause_.paused() || !scene_->running()) return;
+    pause_.pause();
+    pause_.draw(renderer_, textures_.data());
 }
 
 void Game::switchScene() {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/PauseLayer.h"
 #include "app/Scene.h"
 #include "app/SceneFactory.h"
 #include "app/SceneId.h"
@@ -25,9 +26,18 @@ public:
     // loads the images from ./image/. Tests may build scenes of their own.
     explicit Game(Platform& platform, SceneFactory factory = makeScene);
 
-    // One frame: clear, sample input, switch scene if asked, update the scene,
-    // present.
+    // One frame: sample input, switch scene if asked, then either clear and
+    // update the scene or, while the game is paused, show the pause; present.
     void step();
+
+    // The window lost the focus: a running game pauses and shows it before
+    // the loop stops stepping.
+    void pauseForFocusLoss();
+
+    // Whether Escape now belongs to the pause (a running or paused game)
+    // rather than ending the program when it is let go.
+    bool escapeOpensPause() const { return pause_.paused() || scene_->running(); }
+    const PauseLayer& pause() const { return pause_; }
 
     SpriteRenderer& renderer() { return renderer_; }
     InputState& input() { return input_; }
@@ -45,6 +55,7 @@ private:
     SpriteRenderer renderer_;
     std::unique_ptr<Scene> scene_;
     InputState input_;
+    PauseLayer pause_;
     TextureIds textures_;
     Random random_;
     SceneId requestedScene_ = SceneId::Logo;

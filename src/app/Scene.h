@@ -30,6 +30,10 @@ public:
 
     virtual void update();
 
+    // True while a game or round is being played (from its count-down on):
+    // only then can the player pause, and Escape asks before quitting.
+    virtual bool running() const { return false; }
+
     int timer = 0;
     int phase = 0;
 

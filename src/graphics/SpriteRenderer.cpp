@@ -109,6 +109,34 @@ void SpriteRenderer::setOffset(int x, int y) {
 
 void SpriteRenderer::setScaling(bool on) { scalingEnabled_ = on; }
 
+DrawState SpriteRenderer::drawState() const {
+    DrawState state;
+    state.sourceRect = sourceRect_;
+    state.scaleX = scaleX_;
+    state.scaleY = scaleY_;
+    state.offsetX = offsetX_;
+    state.offsetY = offsetY_;
+    state.centreX = centreX_;
+    state.centreY = centreY_;
+    state.rotation = rotation_;
+    state.blendMode = blendMode_;
+    state.scaling = scalingEnabled_;
+    return state;
+}
+
+void SpriteRenderer::setDrawState(const DrawState& state) {
+    sourceRect_ = state.sourceRect;
+    scaleX_ = state.scaleX;
+    scaleY_ = state.scaleY;
+    offsetX_ = state.offsetX;
+    offsetY_ = state.offsetY;
+    centreX_ = state.centreX;
+    centreY_ = state.centreY;
+    rotation_ = state.rotation;
+    blendMode_ = state.blendMode;
+    scalingEnabled_ = state.scaling;
+}
+
 void SpriteRenderer::release() {
     for (TextureSlot& slot : slots_) slot.texture = Image();
     platform_ = nullptr;

@@ -46,6 +46,18 @@ struct DrawRecord {
     int blendMode = 1;  // the mode in force for this draw
 };
 
+// Everything a draw call takes from earlier set-calls: a layer that draws
+// over a scene's frame keeps it and puts it back, so the scene finds its own.
+struct DrawState {
+    SourceRect sourceRect;
+    float scaleX = 1, scaleY = 1;
+    float offsetX = 0, offsetY = 0;
+    float centreX = 0, centreY = 0;
+    float rotation = 0;
+    int blendMode = 1;
+    bool scaling = true;
+};
+
 class SpriteRenderer {
 public:
     static constexpr int kWidth = 320;
@@ -74,6 +86,11 @@ public:
     void release();
 
     const std::uint32_t* frame() const { return frame_.data(); }
+    const std::vector<std::uint32_t>& framePixels() const { return frame_; }
+    // Puts back a frame kept with framePixels (same size).
+    void setFramePixels(const std::vector<std::uint32_t>& pixels) { frame_ = pixels; }
+    DrawState drawState() const;
+    void setDrawState(const DrawState& state);
     std::uint32_t pixel(int x, int y) const { return frame_[static_cast<std::size_t>(y) * kWidth + x]; }
     int blendModeOf(int slot) const { return slots_[slot].blendMode; }
     // True once an image file existed but could not be decoded.

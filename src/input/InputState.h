@@ -1,6 +1,8 @@
 // Turns the keyboard and up to four joysticks into eight button bits per
 // player, with edge detection and auto-repeat. The keyboard always plays for
-// player 0; each joystick plays for the player that setting.ini gives it.
+// player 0; each joystick plays for the player that setting.ini gives it; a
+// second set of keys plays for player 1 while no joystick does. Commands
+// (pause, quit, confirm) ride in the same samples above the eight bits.
 #pragma once
 
 #include <array>
@@ -26,6 +28,25 @@ struct PadState {
     int player = 0;
     std::array<int, 4> buttons{0, 1, 2, 3};  // joystick button numbers for A, B, C, D
     bool present = false;
+    bool buttonsConfigured = false;  // setting.ini names its buttons: a controller's own mapping steps aside
+};
+
+// One set of keys. `downs` latches every key that went down since the last
+// update, so a key pressed and let go between two updates still counts.
+struct KeyboardState {
+    int held = 0;
+    int downs = 0;
+    int pressed = 0;
+    int repeat = 0;
+    ButtonHistory history{};
+};
+
+inline constexpr int kKeyboards = 2;  // player 0's keys and the second player's
+
+// Which set of keys a key belongs to and the bits it stands for.
+struct KeyAction {
+    int keyboard = 0;
+    int bits = 0;
 };
 
 class InputState {
@@ -35,30 +56,42 @@ public:
 
     // Sets (down) or clears the keyboard's bits; called between steps.
     void setKey(bool down, int bits);
+    void setKeyboardKey(int keyboard, bool down, int bits);
+    void setKey(Key key, bool down);
+
+    // Enter and Space confirm (as BTN_A for player 0) everywhere but in a
+    // running game, where Enter pauses and Space does nothing.
+    void setConfirmKeysActive(bool active) { confirmKeysActive_ = active; }
 
     // Samples keyboard and pads once per frame.
     void update();
 
     int query(int player, InputQuery kind) const;
+    // The command bits of the keyboard and of every pad, of the given kind.
+    int commands(InputQuery kind) const;
 
     const PadState& pad(int id) const { return pads_[id]; }
+    const KeyboardState& keyboard(int index) const { return keyboards_[index]; }
     int frameCount() const { return frameCount_; }
 
 private:
     void loadPadSettings(const std::string& settingsPath);
     void detectPads();
+    void redetectPads();
     void updatePad(int id);
+    void updateKeyboard(KeyboardState& keys);
+    bool padPlaysFor(int player) const;
 
     Platform* platform_;
     std::array<PadState, kMaxPads> pads_{};
     int frameCount_ = 0;
-    int keyHeld_ = 0;
-    int keyPressed_ = 0;
-    int keyRepeat_ = 0;
-    ButtonHistory keyHistory_{};
+    std::array<KeyboardState, kKeyboards> keyboards_{};
+    int padGeneration_ = 0;
+    bool confirmKeysActive_ = true;
 };
 
-// The button bit a key stands for; 0 for Escape.
+// The button bit one of player 0's eight keys stands for; 0 for the others.
 int buttonForKey(Key key);
+KeyAction keyAction(Key key);
 
 }  // namespace morvane

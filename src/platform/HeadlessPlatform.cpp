@@ -5,13 +5,7 @@ namespace morvane {
 void HeadlessPlatform::pushKey(Key key, bool down) { pendingKeys_.push_back({key, down}); }
 
 void HeadlessPlatform::pumpEvents(KeyListener& listener) {
-    for (const KeyEvent& event : pendingKeys_) {
-        if (event.key == Key::Escape) {
-            if (!event.down) quit_ = true;
-            continue;
-        }
-        listener.onKey(event.key, event.down);
-    }
+    for (const KeyEvent& event : pendingKeys_) listener.onKey(event.key, event.down);
     pendingKeys_.clear();
 }
 

@@ -18,8 +18,13 @@ public:
     void setFocus(bool focus) { focus_ = focus; }
     void setTickCount(std::uint32_t ms) { ticks_ = ms; }
 
-    // Pads 0..count-1 answer; the others do not.
+    // Pads 0..count-1 answer; the others do not. Plugging tells the game, as
+    // a hot-plug event would; setting the count alone goes unnoticed.
     void setPadCount(int count) { padCount_ = count; }
+    void plugPads(int count) {
+        padCount_ = count;
+        ++padGeneration_;
+    }
     void setPad(int id, const PadReading& reading) { pads_[id] = reading; }
     void setPadReadFails(int id, bool fails) { padFails_[id] = fails; }
 
@@ -33,6 +38,7 @@ public:
     void requestQuit() override { quit_ = true; }
     std::uint32_t tickCount() const override { return ticks_; }
     int padSlots() const override { return kMaxPads; }
+    int padGeneration() const override { return padGeneration_; }
     bool padAnswers(int id) const override { return id < padCount_; }
     std::optional<PadReading> readPad(int id) override;
     void present(const std::uint32_t* frame) override;
@@ -47,6 +53,7 @@ private:
     bool quit_ = false;
     std::uint32_t ticks_ = 0;
     int padCount_ = 0;
+    int padGeneration_ = 0;
     std::array<PadReading, kMaxPads> pads_{};
     std::array<bool, kMaxPads> padFails_{};
     std::vector<std::uint32_t> lastFrame_;

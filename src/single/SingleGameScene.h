@@ -51,6 +51,9 @@ public:
     explicit SingleGameScene(const std::string& dataFolder = kScoreFolder);
 
     void update() override;
+    bool running() const override {
+        return singlePhase() == SinglePhase::CountDown || singlePhase() == SinglePhase::Play;
+    }
 
     // Draws the mode menu and moves its cursor; the chosen mode, or kNoMode.
     int modeMenu();

@@ -35,6 +35,9 @@ public:
     explicit VersusScene(const std::string& dataFolder = "./Data");
 
     void update() override;
+    bool running() const override {
+        return currentPhase() == VersusPhase::Countdown || currentPhase() == VersusPhase::Play;
+    }
 
     // The background and the four columns, each stepping its own slot.
     void drawPanels();

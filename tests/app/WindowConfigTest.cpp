@@ -23,6 +23,8 @@ TEST(WindowConfig, ReadsFullScreenAndZoomWithZoomAtLeastOne) {
         {"[Window]\nFullScreen=1\nZoom=0\n", true, 1},
         {"[Window]\nFullScreen=7\nZoom=-3\n", true, 1},
         {"[Window]\nZoom=12\n", false, 12},
+        {"[Window]\nZoom=7000000\n", false, 7000000},
+        {"[Window]\nZoom=99999999999\n", false, 2147483647},
         {"[Window]\nFullScreen=yes\nZoom=2x\n", false, 2},
     };
     for (const WindowCase& c : cases) {

@@ -309,6 +309,129 @@ TEST_F(InputFixture, UnknownQueryKindAnswersNothing) {
     EXPECT_EQ(input.query(0, static_cast<InputQuery>(4)), 0);
 }
 
+// Taps shorter than a frame: latched from the events, one frame's press each,
+// even on consecutive frames; holds across frames keep their timing.
+TEST_F(InputFixture, TapWithinOneFrameCountsAsThatFramesPress) {
+    InputState& input = makeInput();
+    for (int frame = 0; frame < 3; ++frame) {
+        input.setKey(true, BTN_LEFT);
+        input.setKey(false, BTN_LEFT);
+        input.update();
+        EXPECT_EQ(input.query(0, InputQuery::Pressed), BTN_LEFT) << "tap " << frame;
+        EXPECT_EQ(input.query(0, InputQuery::Repeat), BTN_LEFT) << "tap " << frame;
+    }
+    input.update();
+    EXPECT_EQ(input.query(0, InputQuery::Pressed), 0);
+    EXPECT_EQ(input.query(0, InputQuery::Held), 0);
+}
+
+TEST_F(InputFixture, KeyLetGoAndPressedAgainBetweenUpdatesIsANewPress) {
+    InputState& input = makeInput();
+    input.setKey(true, BTN_A);
+    input.update();
+    input.update();
+    EXPECT_EQ(input.query(0, InputQuery::Pressed), 0);
+    input.setKey(true, BTN_A);  // the system's own repeat of a held key
+    input.update();
+    EXPECT_EQ(input.query(0, InputQuery::Pressed), 0);
+    input.setKey(false, BTN_A);
+    input.setKey(true, BTN_A);
+    input.update();
+    EXPECT_EQ(input.query(0, InputQuery::Pressed), BTN_A);
+}
+
+TEST_F(InputFixture, SecondKeySetPlaysForPlayerOneWhileNoPadDoes) {
+    const struct {
+        const char* what;
+        int pads;
+        const char* settings;
+        int expected;
+    } cases[] = {
+        {"no pads", 0, "", BTN_LEFT | BTN_A},
+        {"pad 1 plays for player 1", 2, "", 0},
+        {"pad 1 plays for player 0", 2, "[JoyPad2]\nPlayer=0\n", BTN_LEFT | BTN_A},
+    };
+    for (const auto& c : cases) {
+        writeSettings(c.settings);
+        platform_.setPadCount(c.pads);
+        InputState& input = makeInput();
+        input.setKey(Key::Left2, true);
+        input.setKey(Key::A2, true);
+        input.update();
+        EXPECT_EQ(input.query(1, InputQuery::Pressed), c.expected) << c.what;
+        EXPECT_EQ(input.query(0, InputQuery::Held) & (BTN_LEFT | BTN_A), 0) << c.what;
+    }
+}
+
+TEST_F(InputFixture, CommandsStayOutOfButtonQueriesAndConfirmKeysActAsAOutsidePlay) {
+    InputState& input = makeInput();
+    input.setKey(Key::Enter, true);
+    input.update();
+    EXPECT_EQ(input.commands(InputQuery::Pressed), CMD_PAUSE | CMD_CONFIRM);
+    EXPECT_EQ(input.query(0, InputQuery::Pressed), BTN_A);
+    input.setConfirmKeysActive(false);
+    EXPECT_EQ(input.query(0, InputQuery::Pressed), 0);
+    input.setKey(Key::Enter, false);
+    input.setKey(Key::Escape, true);
+    input.setKey(Key::Pause, true);
+    input.update();
+    EXPECT_EQ(input.commands(InputQuery::Pressed), CMD_QUIT | CMD_PAUSE);
+    EXPECT_EQ(input.query(0, InputQuery::Held), 0);
+}
+
+TEST_F(InputFixture, HatsGiveDirectionsLikeTheAxes) {
+    platform_.setPadCount(1);
+    InputState& input = makeInput();
+    for (int hat : {BTN_UP, BTN_DOWN | BTN_LEFT, BTN_RIGHT, 0}) {
+        PadReading reading;
+        reading.hatDirections = hat;
+        platform_.setPad(0, reading);
+        input.update();
+        EXPECT_EQ(input.query(0, InputQuery::Held), hat);
+    }
+}
+
+// A controller's named buttons: D-pad, A B X Y as A B C D, Start as pause.
+// A JoyPad section that names buttons takes the raw button numbers instead.
+TEST_F(InputFixture, GameControllerMapsNamedButtonsUnlessTheSettingsNameButtons) {
+    PadReading reading;
+    reading.controller = true;
+    reading.controllerBits = BTN_DOWN | BTN_C | CMD_PAUSE;
+    reading.buttons = 1u << 5;
+    const struct {
+        const char* settings;
+        int held;
+    } cases[] = {
+        {"", BTN_DOWN | BTN_C},
+        {"[JoyPad1]\nPlayer=0\n", BTN_DOWN | BTN_C},
+        {"[JoyPad1]\nButton2=5\n", BTN_DOWN | BTN_B},
+    };
+    for (const auto& c : cases) {
+        writeSettings(c.settings);
+        platform_.setPadCount(1);
+        platform_.setPad(0, reading);
+        InputState& input = makeInput();
+        input.update();
+        EXPECT_EQ(input.query(0, InputQuery::Held), c.held) << c.settings;
+        EXPECT_EQ(input.commands(InputQuery::Pressed), CMD_PAUSE) << c.settings;
+    }
+}
+
+TEST_F(InputFixture, PadPluggedInWhileRunningIsPickedUpAndUnpluggedOneLetsGo) {
+    platform_.setPad(0, buttonsDown(1u));
+    InputState& input = makeInput();
+    input.update();
+    EXPECT_FALSE(input.pad(0).present);
+    platform_.plugPads(1);
+    input.update();
+    EXPECT_TRUE(input.pad(0).present);
+    EXPECT_EQ(input.query(0, InputQuery::Pressed), BTN_A);
+    platform_.plugPads(0);
+    input.update();
+    EXPECT_FALSE(input.pad(0).present);
+    EXPECT_EQ(input.query(0, InputQuery::Held), 0);
+}
+
 TEST(ButtonForKey, MapsArrowsAndZXCVAndEscapeToNoButton) {
     const struct {
         Key key;
