@@ -37,13 +37,11 @@ SingleState stateOf(HeadlessRun& run) {
     state.board.textures = nullptr;
     state.board.input = nullptr;
     state.board.rules = nullptr;
+    state.board.random = nullptr;
     return state;
 }
 
-// The generator is the process's: each run starts it afresh, as a new
-// process would.
 HeadlessRun runOf(const std::string& keys) {
-    seedRandom(0);
     ScriptError error;
     std::optional<KeyScript> script = parseKeyScript(keys, error);
     EXPECT_TRUE(script) << error.line << ": " << error.message;

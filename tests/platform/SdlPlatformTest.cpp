@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace morvane {
 namespace {
@@ -36,11 +37,16 @@ private:
     std::optional<std::string> old_;
 };
 
+KeyBindings defaultKeys() {
+    std::vector<std::string> problems;
+    return KeyBindings::read([](const std::string&) { return std::string(); }, problems);
+}
+
 TEST(SdlPlatform, WithoutADisplayTheWindowIsRefusedWithAClearMessage) {
     const ScopedEnv display("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr),
         driver("SDL_VIDEODRIVER", nullptr);
     try {
-        SdlPlatform platform(WindowOptions{});
+        SdlPlatform platform(WindowOptions{}, defaultKeys());
         FAIL() << "a window was opened on no display";
     } catch (const std::runtime_error& error) {
         EXPECT_NE(std::string(error.what()).find("no display"), std::string::npos) << error.what();
@@ -50,7 +56,7 @@ TEST(SdlPlatform, WithoutADisplayTheWindowIsRefusedWithAClearMessage) {
 TEST(SdlPlatform, ADriverThatDrawsNowhereServesWhenAskedForByName) {
     const ScopedEnv display("DISPLAY", nullptr), driver("SDL_VIDEODRIVER", "dummy");
     try {
-        SdlPlatform platform(WindowOptions{});
+        SdlPlatform platform(WindowOptions{}, defaultKeys());
     } catch (const std::runtime_error& error) {
         EXPECT_EQ(std::string(error.what()).find("no display"), std::string::npos) << error.what();
     }
