@@ -7,6 +7,7 @@
 
 #include "app/FramePacer.h"
 #include "app/Game.h"
+#include "app/SoundConfig.h"
 #include "app/WindowConfig.h"
 #include "board/RuleTables.h"
 #include "input/InputState.h"
@@ -37,7 +38,7 @@ bool ruleFilesUsable() {
 
 int run() {
     if (!ruleFilesUsable()) return 1;
-    morvane::SdlPlatform platform(morvane::readWindowOptions());
+    morvane::SdlPlatform platform(morvane::readWindowOptions(), morvane::readSoundOptions());
     morvane::Game game(platform);
     KeyboardFeed keyboard(game.input());
     morvane::SteadyPacingClock clock;

@@ -11,6 +11,7 @@ namespace {
 
 constexpr int kAxisOffset = 32768;  // SDL axes run -32768..32767; the game expects 0..65535
 constexpr int kMaxButtons = 32;
+constexpr SDL_Keycode kMuteKey = SDLK_m;  // mutes and unmutes all sound
 
 std::optional<Key> keyFor(SDL_Keycode code) {
     switch (code) {
@@ -38,13 +39,15 @@ bool displayRunsAt60Hz() {
 
 }  // namespace
 
-SdlPlatform::SdlPlatform(const WindowOptions& options) {
+SdlPlatform::SdlPlatform(const WindowOptions& options, const SoundOptions& sound) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) != 0) fail("cannot start SDL");
     createWindow(options);
     openJoysticks();
+    audio_ = std::make_unique<SdlAudio>(sound);
 }
 
 SdlPlatform::~SdlPlatform() {
+    audio_.reset();
     for (SDL_Joystick* joystick : joysticks_)
         if (joystick != nullptr) SDL_JoystickClose(joystick);
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
@@ -87,6 +90,8 @@ void SdlPlatform::pumpEvents(KeyListener& listener) {
     while (SDL_PollEvent(&event) != 0) {
         if (event.type == SDL_QUIT) {
             quit_ = true;
+        } else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == kMuteKey) {
+            if (event.key.repeat == 0) audio_->toggleMute();
         } else if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
             const std::optional<Key> key = keyFor(event.key.keysym.sym);
             if (!key) continue;

@@ -5,9 +5,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/Platform.h"
+#include "platform/SdlAudio.h"
+#include "platform/SoundOptions.h"
 #include "platform/WindowOptions.h"
 
 struct SDL_Window;
@@ -20,7 +23,8 @@ namespace morvane {
 class SdlPlatform : public Platform {
 public:
     // Throws std::runtime_error with SDL's reason when no window can be made.
-    explicit SdlPlatform(const WindowOptions& options);
+    // Sound is optional: without a device the game plays silent.
+    explicit SdlPlatform(const WindowOptions& options, const SoundOptions& sound = {});
     ~SdlPlatform() override;
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
@@ -37,6 +41,8 @@ public:
     bool padAnswers(int id) const override;
     std::optional<PadReading> readPad(int id) override;
     void present(const std::uint32_t* frame) override;
+    void playSound(const SoundCue& cue) override { audio_->play(cue); }
+    void playMusic(MusicTrack track, int fadeFrames) override { audio_->playMusic(track, fadeFrames); }
 
 private:
     void createWindow(const WindowOptions& options);
@@ -48,6 +54,7 @@ private:
     std::array<_SDL_Joystick*, kMaxPads> joysticks_{};
     bool vsyncPaces_ = false;
     bool quit_ = false;
+    std::unique_ptr<SdlAudio> audio_;
 };
 
 }  // namespace morvane
