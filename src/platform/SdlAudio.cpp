@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,13 +19,23 @@ constexpr int kMillisecondsPerFrame = 1000 / 60;
 
 int mixerVolume(int volume) { return MIX_MAX_VOLUME * volume / kMaxVolume; }
 
+constexpr int kBytesPerSample = 2 * 2;  // 16 bits, stereo
+
+// Counts what the mixer has produced, so the log can say where in the output
+// stream a request was made.
+void countMixed(void* counter, Uint8* /*stream*/, int bytes) {
+    static_cast<std::atomic<std::uint64_t>*>(counter)->fetch_add(static_cast<std::uint64_t>(bytes / kBytesPerSample));
+}
+
 }  // namespace
 
 SdlAudio::SdlAudio(const SoundOptions& options) : options_(options) {
+    // Line by line, so that a script can follow the game as it plays.
     if (const char* logPath = std::getenv("MORVANE_SOUND_LOG")) log_ = std::fopen(logPath, "w");
+    if (log_ != nullptr) std::setvbuf(log_, nullptr, _IOLBF, 0);
     open_ = openDevice();
     if (!open_) return;
-    openedAt_ = SDL_GetTicks();
+    if (log_ != nullptr) Mix_SetPostMix(countMixed, &mixedSamples_);
     loadEffects();
     loadMusic();
 }
@@ -33,6 +44,7 @@ SdlAudio::~SdlAudio() {
     if (log_ != nullptr) std::fclose(log_);
     if (!open_) return;
     Mix_HaltChannel(-1);
+    Mix_SetPostMix(nullptr, nullptr);
     for (auto& [name, chunk] : effects_) Mix_FreeChunk(chunk);
     for (Mix_Chunk* chunk : music_)
         if (chunk != nullptr) Mix_FreeChunk(chunk);
@@ -83,7 +95,8 @@ void SdlAudio::loadMusic() {
 }
 
 void SdlAudio::logRequest(const std::string& what) const {
-    if (log_ != nullptr) std::fprintf(log_, "ms=%u %s\n", SDL_GetTicks() - openedAt_, what.c_str());
+    if (log_ != nullptr)
+        std::fprintf(log_, "sample=%llu %s\n", static_cast<unsigned long long>(mixedSamples_.load()), what.c_str());
 }
 
 void SdlAudio::play(const SoundCue& cue) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -46,8 +47,11 @@ private:
     std::array<Mix_Chunk*, kMusicTrackCount> music_{};
     MusicTrack track_ = MusicTrack::None;
     int musicChannel_ = 0;
-    std::FILE* log_ = nullptr;  // MORVANE_SOUND_LOG: each request with its time
-    std::uint32_t openedAt_ = 0;
+    // MORVANE_SOUND_LOG names a file that gets a line per request, with the
+    // number of samples the mixer had produced by then: where in the output
+    // the sound should start.
+    std::FILE* log_ = nullptr;
+    std::atomic<std::uint64_t> mixedSamples_{0};
 };
 
 }  // namespace morvane
