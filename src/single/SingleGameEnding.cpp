@@ -85,7 +85,8 @@ void SingleGameScene::curtainRisePhase() {
     if (anim > 0) return;
     enterPhase(SinglePhase::Result, false);
     anim = level == kFinalLevel ? kClearResultFrames : kTopOutResultFrames;
-    playSound(level == kFinalLevel ? SoundId::NewRecord : SoundId::GameOver);
+    // Level 1000 had its fanfare when the section was reached.
+    if (level != kFinalLevel) playSound(SoundId::GameOver);
 }
 
 void SingleGameScene::resultPhase() {
