@@ -9,6 +9,7 @@
 #pragma once
 
 #include "app/SceneId.h"
+#include "platform/SoundCue.h"
 
 namespace morvane {
 
@@ -40,6 +41,8 @@ public:
 protected:
     void request(SceneId id) { *requestedScene_ = id; }
     int texture(int imageIndex) const { return textures_[imageIndex]; }
+    void playSound(SoundId id, int variant = 0);
+    void playMusic(MusicTrack track, int fadeFrames);
 
     SceneId* requestedScene_ = nullptr;
     SpriteRenderer* renderer_ = nullptr;

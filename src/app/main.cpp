@@ -11,6 +11,7 @@
 #include "app/Game.h"
 #include "app/KeyboardFeed.h"
 #include "app/Settings.h"
+#include "app/SoundConfig.h"
 #include "app/WindowConfig.h"
 #include "board/RuleTables.h"
 #include "core/TextFile.h"
@@ -46,7 +47,7 @@ int run() {
     // A settings write killed before its rename leaves its temporary file;
     // the score tables clear theirs whenever they are read.
     morvane::removeStaleTemporaries(morvane::kSettingsPath);
-    morvane::SdlPlatform platform(morvane::readWindowOptions(), readKeyBindings());
+    morvane::SdlPlatform platform(morvane::readWindowOptions(), readKeyBindings(), morvane::readSoundOptions());
     morvane::Game game(platform);
     morvane::KeyboardFeed keyboard(game, platform);
     morvane::SteadyPacingClock clock;

@@ -19,4 +19,10 @@ void HeadlessPlatform::present(const std::uint32_t* frame) {
     ++presented_;
 }
 
+void HeadlessPlatform::playMusic(MusicTrack track, int fadeFrames) {
+    if (track == music_) return;
+    music_ = track;
+    musicChanges_.push_back({presented_ + 1, track, fadeFrames});
+}
+
 }  // namespace morvane

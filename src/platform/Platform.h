@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/SoundCue.h"
+
 namespace morvane {
 
 // What a key does in the game, whichever physical key is bound to it: the
@@ -82,6 +84,14 @@ public:
 
     // Shows a finished 320x240 frame of 0xAARRGGBB pixels.
     virtual void present(const std::uint32_t* frame) = 0;
+
+    // Sound. Requests never fail and never change the game; a platform
+    // without sound ignores them. The music track loops until another is
+    // asked for, and asking again for the playing track changes nothing; a
+    // change fades over fadeFrames frames, the length of the screen fade it
+    // goes with.
+    virtual void playSound(const SoundCue& /*cue*/) {}
+    virtual void playMusic(MusicTrack /*track*/, int /*fadeFrames*/) {}
 };
 
 }  // namespace morvane

@@ -17,6 +17,7 @@ namespace {
 constexpr int kAxisOffset = 32768;  // SDL axes run -32768..32767; the game expects 0..65535
 constexpr int kMaxButtons = 32;
 constexpr const char* kControllerMappingsFile = "gamecontrollerdb.txt";
+constexpr SDL_Keycode kMuteKey = SDLK_m;  // mutes and unmutes all sound
 
 // A game controller's named buttons as the game's bits.
 constexpr std::pair<SDL_GameControllerButton, int> kControllerButtons[] = {
@@ -90,7 +91,8 @@ void setWindowIcon(SDL_Window* window) {
 
 }  // namespace
 
-SdlPlatform::SdlPlatform(const WindowOptions& options, KeyBindings keys) : keys_(std::move(keys)) {
+SdlPlatform::SdlPlatform(const WindowOptions& options, KeyBindings keys, const SoundOptions& sound)
+    : keys_(std::move(keys)) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) != 0) fail("cannot start SDL");
     requireDisplay();
     createWindow(options);
@@ -99,9 +101,11 @@ SdlPlatform::SdlPlatform(const WindowOptions& options, KeyBindings keys) : keys_
     // events SDL then sends for them find them open already.
     const int count = SDL_NumJoysticks();
     for (int device = 0; device < count; ++device) openPad(device);
+    audio_ = std::make_unique<SdlAudio>(sound);
 }
 
 SdlPlatform::~SdlPlatform() {
+    audio_.reset();
     for (PadSlot& pad : pads_) closePad(pad.instance);
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
@@ -206,6 +210,8 @@ void SdlPlatform::pumpEvents(KeyListener& listener) {
     while (SDL_PollEvent(&event) != 0) {
         if (event.type == SDL_QUIT) {
             quit_ = true;
+        } else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == kMuteKey) {
+            if (event.key.repeat == 0) audio_->toggleMute();
         } else if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
             // The system's own repeats of a held key change nothing.
             if (event.key.repeat != 0) continue;

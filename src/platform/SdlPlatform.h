@@ -7,10 +7,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/KeyBindings.h"
 #include "platform/Platform.h"
+#include "platform/SdlAudio.h"
+#include "platform/SoundOptions.h"
 #include "platform/WindowOptions.h"
 
 struct SDL_Window;
@@ -26,8 +29,9 @@ class SdlPlatform : public Platform {
 public:
     // Throws std::runtime_error with SDL's reason when no window can be made,
     // and when no display answers: SDL's offscreen and dummy drivers are used
-    // only when SDL_VIDEODRIVER names one.
-    SdlPlatform(const WindowOptions& options, KeyBindings keys);
+    // only when SDL_VIDEODRIVER names one. Sound is optional: without a
+    // device the game plays silent.
+    SdlPlatform(const WindowOptions& options, KeyBindings keys, const SoundOptions& sound = {});
     ~SdlPlatform() override;
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
@@ -45,6 +49,8 @@ public:
     bool padAnswers(int id) const override;
     std::optional<PadReading> readPad(int id) override;
     void present(const std::uint32_t* frame) override;
+    void playSound(const SoundCue& cue) override { audio_->play(cue); }
+    void playMusic(MusicTrack track, int fadeFrames) override { audio_->playMusic(track, fadeFrames); }
 
 private:
     // One pad slot: a plain joystick, or a game controller with its joystick.
@@ -73,6 +79,7 @@ private:
     int padGeneration_ = 0;
     bool vsyncPaces_ = false;
     bool quit_ = false;
+    std::unique_ptr<SdlAudio> audio_;
 };
 
 }  // namespace morvane

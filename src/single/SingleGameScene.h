@@ -89,6 +89,8 @@ public:
     int fallCount = 0;
     int combo = 0;
     int erased = 0;
+    bool stackHigh = false;  // the danger music plays
+    int continueDigit = 0;   // the continue count's digit last shown
     Board board;
     ScreenPoint boardOrigin{};
     RuleTables rules;
@@ -112,6 +114,9 @@ private:
     void drawResultTexts(int font);
     void drawNameEntryTexts();
     void enterSection(int section);
+    void playCountDownSounds();
+    void playGameMusic(int fadeFrames);
+    void playContinueTick(int digit);
     void drawCurtain(float y, int height);
     void drawBand(int height);
     void drawBackground() { fader.draw(*renderer_); }

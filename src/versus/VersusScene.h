@@ -48,6 +48,10 @@ public:
 
     VersusPhase currentPhase() const { return static_cast<VersusPhase>(phase); }
 
+    // For the players: their wells' sounds go out through the scene.
+    Platform& platform() { return *platform_; }
+    void cue(SoundId id) { playSound(id); }
+
     int speedRow = 0;
     BackgroundFader background;
     RuleTables rules;
@@ -73,6 +77,7 @@ private:
     void drawBlank(int alpha);
     void drawStartWord();
     void drawStartSign();
+    void playCountdownSounds();
 
     std::optional<RuleError> rulesError_;
 };

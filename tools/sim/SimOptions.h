@@ -15,12 +15,14 @@ struct SimOptions {
     std::uint32_t ticks = 0;           // milliseconds reported at frame 1
     std::map<int, std::string> shots;  // frame -> BMP path
     bool trace = false;
+    bool sounds = false;  // print each frame's sound and music requests
 };
 
 // Nothing when the arguments are wrong; `error` then says what.
 std::optional<SimOptions> parseSimOptions(int argc, char** argv, std::string& error);
 
 inline constexpr const char* kSimUsage =
-    "usage: morvane-sim --frames N [--keys FILE] [--pads N] [--ticks MS] [--shot FRAME=PATH.bmp]... [--trace]";
+    "usage: morvane-sim --frames N [--keys FILE] [--pads N] [--ticks MS] [--shot FRAME=PATH.bmp]... [--trace] "
+    "[--sounds]";
 
 }  // namespace morvane
