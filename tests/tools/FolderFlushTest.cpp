@@ -28,7 +28,9 @@ TEST(SaveOnTheDisk, TheFileIsFlushedBeforeTheRenameAndItsFolderAfterIt) {
     if (std::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
     test::TempDir dir;
     const std::string log = dir.file("trace.txt");
-    const std::string command = "cd '" + dir.path().string() + "' && strace -o '" + log +
+    // LeakSanitizer cannot run under strace; the sanitizer build still checks
+    // everything else.
+    const std::string command = "cd '" + dir.path().string() + "' && ASAN_OPTIONS=detect_leaks=0 strace -o '" + log +
                                 "' -e trace=openat,fsync,rename '" MORVANE_SAVETEST "' settings 1 >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
 
