@@ -1,0 +1,58 @@
+// The renderer's picture, drawn late. Draws are queued as they come; when
+// the picture is needed, a frame that began cleared is compared with the last
+// one tile by tile (16 x 16 pixels), and only the tiles whose ordered list of
+// draws changed are cleared and drawn again. Every pixel depends only on the
+// draws that cover it, in order, so the result equals drawing everything.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "graphics/SpriteDraw.h"
+
+namespace morvane {
+
+class TiledFrame {
+public:
+    static constexpr int kTileSize = 16;
+    static constexpr int kTilesAcross = kFrameWidth / kTileSize;
+    static constexpr int kTilesDown = kFrameHeight / kTileSize;
+    static constexpr int kTileCount = kTilesAcross * kTilesDown;
+    // What the record of the last frame may hold: past either limit a frame
+    // is drawn whole and the next one too (at most about 3 MB kept).
+    static constexpr std::size_t kMaxDraws = 16384;
+    static constexpr std::size_t kMaxTileEntries = 1 << 18;
+
+    // The picture restarts: opaque black when clear is set, else as it was.
+    void begin(bool clear);
+    // Queues a prepared draw.
+    void add(const SpriteDraw& draw);
+    // The picture with every queued draw in it.
+    const std::uint32_t* pixels();
+    // The last frame's record no longer matches the picture (textures changed).
+    void forget() { recordValid_ = false; }
+
+private:
+    // For each tile, the indices of the draws that touch it, in order.
+    struct TileLists {
+        std::vector<std::uint32_t> start;  // kTileCount + 1 offsets into entries
+        std::vector<std::uint32_t> entries;
+    };
+
+    void flush();
+    void drawChangedTiles();
+    void drawWhole();
+    bool listTiles(const std::vector<SpriteDraw>& draws, TileLists& lists) const;
+    bool tileUnchanged(int tile) const;
+
+    std::vector<std::uint32_t> pixels_ = std::vector<std::uint32_t>(kFrameWidth * kFrameHeight, 0xFF000000u);
+    std::vector<SpriteDraw> queue_;
+    bool startsCleared_ = false;  // the queued draws begin a cleared frame
+    // The draws the picture was last drawn from on black, and their tiles.
+    std::vector<SpriteDraw> recorded_;
+    TileLists recordedTiles_;
+    TileLists queuedTiles_;
+    bool recordValid_ = false;
+};
+
+}  // namespace morvane
