@@ -30,6 +30,9 @@ struct SpriteDraw {
     Key key;
     const Image* texture;
     PixelBounds bounds;  // the pixels it may change, inside the frame
+    // A scaled draw's filtered texels once looked up, for the rest of the
+    // frame (a draw over several tiles is drawn once for each).
+    const std::uint32_t* filtered = nullptr;
 };
 
 inline bool sameDraw(const SpriteDraw& a, const SpriteDraw& b) {

@@ -26,13 +26,9 @@ bool isUnscaled(const SpriteDraw::Key& k) {
 }
 
 QuadMapping quadOf(const SpriteDraw::Key& k) {
-    return QuadMapping(static_cast<float>(k.right - k.left), static_cast<float>(k.bottom - k.top), k.scaleX, k.scaleY,
-                       k.centreX, k.centreY, k.rotation, k.x, k.y);
-}
-
-// Where a scaled, upright draw's screen column or row falls in the texture.
-float textureCoordinate(int screen, float position, float scale, int first) {
-    return static_cast<float>(first) + (static_cast<float>(screen) + 0.5f - position) / scale;
+    const float width = static_cast<float>(k.right - k.left), height = static_cast<float>(k.bottom - k.top);
+    if (k.rotation == 0) return QuadMapping::upright(width, height, k.scaleX, k.scaleY, k.centreX, k.centreY, k.x, k.y);
+    return QuadMapping(width, height, k.scaleX, k.scaleY, k.centreX, k.centreY, k.rotation, k.x, k.y);
 }
 
 bool insideSource(float coordinate, int first, int end) {
@@ -44,45 +40,38 @@ void drawUnscaled(const SpriteDraw& d, std::uint32_t* frame, const PixelBounds& 
     const Image& texture = *d.texture;
     const TexelBlender blender = blenderOf(k);
     const int px = static_cast<int>(k.x), py = static_cast<int>(k.y);
+    // Columns past the texture's right edge repeat its last texel.
+    const int lastColumn = texture.width - 1;
+    const int copied = std::clamp(px + lastColumn - k.left + 1, clip.left, clip.right);
     for (int sy = clip.top; sy < clip.bottom; ++sy) {
         const int v = std::min(k.top + (sy - py), texture.height - 1);
         const std::uint32_t* texels = &texture.pixels[static_cast<std::size_t>(v) * texture.width];
         std::uint32_t* out = &frame[static_cast<std::size_t>(sy) * kFrameWidth];
-        for (int sx = clip.left; sx < clip.right; ++sx) {
-            const int u = std::min(k.left + (sx - px), texture.width - 1);
-            out[sx] = blender.blend(texels[u], out[sx]);
-        }
+        if (copied > clip.left)
+            blender.blendRow(texels + k.left + (clip.left - px), out + clip.left, copied - clip.left);
+        for (int sx = copied; sx < clip.right; ++sx) out[sx] = blender.blend(texels[lastColumn], out[sx]);
     }
 }
 
-// Scaled but upright: a pixel's texture column depends only on its screen
-// column and its texture row only on its screen row, so both are worked out
-// once, leaving the inner loop to fetch and mix.
-void drawScaled(const SpriteDraw& d, std::uint32_t* frame, const PixelBounds& clip) {
-    const SpriteDraw::Key& k = d.key;
-    const Image& texture = *d.texture;
-    const TexelBlender blender = blenderOf(k);
-    std::array<FilterTap, kFrameWidth> columns;
-    std::array<bool, kFrameWidth> inside;
-    for (int sx = clip.left; sx < clip.right; ++sx) {
-        const float u = textureCoordinate(sx, k.x, k.scaleX, k.left);
-        inside[sx] = insideSource(u, k.left, k.right);
-        if (inside[sx]) columns[sx] = filterTap(u, texture.width);
-    }
+// Scaled but upright: the filtered texels come from the store, or are
+// worked out row by row when it is full. The draw's bounds hold only pixels
+// whose centres fall inside the source rectangle.
+void drawScaled(SpriteDraw& d, std::uint32_t* frame, const PixelBounds& clip, FilteredSprites& store) {
+    const TexelBlender blender = blenderOf(d.key);
+    const int width = clip.right - clip.left;
+    const PixelBounds& b = d.bounds;
+    if (d.filtered == nullptr) d.filtered = store.find(d);
+    const std::uint32_t* filtered = d.filtered;
+    std::array<std::uint32_t, kFrameWidth> row;
     for (int sy = clip.top; sy < clip.bottom; ++sy) {
-        const float v = textureCoordinate(sy, k.y, k.scaleY, k.top);
-        if (!insideSource(v, k.top, k.bottom)) continue;
-        const FilterTap row = filterTap(v, texture.height);
-        const std::uint32_t* upper = &texture.pixels[static_cast<std::size_t>(row.first) * texture.width];
-        const std::uint32_t* lower = &texture.pixels[static_cast<std::size_t>(row.second) * texture.width];
-        std::uint32_t* out = &frame[static_cast<std::size_t>(sy) * kFrameWidth];
-        for (int sx = clip.left; sx < clip.right; ++sx) {
-            if (!inside[sx]) continue;
-            const FilterTap& c = columns[sx];
-            const std::uint32_t texel =
-                bilinear(upper[c.first], upper[c.second], lower[c.first], lower[c.second], c.weight, row.weight);
-            out[sx] = blender.blend(texel, out[sx]);
+        const std::uint32_t* texels;
+        if (filtered != nullptr) {
+            texels = filtered + static_cast<std::ptrdiff_t>(sy - b.top) * (b.right - b.left) + (clip.left - b.left);
+        } else {
+            filterSprite(d, {clip.left, sy, clip.right, sy + 1}, row.data());
+            texels = row.data();
         }
+        blender.blendRow(texels, &frame[static_cast<std::size_t>(sy) * kFrameWidth + clip.left], width);
     }
 }
 
@@ -133,14 +122,14 @@ bool prepareDraw(SpriteDraw& d) {
     return d.bounds.left < d.bounds.right && d.bounds.top < d.bounds.bottom;
 }
 
-void rasterizeDraw(const SpriteDraw& d, std::uint32_t* frame, const PixelBounds& clip) {
+void rasterizeDraw(SpriteDraw& d, std::uint32_t* frame, const PixelBounds& clip, FilteredSprites& store) {
     const SpriteDraw::Key& k = d.key;
     if (k.rotation != 0) {
         drawRotated(d, frame, clip);
     } else if (isUnscaled(k)) {
         drawUnscaled(d, frame, clip);
     } else {
-        drawScaled(d, frame, clip);
+        drawScaled(d, frame, clip, store);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "graphics/FilteredSprites.h"
 #include "graphics/SpriteDraw.h"
 
 namespace morvane {
@@ -13,7 +14,8 @@ namespace morvane {
 bool prepareDraw(SpriteDraw& draw);
 
 // Draws the part of the draw that lies inside clip, which lies inside the
-// frame of kFrameWidth x kFrameHeight pixels.
-void rasterizeDraw(const SpriteDraw& draw, std::uint32_t* frame, const PixelBounds& clip);
+// frame of kFrameWidth x kFrameHeight pixels. Scaled sprites take their
+// filtered texels from the store.
+void rasterizeDraw(SpriteDraw& draw, std::uint32_t* frame, const PixelBounds& clip, FilteredSprites& store);
 
 }  // namespace morvane

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <numbers>
 
-#include "graphics/SpriteRasterizer.h"
 #include "platform/ImageFile.h"
 #include "platform/Platform.h"
 
@@ -142,7 +141,7 @@ void SpriteRenderer::queue(int slot, int alpha, int red, int green, int blue) {
                 alpha,
                 static_cast<std::uint32_t>(red << 16 | green << 8 | blue)};
     draw.texture = &slots_[slot].texture;
-    if (prepareDraw(draw)) frame_.add(draw);
+    frame_.add(draw);
 }
 
 }  // namespace morvane

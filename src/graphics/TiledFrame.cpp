@@ -37,11 +37,29 @@ void forEachTile(const PixelBounds& b, Visit visit) {
 void TiledFrame::begin(bool clear) {
     flush();
     startsCleared_ = clear;
+    nextRecorded_ = 0;
 }
 
-void TiledFrame::add(const SpriteDraw& draw) {
+void TiledFrame::add(SpriteDraw draw) {
     if (queue_.size() == kMaxDraws) flush();
+    // Most draws repeat the last frame's in the same order, give or take a
+    // few: equal keys give equal bounds.
+    const std::size_t end = std::min(recorded_.size(), nextRecorded_ + kLookAhead);
+    std::size_t match = nextRecorded_;
+    while (match < end && !sameDraw(recorded_[match], draw)) ++match;
+    if (match < end) {
+        draw.bounds = recorded_[match].bounds;
+        nextRecorded_ = match + 1;
+    } else if (!prepareDraw(draw)) {
+        return;
+    }
     queue_.push_back(draw);
+}
+
+void TiledFrame::forget() {
+    recordValid_ = false;
+    recorded_.clear();
+    filtered_.clear();
 }
 
 const std::uint32_t* TiledFrame::pixels() {
@@ -60,29 +78,55 @@ void TiledFrame::flush() {
         std::swap(recorded_, queue_);
         std::swap(recordedTiles_, queuedTiles_);
         startsCleared_ = false;
+        filtered_.endFrame();
     } else if (!queue_.empty()) {
-        for (const SpriteDraw& draw : queue_) rasterizeDraw(draw, pixels_.data(), draw.bounds);
+        for (SpriteDraw& draw : queue_) rasterizeDraw(draw, pixels_.data(), draw.bounds, filtered_);
         recordValid_ = false;
     }
     queue_.clear();
 }
 
+// A changed tile starts from its snapshot when the draws the snapshot holds
+// are still the first ones of its list, else from black; on the way it
+// snapshots the part of its list that did not change since the last frame,
+// which is mostly what the next frame will keep too.
 void TiledFrame::drawChangedTiles() {
     for (int tile = 0; tile < kTileCount; ++tile) {
-        if (tileUnchanged(tile)) continue;
-        const PixelBounds area = tileBounds(tile);
-        for (int y = area.top; y < area.bottom; ++y)
-            std::fill_n(&pixels_[static_cast<std::size_t>(y) * kFrameWidth + area.left], kTileSize, kBlack);
-        for (std::uint32_t i = queuedTiles_.start[tile]; i < queuedTiles_.start[tile + 1]; ++i) {
-            const SpriteDraw& draw = queue_[queuedTiles_.entries[i]];
-            rasterizeDraw(draw, pixels_.data(), intersect(draw.bounds, area));
+        const std::uint32_t first = queuedTiles_.start[tile], count = queuedTiles_.start[tile + 1] - first;
+        const std::uint32_t kept = keptDraws(tile);
+        if (kept == count && count == recordedTiles_.start[tile + 1] - recordedTiles_.start[tile]) continue;
+        std::uint32_t done = snapshotDepth_[tile] <= kept ? snapshotDepth_[tile] : 0;
+        copyTile(tile, done == 0 ? nullptr : snapshotOf(tile), true);
+        for (std::uint32_t i = done; i < count; ++i) {
+            if (i == kept && kept != done) copyTile(tile, snapshotOf(tile), false), done = kept;
+            SpriteDraw& draw = queue_[queuedTiles_.entries[first + i]];
+            rasterizeDraw(draw, pixels_.data(), intersect(draw.bounds, tileBounds(tile)), filtered_);
+        }
+        if (kept == count && kept != done) copyTile(tile, snapshotOf(tile), false), done = kept;
+        snapshotDepth_[tile] = done;
+    }
+}
+
+// Copies a tile between the frame and a snapshot (toFrame: from the snapshot,
+// or from black when it is null).
+void TiledFrame::copyTile(int tile, std::uint32_t* snapshot, bool toFrame) {
+    const PixelBounds area = tileBounds(tile);
+    for (int y = 0; y < kTileSize; ++y) {
+        std::uint32_t* row = &pixels_[static_cast<std::size_t>(area.top + y) * kFrameWidth + area.left];
+        if (!toFrame) {
+            std::copy_n(row, kTileSize, snapshot + y * kTileSize);
+        } else if (snapshot == nullptr) {
+            std::fill_n(row, kTileSize, kBlack);
+        } else {
+            std::copy_n(snapshot + y * kTileSize, kTileSize, row);
         }
     }
 }
 
 void TiledFrame::drawWhole() {
     std::fill(pixels_.begin(), pixels_.end(), kBlack);
-    for (const SpriteDraw& draw : queue_) rasterizeDraw(draw, pixels_.data(), draw.bounds);
+    std::fill(snapshotDepth_.begin(), snapshotDepth_.end(), 0);
+    for (SpriteDraw& draw : queue_) rasterizeDraw(draw, pixels_.data(), draw.bounds, filtered_);
 }
 
 bool TiledFrame::listTiles(const std::vector<SpriteDraw>& draws, TileLists& lists) const {
@@ -100,14 +144,15 @@ bool TiledFrame::listTiles(const std::vector<SpriteDraw>& draws, TileLists& list
     return true;
 }
 
-bool TiledFrame::tileUnchanged(int tile) const {
-    const std::uint32_t first = queuedTiles_.start[tile], count = queuedTiles_.start[tile + 1] - first;
-    const std::uint32_t recordedFirst = recordedTiles_.start[tile];
-    if (recordedTiles_.start[tile + 1] - recordedFirst != count) return false;
-    for (std::uint32_t i = 0; i < count; ++i)
-        if (!sameDraw(queue_[queuedTiles_.entries[first + i]], recorded_[recordedTiles_.entries[recordedFirst + i]]))
-            return false;
-    return true;
+std::uint32_t TiledFrame::keptDraws(int tile) const {
+    const std::uint32_t first = queuedTiles_.start[tile], recordedFirst = recordedTiles_.start[tile];
+    const std::uint32_t count =
+        std::min(queuedTiles_.start[tile + 1] - first, recordedTiles_.start[tile + 1] - recordedFirst);
+    std::uint32_t i = 0;
+    while (i < count &&
+           sameDraw(queue_[queuedTiles_.entries[first + i]], recorded_[recordedTiles_.entries[recordedFirst + i]]))
+        ++i;
+    return i;
 }
 
 }  // namespace morvane

@@ -1,13 +1,15 @@
 // The renderer's picture, drawn late. Draws are queued as they come; when
 // the picture is needed, a frame that began cleared is compared with the last
 // one tile by tile (16 x 16 pixels), and only the tiles whose ordered list of
-// draws changed are cleared and drawn again. Every pixel depends only on the
+// draws changed are drawn again, from a snapshot of their unchanged first
+// draws where there is one. Every pixel depends only on the
 // draws that cover it, in order, so the result equals drawing everything.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "graphics/FilteredSprites.h"
 #include "graphics/SpriteDraw.h"
 
 namespace morvane {
@@ -19,18 +21,19 @@ public:
     static constexpr int kTilesDown = kFrameHeight / kTileSize;
     static constexpr int kTileCount = kTilesAcross * kTilesDown;
     // What the record of the last frame may hold: past either limit a frame
-    // is drawn whole and the next one too (at most about 3 MB kept).
+    // is drawn whole and the next one too (at most about 3 MB kept, besides
+    // the filtered sprites' own bound).
     static constexpr std::size_t kMaxDraws = 16384;
     static constexpr std::size_t kMaxTileEntries = 1 << 18;
 
     // The picture restarts: opaque black when clear is set, else as it was.
     void begin(bool clear);
-    // Queues a prepared draw.
-    void add(const SpriteDraw& draw);
+    // Queues a draw unless it changes no pixel.
+    void add(SpriteDraw draw);
     // The picture with every queued draw in it.
     const std::uint32_t* pixels();
     // The last frame's record no longer matches the picture (textures changed).
-    void forget() { recordValid_ = false; }
+    void forget();
 
 private:
     // For each tile, the indices of the draws that touch it, in order.
@@ -43,7 +46,10 @@ private:
     void drawChangedTiles();
     void drawWhole();
     bool listTiles(const std::vector<SpriteDraw>& draws, TileLists& lists) const;
-    bool tileUnchanged(int tile) const;
+    // How many of the tile's first draws are the same as in the last frame.
+    std::uint32_t keptDraws(int tile) const;
+    void copyTile(int tile, std::uint32_t* snapshot, bool toFrame);
+    std::uint32_t* snapshotOf(int tile) { return &snapshots_[static_cast<std::size_t>(tile) * kTileSize * kTileSize]; }
 
     std::vector<std::uint32_t> pixels_ = std::vector<std::uint32_t>(kFrameWidth * kFrameHeight, 0xFF000000u);
     std::vector<SpriteDraw> queue_;
@@ -53,6 +59,14 @@ private:
     TileLists recordedTiles_;
     TileLists queuedTiles_;
     bool recordValid_ = false;
+    // Where the next draw is looked for among the recorded ones.
+    std::size_t nextRecorded_ = 0;
+    static constexpr std::size_t kLookAhead = 8;
+    FilteredSprites filtered_;
+    // Each tile's pixels after the first snapshotDepth_ draws of its list
+    // (black for none): 300 KB.
+    std::vector<std::uint32_t> snapshots_ = std::vector<std::uint32_t>(kTileCount * kTileSize * kTileSize);
+    std::vector<std::uint32_t> snapshotDepth_ = std::vector<std::uint32_t>(kTileCount, 0);
 };
 
 }  // namespace morvane
