@@ -21,8 +21,8 @@ public:
     static constexpr int kTilesDown = kFrameHeight / kTileSize;
     static constexpr int kTileCount = kTilesAcross * kTilesDown;
     // What the record of the last frame may hold: past either limit a frame
-    // is drawn whole and the next one too (at most about 3 MB kept, besides
-    // the filtered sprites' own bound).
+    // is drawn whole and the next one too (at most about 5 MB for draws and
+    // tile lists, besides the filtered sprites' own bound).
     static constexpr std::size_t kMaxDraws = 16384;
     static constexpr std::size_t kMaxTileEntries = 1 << 18;
 

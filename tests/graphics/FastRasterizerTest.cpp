@@ -203,5 +203,29 @@ TEST_F(DrawListTest, SmallGameLikeSpritesAtTheVersusScaleMatchTheReference) {
     }
 }
 
+TEST_F(DrawListTest, PastTheCachesLimitsFramesStillMatchTheReference) {
+    // More large scaled sprites than the filtered store keeps, and more draws
+    // in a frame than the tile record holds, two frames running.
+    renderer.setDrawLog(&log);
+    for (int round = 0; round < 2; ++round) {
+        renderer.beginFrame(true);
+        reference.clear();
+        renderer.setSourceRect(0, 0, 64, 64);
+        for (int i = 0; i < 40; ++i) {
+            renderer.setTransform(4.5f + static_cast<float>(i) / 64, 3.75f, 0, 0, 0);
+            renderer.draw(4, static_cast<float>(i % 5) / 4 - 2, -1.5f, false, 40 + i, 255, 255, 255);
+        }
+        renderer.setTransform(1, 1, 0, 0, 0);
+        renderer.setSourceRect(0, 0, 8, 8);
+        const int draws = static_cast<int>(TiledFrame::kMaxDraws) + 100;
+        for (int i = 0; i < draws; ++i)
+            renderer.draw(1, static_cast<float>(i * 7 % 330 - 5), static_cast<float>(i * 13 % 250 - 5), false,
+                          (i + round) % 255, 255, 255, 255);
+        renderer.endFrame();
+        replayLog();
+        expectSamePicture("past the limits", round);
+    }
+}
+
 }  // namespace
 }  // namespace morvane
