@@ -104,8 +104,8 @@ void SpriteRenderer::setOffset(int x, int y) {
 void SpriteRenderer::setScaling(bool on) { scalingEnabled_ = on; }
 
 void SpriteRenderer::release() {
+    frame_.forget();  // first: queued draws still read their textures
     for (TextureSlot& slot : slots_) slot.texture = Image();
-    frame_.forget();
     platform_ = nullptr;
 }
 

@@ -57,6 +57,7 @@ void TiledFrame::add(SpriteDraw draw) {
 }
 
 void TiledFrame::forget() {
+    flush();
     recordValid_ = false;
     recorded_.clear();
     filtered_.clear();

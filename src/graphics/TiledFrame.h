@@ -32,7 +32,8 @@ public:
     void add(SpriteDraw draw);
     // The picture with every queued draw in it.
     const std::uint32_t* pixels();
-    // The last frame's record no longer matches the picture (textures changed).
+    // Draws what is queued, then drops what was kept about past frames: the
+    // textures are about to change.
     void forget();
 
 private:
