@@ -2,8 +2,8 @@
 // the picture is needed, a frame that began cleared is compared with the last
 // one tile by tile (16 x 16 pixels), and only the tiles whose ordered list of
 // draws changed are drawn again, from a snapshot of their unchanged first
-// draws where there is one. Every pixel depends only on the
-// draws that cover it, in order, so the result equals drawing everything.
+// draws where there is one. Every pixel depends only on the draws that cover
+// it, in order, so the result equals drawing everything.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,7 @@ public:
     static constexpr int kTilesAcross = kFrameWidth / kTileSize;
     static constexpr int kTilesDown = kFrameHeight / kTileSize;
     static constexpr int kTileCount = kTilesAcross * kTilesDown;
+    static_assert(kFrameWidth % kTileSize == 0 && kFrameHeight % kTileSize == 0, "tiles cover the frame");
     // What the record of the last frame may hold: past either limit a frame
     // is drawn whole and the next one too (at most about 5 MB for draws and
     // tile lists, besides the filtered sprites' own bound).
