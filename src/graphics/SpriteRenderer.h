@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "core/Image.h"
+#include "graphics/TiledFrame.h"
 
 namespace morvane {
 
 class Platform;
-class TexelBlender;
 
 // A rectangle of texels: left, top, right, bottom (right and bottom exclusive).
 struct SourceRect {
@@ -43,7 +43,10 @@ struct DrawRecord {
     int red = 255;
     int green = 255;
     int blue = 255;
-    int blendMode = 1;  // the mode in force for this draw
+    int blendMode = 1;   // the mode in force for this draw
+    float rotation = 0;  // radians, about the centre below
+    float centreX = 0;
+    float centreY = 0;
 };
 
 // Everything a draw call takes from earlier set-calls: a layer that draws
@@ -85,14 +88,16 @@ public:
     void setScaling(bool on);
     void release();
 
-    const std::uint32_t* frame() const { return frame_.data(); }
-    const std::vector<std::uint32_t>& framePixels() const { return frame_; }
+    // The picture as it stands, with every draw so far in it.
+    const std::uint32_t* frame() const { return frame_.pixels(); }
+    std::uint32_t pixel(int x, int y) const { return frame()[static_cast<std::size_t>(y) * kWidth + x]; }
+    std::vector<std::uint32_t> framePixels() const { return {frame(), frame() + kWidth * kHeight}; }
     // Puts back a frame kept with framePixels (same size).
-    void setFramePixels(const std::vector<std::uint32_t>& pixels) { frame_ = pixels; }
+    void setFramePixels(const std::vector<std::uint32_t>& pixels) { frame_.replace(pixels); }
     DrawState drawState() const;
     void setDrawState(const DrawState& state);
-    std::uint32_t pixel(int x, int y) const { return frame_[static_cast<std::size_t>(y) * kWidth + x]; }
     int blendModeOf(int slot) const { return slots_[slot].blendMode; }
+    const Image& texture(int slot) const { return slots_[slot].texture; }
     // True once an image file existed but could not be decoded.
     bool loadFailed() const { return loadFailed_; }
 
@@ -106,10 +111,7 @@ public:
     int addTexture(Image image, int colourKey, int red, int green, int blue);
 
 private:
-    void rasterize(const Image& texture, int alpha, int red, int green, int blue);
-    void drawUnscaled(const Image& texture, int px, int py, const TexelBlender& blender);
-    void drawScaled(const Image& texture, const TexelBlender& blender);
-    void drawRotated(const Image& texture, const TexelBlender& blender);
+    void queue(int slot, int alpha, int red, int green, int blue);
 
     bool scalingEnabled_ = true;
     std::array<TextureSlot, kSlotCount> slots_{};
@@ -122,7 +124,8 @@ private:
     float centreX_ = 0, centreY_ = 0;
     float rotation_ = 0;  // radians
     int blendMode_ = 1;
-    std::vector<std::uint32_t> frame_ = std::vector<std::uint32_t>(kWidth * kHeight, 0xFF000000u);
+    // Drawn late, when the picture is looked at: a lazily finished value.
+    mutable TiledFrame frame_;
     std::vector<DrawRecord>* drawLog_ = nullptr;
     bool loadFailed_ = false;
     bool rasterizing_ = true;
