@@ -7,6 +7,7 @@
 
 #include "app/FramePacer.h"
 #include "app/Game.h"
+#include "app/RunReport.h"
 #include "app/WindowConfig.h"
 #include "board/RuleTables.h"
 #include "input/InputState.h"
@@ -42,12 +43,15 @@ int run() {
     KeyboardFeed keyboard(game.input());
     morvane::SteadyPacingClock clock;
     morvane::FramePacer pacer(clock, platform.vsyncPaces());
+    const bool reporting = morvane::RunReport::requested();
+    morvane::RunReport report;
     while (!platform.quitRequested()) {
         pacer.waitForNextFrame();
         platform.pumpEvents(keyboard);
         if (platform.quitRequested()) break;
         if (platform.hasFocus()) {
             game.step();
+            if (reporting) report.stepDone(clock.nowNanos());
         } else {
             // Without the focus the game stands still, in a window and on the
             // full screen alike.
@@ -55,6 +59,7 @@ int run() {
             pacer.restart();
         }
     }
+    if (reporting) report.print(stderr);
     game.renderer().release();
     return game.renderer().loadFailed() ? 1 : 0;
 }
