@@ -32,14 +32,16 @@ constexpr ImageFile kImages[] = {
 
 }  // namespace
 
-Game::Game(Platform& platform, SceneFactory factory)
-    : platform_(&platform), factory_(std::move(factory)), input_(platform) {
+Game::Game(Platform& platform, const Settings& settings, SceneFactory factory)
+    : platform_(&platform), factory_(std::move(factory)), input_(platform, settings) {
     textures_.fill(-1);
     scene_ = std::make_unique<Scene>();
     scene_->bind(&requestedScene_, &renderer_, textures_.data(), &input_, platform_, &random_);
     renderer_.create(platform_);
     loadImages();
 }
+
+Game::Game(Platform& platform, SceneFactory factory) : Game(platform, Settings::load(), std::move(factory)) {}
 
 void Game::loadImages() {
     for (const ImageFile& image : kImages) {

@@ -8,6 +8,7 @@
 #include "app/Scene.h"
 #include "app/SceneFactory.h"
 #include "app/SceneId.h"
+#include "app/Settings.h"
 #include "app/TextureIds.h"
 #include "core/Random.h"
 #include "graphics/SpriteRenderer.h"
@@ -21,8 +22,10 @@ class Game {
 public:
     using SceneFactory = std::function<std::unique_ptr<Scene>(SceneId)>;
 
-    // Reads the joystick settings, creates the renderer for the platform and
+    // Takes the joystick settings, creates the renderer for the platform and
     // loads the images from ./image/. Tests may build scenes of their own.
+    Game(Platform& platform, const Settings& settings, SceneFactory factory = makeScene);
+    // The same with the settings file read here.
     explicit Game(Platform& platform, SceneFactory factory = makeScene);
 
     // One frame: clear, sample input, switch scene if asked, update the scene,

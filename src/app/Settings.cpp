@@ -150,16 +150,22 @@ std::string joinLines(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-std::string readSetting(const std::string& section, const std::string& key, int bufferSize, const std::string& path) {
-    if (bufferSize <= 0) return {};
+Settings Settings::load(const std::string& path) {
     int error = 0;
     const std::optional<std::string> content = readSettingsText(path, error);
-    if (!content) return {};
-    const std::vector<std::string> lines = splitLines(*content);
-    const KeyLocation location = locateKey(lines, section, key);
+    return Settings(content ? splitLines(*content) : std::vector<std::string>());
+}
+
+std::string Settings::read(const std::string& section, const std::string& key, int bufferSize) const {
+    if (bufferSize <= 0) return {};
+    const KeyLocation location = locateKey(lines_, section, key);
     if (location.keyLine < 0) return {};
-    const std::string_view value = parseLine(lines[location.keyLine]).value;
+    const std::string_view value = parseLine(lines_[location.keyLine]).value;
     return std::string(value.substr(0, static_cast<size_t>(bufferSize - 1)));
+}
+
+std::string readSetting(const std::string& section, const std::string& key, int bufferSize, const std::string& path) {
+    return Settings::load(path).read(section, key, bufferSize);
 }
 
 bool writeSetting(const std::string& section, const std::string& key, const std::string& value,

@@ -9,12 +9,12 @@ namespace {
 constexpr int kValueBufferSize = 100;  // characters
 }
 
-WindowOptions readWindowOptions(const std::string& path) {
+WindowOptions readWindowOptions(const Settings& settings) {
     WindowOptions options;
-    options.fullScreen = std::atoi(readSetting("Window", "FullScreen", kValueBufferSize, path).c_str()) != 0;
+    options.fullScreen = std::atoi(settings.read("Window", "FullScreen", kValueBufferSize).c_str()) != 0;
     // A missing or nonsensical zoom would make an empty window; show the frame
     // at its own size instead.
-    options.zoom = std::max(1, std::atoi(readSetting("Window", "Zoom", kValueBufferSize, path).c_str()));
+    options.zoom = std::max(1, std::atoi(settings.read("Window", "Zoom", kValueBufferSize).c_str()));
     return options;
 }
 

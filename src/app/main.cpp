@@ -38,8 +38,10 @@ bool ruleFilesUsable() {
 
 int run() {
     if (!ruleFilesUsable()) return 1;
-    morvane::SdlPlatform platform(morvane::readWindowOptions());
-    morvane::Game game(platform);
+    // Read once: the window and the joysticks take their sections from it.
+    const morvane::Settings settings = morvane::Settings::load();
+    morvane::SdlPlatform platform(morvane::readWindowOptions(settings));
+    morvane::Game game(platform, settings);
     KeyboardFeed keyboard(game.input());
     morvane::SteadyPacingClock clock;
     morvane::FramePacer pacer(clock, platform.vsyncPaces());
