@@ -41,7 +41,7 @@ int run() {
     // Read once: the window and the joysticks take their sections from it.
     const morvane::Settings settings = morvane::Settings::load();
     morvane::SdlPlatform platform(morvane::readWindowOptions(settings));
-    morvane::Game game(platform, settings);
+    morvane::Game game(platform, settings, morvane::Game::ImageLoading::LogoFirst);
     KeyboardFeed keyboard(game.input());
     morvane::SteadyPacingClock clock;
     morvane::FramePacer pacer(clock, platform.vsyncPaces());
