@@ -20,7 +20,9 @@ Every figure is the median of --runs runs.
 
 Usage, from the project root after a Release build (the benchmarks target
 builds the preload library):
-  bench/measure-game.py [--build build/release] [--display :9] [--runs 3]
+  bench/measure-game.py [--build build/release] [--display :9] [--runs 3] [--nice -10]
+On a busy machine, run the X server and the game at the same raised priority
+(--nice and renice the Xvfb), and say so with the figures.
 """
 import argparse
 import os
@@ -77,7 +79,8 @@ def launch(args, run, script=None, pads=0, ticks=None):
         if ticks is not None:
             env['MORVANE_SCRIPT_TICKS'] = str(ticks)
     started = time.monotonic_ns()
-    game = subprocess.Popen([args.game], cwd=run, env=env, stderr=subprocess.PIPE, text=True)
+    command = ['nice', '-n', str(args.nice), args.game] if args.nice else [args.game]
+    game = subprocess.Popen(command, cwd=run, env=env, stderr=subprocess.PIPE, text=True)
     return game, started
 
 
@@ -111,7 +114,7 @@ def measure_scene(args, work, scene):
 def measure_start(args, work):
     run = fresh_run_folder(args.build, work)
     game, started = launch(args, run)
-    time.sleep(1.5)
+    time.sleep(START_MARGIN * 2)
     first_frame_ns, _ = finish(game)
     return (first_frame_ns - started) / 1e6
 
@@ -125,6 +128,8 @@ def main():
     parser.add_argument('--runs', type=int, default=3)
     parser.add_argument('--starts', type=int, default=7, help='starts timed for the first frame')
     parser.add_argument('--scenes', default='title,single,versus')
+    parser.add_argument('--nice', type=int, default=0,
+                        help='niceness of the game (negative needs root): shields it from other work on the machine')
     args = parser.parse_args()
     args.build = os.path.abspath(args.build)
     args.game = os.path.abspath(args.game or os.path.join(args.build, 'morvane'))
