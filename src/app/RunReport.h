@@ -18,10 +18,14 @@ public:
     void stepDone(std::int64_t nowNanos);
 
     // One line: first_frame_ns=... steps=... seconds=... steps_per_second=...
+    // (seconds and the rate from the 61st step on)
     void print(std::FILE* out) const;
 
 private:
-    std::int64_t firstStepAt_ = 0;
+    static constexpr std::int64_t kSettlingSteps = 60;  // steps before the rate is counted
+
+    std::int64_t firstFrameAt_ = 0;
+    std::int64_t rateFrom_ = 0;
     std::int64_t lastStepAt_ = 0;
     std::int64_t steps_ = 0;
 };
