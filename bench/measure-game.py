@@ -18,11 +18,12 @@ one core over a window of frames inside the scene, and peak resident memory.
 Then the time from launch to the first presented frame, over separate starts.
 Every figure is the median of --runs runs.
 
-Usage, from the project root after a Release build (the benchmarks target
-builds the preload library):
+Usage, from the project root after a Release build of the targets morvane
+and morvane-scripted-input:
   bench/measure-game.py [--build build/release] [--display :9] [--runs 3] [--nice -10]
-On a busy machine, run the X server and the game at the same raised priority
-(--nice and renice the Xvfb), and say so with the figures.
+On a busy machine, --nice -10 (as root) runs the game in a session of its own
+at that priority; give the X server the same (renice it, and write the value
+to /proc/PID/autogroup of the Xvfb), and say so with the figures.
 """
 import argparse
 import os
@@ -59,6 +60,18 @@ def peak_kib(pid):
         return int(re.search(r'VmHWM:\s+(\d+)', f.read()).group(1))
 
 
+def raise_priority(pid, nice):
+    """Niceness for the game's own session: with the kernel's autogroups, a
+    process's niceness counts only within its session, so the session's
+    (/proc/PID/autogroup) is set as well."""
+    os.setpriority(os.PRIO_PROCESS, pid, nice)
+    try:
+        with open(f'/proc/{pid}/autogroup', 'w') as f:
+            f.write(str(nice))
+    except OSError:
+        pass
+
+
 def fresh_run_folder(build, work):
     run = os.path.join(work, 'run')
     shutil.rmtree(run, ignore_errors=True)
@@ -79,8 +92,10 @@ def launch(args, run, script=None, pads=0, ticks=None):
         if ticks is not None:
             env['MORVANE_SCRIPT_TICKS'] = str(ticks)
     started = time.monotonic_ns()
-    command = ['nice', '-n', str(args.nice), args.game] if args.nice else [args.game]
-    game = subprocess.Popen(command, cwd=run, env=env, stderr=subprocess.PIPE, text=True)
+    game = subprocess.Popen([args.game], cwd=run, env=env, stderr=subprocess.PIPE, text=True,
+                            start_new_session=bool(args.nice))
+    if args.nice:
+        raise_priority(game.pid, args.nice)
     return game, started
 
 
