@@ -2,6 +2,7 @@
 // of loaded images and the current scene, and runs one frame per step.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -9,6 +10,7 @@
 #include "app/Scene.h"
 #include "app/SceneFactory.h"
 #include "app/SceneId.h"
+#include "app/Settings.h"
 #include "app/TextureIds.h"
 #include "core/Random.h"
 #include "graphics/SpriteRenderer.h"
@@ -22,8 +24,18 @@ class Game {
 public:
     using SceneFactory = std::function<std::unique_ptr<Scene>(SceneId)>;
 
-    // Reads the joystick settings, creates the renderer for the platform and
+    // All images while the game is built (tests, the headless runner), or
+    // only those up to the logo's, in the same order, so the window's first
+    // frame comes at once; the rest then load one per frame behind it, during
+    // the logo, and all of them before any other scene starts. Slots and
+    // pictures are the same either way.
+    enum class ImageLoading { AllAtOnce, LogoFirst };
+
+    // Takes the joystick settings, creates the renderer for the platform and
     // loads the images from ./image/. Tests may build scenes of their own.
+    Game(Platform& platform, const Settings& settings, ImageLoading loading = ImageLoading::AllAtOnce,
+         SceneFactory factory = makeScene);
+    // The same with the settings file read here.
     explicit Game(Platform& platform, SceneFactory factory = makeScene);
 
     // One frame: sample input, switch scene if asked, then either clear and
@@ -47,7 +59,7 @@ public:
     Random& random() { return random_; }
 
 private:
-    void loadImages();
+    void loadImagesUpTo(std::size_t count);
     void switchScene();
 
     Platform* platform_;
@@ -60,6 +72,7 @@ private:
     Random random_;
     SceneId requestedScene_ = SceneId::Logo;
     SceneId lastRequest_ = kNoScene;
+    std::size_t imagesLoaded_ = 0;  // entries of the image list loaded, in its order
 };
 
 }  // namespace morvane

@@ -153,13 +153,24 @@ std::string joinLines(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-std::string settingInText(const std::string& text, const std::string& section, const std::string& key, int bufferSize) {
+Settings Settings::fromText(const std::string& text) { return Settings(splitLines(text)); }
+
+Settings Settings::load(const std::string& path) {
+    int error = 0;
+    const std::optional<std::string> content = readSettingsText(path, error);
+    return content ? fromText(*content) : Settings(std::vector<std::string>());
+}
+
+std::string Settings::read(const std::string& section, const std::string& key, int bufferSize) const {
     if (bufferSize <= 0) return {};
-    const std::vector<std::string> lines = splitLines(text);
-    const KeyLocation location = locateKey(lines, section, key);
+    const KeyLocation location = locateKey(lines_, section, key);
     if (location.keyLine < 0) return {};
-    const std::string_view value = parseLine(lines[location.keyLine]).value;
+    const std::string_view value = parseLine(lines_[location.keyLine]).value;
     return std::string(value.substr(0, static_cast<size_t>(bufferSize - 1)));
+}
+
+std::string settingInText(const std::string& text, const std::string& section, const std::string& key, int bufferSize) {
+    return Settings::fromText(text).read(section, key, bufferSize);
 }
 
 std::optional<std::string> textWithSetting(const std::string& text, const std::string& section, const std::string& key,
@@ -172,9 +183,7 @@ std::optional<std::string> textWithSetting(const std::string& text, const std::s
 }
 
 std::string readSetting(const std::string& section, const std::string& key, int bufferSize, const std::string& path) {
-    int error = 0;
-    const std::optional<std::string> content = readSettingsText(path, error);
-    return content ? settingInText(*content, section, key, bufferSize) : std::string();
+    return Settings::load(path).read(section, key, bufferSize);
 }
 
 bool writeSetting(const std::string& section, const std::string& key, const std::string& value,

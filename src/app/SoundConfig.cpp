@@ -10,8 +10,8 @@ namespace {
 
 constexpr int kValueBufferSize = 100;  // characters
 
-int readVolume(const char* key, int fallback, const std::string& path) {
-    const std::string text = readSetting("Sound", key, kValueBufferSize, path);
+int readVolume(const Settings& settings, const char* key, int fallback) {
+    const std::string text = settings.read("Sound", key, kValueBufferSize);
     char* end = nullptr;
     errno = 0;
     const long value = std::strtol(text.c_str(), &end, 10);
@@ -21,11 +21,11 @@ int readVolume(const char* key, int fallback, const std::string& path) {
 
 }  // namespace
 
-SoundOptions readSoundOptions(const std::string& path) {
+SoundOptions readSoundOptions(const Settings& settings) {
     const SoundOptions defaults;
     SoundOptions options;
-    options.effectVolume = readVolume("EffectVolume", defaults.effectVolume, path);
-    options.musicVolume = readVolume("MusicVolume", defaults.musicVolume, path);
+    options.effectVolume = readVolume(settings, "EffectVolume", defaults.effectVolume);
+    options.musicVolume = readVolume(settings, "MusicVolume", defaults.musicVolume);
     return options;
 }
 

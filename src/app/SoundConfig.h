@@ -1,8 +1,6 @@
 // The "Sound" section of setting.ini: effect and music volumes, 0..10.
 #pragma once
 
-#include <string>
-
 #include "app/Settings.h"
 #include "platform/SoundOptions.h"
 
@@ -10,6 +8,6 @@ namespace morvane {
 
 // A missing key or one that is no number keeps its default; numbers outside
 // 0..10 are clamped.
-SoundOptions readSoundOptions(const std::string& path = kSettingsPath);
+SoundOptions readSoundOptions(const Settings& settings);
 
 }  // namespace morvane

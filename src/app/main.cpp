@@ -10,6 +10,7 @@
 #include "app/FramePacer.h"
 #include "app/Game.h"
 #include "app/KeyboardFeed.h"
+#include "app/RunReport.h"
 #include "app/Settings.h"
 #include "app/SoundConfig.h"
 #include "app/WindowConfig.h"
@@ -34,10 +35,10 @@ bool ruleFilesUsable() {
 
 // setting.ini's [Keys]; a name that is no key is reported and left at its
 // default, so a typo never leaves the player without a key.
-morvane::KeyBindings readKeyBindings() {
+morvane::KeyBindings readKeyBindings(const morvane::Settings& settings) {
     std::vector<std::string> problems;
     morvane::KeyBindings keys = morvane::KeyBindings::read(
-        [](const std::string& name) { return morvane::readSetting("Keys", name, kSettingChars); }, problems);
+        [&settings](const std::string& name) { return settings.read("Keys", name, kSettingChars); }, problems);
     for (const std::string& problem : problems) std::fprintf(stderr, "morvane: setting.ini %s\n", problem.c_str());
     return keys;
 }
@@ -47,17 +48,24 @@ int run() {
     // A settings write killed before its rename leaves its temporary file;
     // the score tables clear theirs whenever they are read.
     morvane::removeStaleTemporaries(morvane::kSettingsPath);
-    morvane::SdlPlatform platform(morvane::readWindowOptions(), readKeyBindings(), morvane::readSoundOptions());
-    morvane::Game game(platform);
+    // Read once: the window, the keys, the sound and the joysticks take their
+    // sections from it.
+    const morvane::Settings settings = morvane::Settings::load();
+    morvane::SdlPlatform platform(morvane::readWindowOptions(settings), readKeyBindings(settings),
+                                  morvane::readSoundOptions(settings));
+    morvane::Game game(platform, settings, morvane::Game::ImageLoading::LogoFirst);
     morvane::KeyboardFeed keyboard(game, platform);
     morvane::SteadyPacingClock clock;
     morvane::FramePacer pacer(clock, platform.vsyncPaces());
+    const bool reporting = morvane::RunReport::requested();
+    morvane::RunReport report;
     while (!platform.quitRequested()) {
         pacer.waitForNextFrame();
         platform.pumpEvents(keyboard);
         if (platform.quitRequested()) break;
         if (platform.hasFocus()) {
             game.step();
+            if (reporting) report.stepDone(clock.nowNanos());
         } else {
             // Without the focus the game stands still, in a window and on the
             // full screen alike; a running game shows its pause.
@@ -66,6 +74,7 @@ int run() {
             pacer.restart();
         }
     }
+    if (reporting) report.print(stderr);
     game.renderer().release();
     return game.renderer().loadFailed() ? 1 : 0;
 }

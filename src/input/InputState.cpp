@@ -47,8 +47,8 @@ int settingNumber(const std::string& text) {
 
 // A configured value replaces the default only when the key holds text;
 // true when it did.
-bool loadSetting(const std::string& path, const std::string& section, const char* key, int& member) {
-    const std::string text = readSetting(section, key, kSettingBufferChars, path);
+bool loadSetting(const Settings& settings, const std::string& section, const char* key, int& member) {
+    const std::string text = settings.read(section, key, kSettingBufferChars);
     if (!text.empty()) member = settingNumber(text);
     return !text.empty();
 }
@@ -90,21 +90,24 @@ int answer(InputQuery kind, int held, int repeat, int pressed, const ButtonHisto
 
 }  // namespace
 
-InputState::InputState(Platform& platform, const std::string& settingsPath) : platform_(&platform) {
-    loadPadSettings(settingsPath);
+InputState::InputState(Platform& platform, const Settings& settings) : platform_(&platform) {
+    loadPadSettings(settings);
     detectPads();
 }
 
+InputState::InputState(Platform& platform, const std::string& settingsPath)
+    : InputState(platform, Settings::load(settingsPath)) {}
+
 // A pad without a section or key plays for the player of its own index with
 // buttons 0..3, so a fresh install lets up to four pads join at once.
-void InputState::loadPadSettings(const std::string& settingsPath) {
+void InputState::loadPadSettings(const Settings& settings) {
     for (int id = 0; id < kMaxPads; ++id) {
         PadState& pad = pads_[id];
         pad.player = id;
         const std::string section = "JoyPad" + std::to_string(id + 1);
-        loadSetting(settingsPath, section, "Player", pad.player);
+        loadSetting(settings, section, "Player", pad.player);
         for (size_t j = 0; j < kButtonKeys.size(); ++j) {
-            if (loadSetting(settingsPath, section, kButtonKeys[j], pad.buttons[j])) pad.buttonsConfigured = true;
+            if (loadSetting(settings, section, kButtonKeys[j], pad.buttons[j])) pad.buttonsConfigured = true;
         }
     }
 }

@@ -8,6 +8,7 @@
 #include <array>
 #include <string>
 
+#include "app/Settings.h"
 #include "input/Buttons.h"
 #include "platform/Platform.h"
 
@@ -51,8 +52,10 @@ struct KeyAction {
 
 class InputState {
 public:
-    // Reads the JoyPad sections of the settings file and detects the pads.
-    explicit InputState(Platform& platform, const std::string& settingsPath = "./setting.ini");
+    // Takes the JoyPad sections of the settings and detects the pads.
+    InputState(Platform& platform, const Settings& settings);
+    // The same with the settings file read here.
+    explicit InputState(Platform& platform, const std::string& settingsPath = kSettingsPath);
 
     // Sets (down) or clears the keyboard's bits; called between steps.
     void setKey(bool down, int bits);
@@ -75,7 +78,7 @@ public:
     int frameCount() const { return frameCount_; }
 
 private:
-    void loadPadSettings(const std::string& settingsPath);
+    void loadPadSettings(const Settings& settings);
     void detectPads();
     void redetectPads();
     void updatePad(int id);

@@ -10,6 +10,8 @@
 
 #include "input/Buttons.h"
 
+#include "platform/SdlPresenter.h"
+
 namespace morvane {
 
 namespace {
@@ -125,9 +127,7 @@ void SdlPlatform::createWindow(const WindowOptions& options) {
 
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     vsyncPaces_ = displayRunsAt60Hz();
-    const Uint32 vsync = vsyncPaces_ ? SDL_RENDERER_PRESENTVSYNC : 0;
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
-    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    renderer_ = createFrameRenderer(window_, vsyncPaces_);
     if (renderer_ == nullptr) fail("cannot draw into the window");
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) != 0 || (info.flags & SDL_RENDERER_PRESENTVSYNC) == 0)

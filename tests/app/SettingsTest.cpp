@@ -13,6 +13,10 @@
 #include <sstream>
 #include <string>
 
+#include "app/WindowConfig.h"
+#include "input/InputState.h"
+#include "platform/HeadlessPlatform.h"
+
 namespace morvane {
 namespace {
 
@@ -72,6 +76,7 @@ TEST_F(SettingsFile, ReadFindsValuesAsAProfileLookupWould) {
     for (const ReadCase& c : cases) {
         writeFile(c.content);
         EXPECT_EQ(readSetting(c.section, c.key, c.bufferSize, path_), c.expected) << c.what;
+        EXPECT_EQ(Settings::load(path_).read(c.section, c.key, c.bufferSize), c.expected) << c.what << ", read once";
     }
 }
 
@@ -79,6 +84,19 @@ TEST_F(SettingsFile, ReadOfMissingFileOrFolderGivesEmptyText) {
     EXPECT_EQ(readSetting("Window", "Zoom", 100, path_), "");
     EXPECT_EQ(readSetting("Window", "Zoom", 100, (dir_ / "nowhere" / "setting.ini").string()), "");
     EXPECT_EQ(readSetting("Window", "Zoom", 100, dir_.string()), "");
+}
+
+// The game reads the file once at start and hands the result around.
+TEST_F(SettingsFile, SettingsReadOnceServeTheWindowAndThePadsAfterTheFileIsGone) {
+    writeFile("[Window]\nFullScreen=0\nZoom=2\n[JoyPad2]\nPlayer=3\nButton1=5\n");
+    const Settings settings = Settings::load(path_);
+    fs::remove(path_);
+    EXPECT_EQ(readWindowOptions(settings).zoom, 2);
+    HeadlessPlatform platform;
+    const InputState input(platform, settings);
+    EXPECT_EQ(input.pad(1).player, 3);
+    EXPECT_EQ(input.pad(1).buttons[0], 5);
+    EXPECT_EQ(input.pad(0).player, 0) << "a pad without a section keeps its defaults";
 }
 
 TEST_F(SettingsFile, WriteCreatesMissingFileSectionAndKey) {

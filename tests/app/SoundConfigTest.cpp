@@ -31,7 +31,7 @@ TEST(SoundConfig, ReadsVolumesClampedToZeroToTenWithDefaultsForTheMissing) {
         test::TempDir dir;
         const std::string path = dir.file("setting.ini");
         if (c.file != nullptr) std::ofstream(path) << c.file;
-        const SoundOptions options = readSoundOptions(path);
+        const SoundOptions options = readSoundOptions(Settings::load(path));
         EXPECT_EQ(options.effectVolume, c.effects) << (c.file ? c.file : "no file");
         EXPECT_EQ(options.musicVolume, c.music) << (c.file ? c.file : "no file");
     }

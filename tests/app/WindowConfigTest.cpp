@@ -31,7 +31,7 @@ TEST(WindowConfig, ReadsFullScreenAndZoomWithZoomAtLeastOne) {
         test::TempDir dir;
         const std::string path = dir.file("setting.ini");
         if (c.file != nullptr) std::ofstream(path) << c.file;
-        const WindowOptions options = readWindowOptions(path);
+        const WindowOptions options = readWindowOptions(Settings::load(path));
         EXPECT_EQ(options.fullScreen, c.fullScreen) << (c.file ? c.file : "no file");
         EXPECT_EQ(options.zoom, c.zoom) << (c.file ? c.file : "no file");
     }
