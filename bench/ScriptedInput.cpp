@@ -111,19 +111,31 @@ FakePad& padFor(SDL_Joystick* joystick) {
     return s.padState[static_cast<std::size_t>(padIndex(joystick))];
 }
 
-SDL_Keycode keycodeFor(Key key) {
+// The default key of each game key, by its place on the keyboard.
+SDL_Scancode scancodeFor(Key key) {
     switch (key) {
-        case Key::Up: return SDLK_UP;
-        case Key::Down: return SDLK_DOWN;
-        case Key::Left: return SDLK_LEFT;
-        case Key::Right: return SDLK_RIGHT;
-        case Key::Z: return SDLK_z;
-        case Key::X: return SDLK_x;
-        case Key::C: return SDLK_c;
-        case Key::V: return SDLK_v;
-        case Key::Escape: return SDLK_ESCAPE;
+        case Key::Up: return SDL_SCANCODE_UP;
+        case Key::Down: return SDL_SCANCODE_DOWN;
+        case Key::Left: return SDL_SCANCODE_LEFT;
+        case Key::Right: return SDL_SCANCODE_RIGHT;
+        case Key::Z: return SDL_SCANCODE_Z;
+        case Key::X: return SDL_SCANCODE_X;
+        case Key::C: return SDL_SCANCODE_C;
+        case Key::V: return SDL_SCANCODE_V;
+        case Key::Escape: return SDL_SCANCODE_ESCAPE;
+        case Key::Pause: return SDL_SCANCODE_P;
+        case Key::Enter: return SDL_SCANCODE_RETURN;
+        case Key::Space: return SDL_SCANCODE_SPACE;
+        case Key::Up2: return SDL_SCANCODE_W;
+        case Key::Down2: return SDL_SCANCODE_S;
+        case Key::Left2: return SDL_SCANCODE_A;
+        case Key::Right2: return SDL_SCANCODE_D;
+        case Key::A2: return SDL_SCANCODE_F;
+        case Key::B2: return SDL_SCANCODE_G;
+        case Key::C2: return SDL_SCANCODE_H;
+        case Key::D2: return SDL_SCANCODE_J;
     }
-    return SDLK_UNKNOWN;
+    return SDL_SCANCODE_UNKNOWN;
 }
 
 // The next keyboard event of the coming frame, if any is left.
@@ -135,8 +147,8 @@ bool nextKeyEvent(SDL_Event* event) {
         SDL_zerop(event);
         event->type = key.down ? SDL_KEYDOWN : SDL_KEYUP;
         event->key.state = key.down ? SDL_PRESSED : SDL_RELEASED;
-        event->key.keysym.sym = keycodeFor(key.key);
-        event->key.keysym.scancode = SDL_GetScancodeFromKey(event->key.keysym.sym);
+        event->key.keysym.scancode = scancodeFor(key.key);
+        event->key.keysym.sym = SDL_GetKeyFromScancode(event->key.keysym.scancode);
         return true;
     }
     return false;
