@@ -35,8 +35,18 @@ struct SpriteDraw {
     const std::uint32_t* filtered = nullptr;
 };
 
+// Word by word, which the compiler unrolls; a library memcmp call costs more
+// than the comparison on these short keys.
 inline bool sameDraw(const SpriteDraw& a, const SpriteDraw& b) {
-    return std::memcmp(&a.key, &b.key, sizeof(SpriteDraw::Key)) == 0;
+    const auto* left = reinterpret_cast<const unsigned char*>(&a.key);
+    const auto* right = reinterpret_cast<const unsigned char*>(&b.key);
+    for (std::size_t i = 0; i < sizeof(SpriteDraw::Key); i += 4) {
+        std::uint32_t x, y;
+        std::memcpy(&x, left + i, 4);
+        std::memcpy(&y, right + i, 4);
+        if (x != y) return false;
+    }
+    return true;
 }
 
 }  // namespace morvane
