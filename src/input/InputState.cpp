@@ -112,6 +112,9 @@ void InputState::update() {
     for (int id = 0; id < kMaxPads; ++id) {
         if (pads_[id].present) updatePad(id);
     }
+    for (ComputerPad& computer : computers_) {
+        if (computer.active) updateComputer(computer, repeatFrame);
+    }
     shiftHistory(keyHistory_, keyHeld_);
     // Wraps to 0 after INT_MAX (odd), so the even/odd alternation goes on
     // instead of overflowing.
@@ -130,8 +133,25 @@ void InputState::updatePad(int id) {
     pad.repeat = pad.pressed | (frameCount_ % 2 == 0 ? pad.history[kHistoryStages - 1] : 0);
 }
 
+void InputState::setComputerButtons(int player, int bits) {
+    computers_[player].active = true;
+    computers_[player].next = bits;
+}
+
+// Sampled like a pad whose read never fails.
+void InputState::updateComputer(ComputerPad& computer, bool repeatFrame) {
+    shiftHistory(computer.history, computer.held);
+    computer.held = computer.next;
+    computer.pressed = computer.held & ~computer.history[0];
+    computer.repeat = computer.pressed | (repeatFrame ? computer.history[kHistoryStages - 1] : 0);
+}
+
 int InputState::query(int player, InputQuery kind) const {
     int result = 0;
+    if (player >= 0 && player < kComputerPlayers) {
+        const ComputerPad& computer = computers_[player];
+        if (computer.active) result |= answer(kind, computer.held, computer.repeat, computer.pressed, computer.history);
+    }
     for (const PadState& pad : pads_) {
         if (pad.present && pad.player == player) result |= answer(kind, pad.held, pad.repeat, pad.pressed, pad.history);
     }

@@ -1,6 +1,8 @@
 // Turns the keyboard and up to four joysticks into eight button bits per
 // player, with edge detection and auto-repeat. The keyboard always plays for
-// player 0; each joystick plays for the player that setting.ini gives it.
+// player 0; each joystick plays for the player that setting.ini gives it. A
+// computer player presses the same bits through a pad of its own that no
+// device backs, so the game answers it exactly as it answers a person.
 #pragma once
 
 #include <array>
@@ -28,15 +30,36 @@ struct PadState {
     bool present = false;
 };
 
+inline constexpr int kComputerPlayers = 4;
+
+// A computer player's buttons: `next` is set between steps and sampled by
+// update() like a pad's reading.
+struct ComputerPad {
+    int next = 0;
+    int held = 0;
+    int repeat = 0;
+    int pressed = 0;
+    ButtonHistory history{};
+    bool active = false;
+};
+
 class InputState {
 public:
     // Reads the JoyPad sections of the settings file and detects the pads.
     explicit InputState(Platform& platform, const std::string& settingsPath = "./setting.ini");
+    // No keyboard settings and no pads: only computer buttons reach it. The
+    // bot's planning steps copies of a board with one.
+    InputState() = default;
 
     // Sets (down) or clears the keyboard's bits; called between steps.
     void setKey(bool down, int bits);
 
-    // Samples keyboard and pads once per frame.
+    // The bits a computer player holds from the next update on; the first
+    // call makes it one of the player's inputs, stopComputer removes it.
+    void setComputerButtons(int player, int bits);
+    void stopComputer(int player) { computers_[player] = ComputerPad{}; }
+
+    // Samples keyboard, pads and computer players once per frame.
     void update();
 
     int query(int player, InputQuery kind) const;
@@ -48,9 +71,11 @@ private:
     void loadPadSettings(const std::string& settingsPath);
     void detectPads();
     void updatePad(int id);
+    static void updateComputer(ComputerPad& computer, bool repeatFrame);
 
-    Platform* platform_;
+    Platform* platform_ = nullptr;
     std::array<PadState, kMaxPads> pads_{};
+    std::array<ComputerPad, kComputerPlayers> computers_{};
     int frameCount_ = 0;
     int keyHeld_ = 0;
     int keyPressed_ = 0;
