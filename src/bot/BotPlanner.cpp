@@ -22,6 +22,8 @@ std::optional<Plan> BotPlanner::plan(const Board& board) {
     placements_ = search_.search(board);
     if (placements_.empty()) return std::nullopt;
 
+    prepareCopy(scratch_, board);
+    prepareCopy(nextWell_, board);
     std::vector<double> scores(placements_.size());
     for (std::size_t k = 0; k < placements_.size(); ++k)
         scores[k] = scoreAfterLock(board, placements_[k].state, scratch_);
@@ -43,12 +45,18 @@ std::optional<Plan> BotPlanner::plan(const Board& board) {
     return Plan{chosen, search_.movesTo(chosen), scores[best]};
 }
 
-// `after` becomes the board with the piece locked there and full rows gone.
+void BotPlanner::prepareCopy(Board& copy, const Board& board) {
+    copy = board;
+    copy.random = &scratchRandom_;
+    copy.input = nullptr;
+    copy.renderer = nullptr;
+}
+
+// `after`, a prepared copy of `before`, becomes `before`'s grid with the piece
+// locked there and full rows gone. Only the grid differs between placements,
+// so only the grid is copied.
 double BotPlanner::scoreAfterLock(const Board& before, const PieceState& piece, Board& after) {
-    after = before;
-    after.random = &scratchRandom_;
-    after.input = nullptr;
-    after.renderer = nullptr;
+    after.cells = before.cells;
     piece.applyTo(after);
     after.lockPiece();
     const int rows = after.clearLines();
@@ -61,22 +69,22 @@ double BotPlanner::scoreAfterLock(const Board& before, const PieceState& piece, 
 // dropped straight down: not every placement a player could reach, but
 // enough to tell a well that takes the next piece well from one that does not.
 double BotPlanner::bestNextDrop(const Board& well) {
-    nextTry_ = well;
-    nextTry_.random = &scratchRandom_;
+    prepareCopy(nextTry_, well);
     nextTry_.spawn(0);
     if (nextTry_.isBlocked()) return kToppedOut;
-    const Board entered = nextTry_;
+    const PieceState entered = PieceState::of(nextTry_);
     double best = kToppedOut;
     for (int turns = 0; turns < kTurnsToTry; ++turns) {
         for (int direction : {-1, 1}) {
-            nextTry_ = entered;
+            entered.applyTo(nextTry_);
             for (int t = 0; t < turns; ++t) nextTry_.rotate(1);
             for (int step = 0; step < kShiftsToTry; ++step) {
                 if (step > 0 && nextTry_.shift(direction, 0) == 0) break;
                 if (direction > 0 && step == 0) continue;  // the entry column was tried going left
-                Board dropped = nextTry_;
-                dropped.shift(0, kDropRows);
-                best = std::max(best, scoreAfterLock(well, PieceState::of(dropped), scratch_));
+                const PieceState above = PieceState::of(nextTry_);
+                nextTry_.shift(0, kDropRows);
+                best = std::max(best, scoreAfterLock(well, PieceState::of(nextTry_), scratch_));
+                above.applyTo(nextTry_);
             }
         }
     }

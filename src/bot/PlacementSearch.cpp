@@ -9,10 +9,12 @@ namespace morvane {
 namespace {
 
 constexpr int kSearchPlayer = 0;
-// A soft drop moves one row; trying it high above the stack only multiplies
-// positions that a drop reaches anyway. Below this many free rows it can
-// matter: to stop at the height of a gap and slide in.
-constexpr int kSoftDropReachRows = 3;
+// High above the stack the exact height of the piece does not change where
+// it can go: one position per column and orientation is searched there, and
+// soft drops, which only make more heights, are not tried. Closer than this
+// many free rows every height counts: a piece may have to stop at the height
+// of a gap to slide in.
+constexpr int kNearRows = 3;
 
 bool mayLockNext(const PieceState& state) { return state.phase == BoardPhase::Landed && state.lockTimer == 0; }
 
@@ -29,6 +31,7 @@ const std::vector<Placement>& PlacementSearch::search(const Board& board) {
     placements_.clear();
     orientations_.clear();
     visited_.fill(false);
+    visitedHigh_.fill(false);
     if (!isSteered(board.phase) || board.delay != 0) return placements_;
 
     const PieceState root = PieceState::of(board);
@@ -43,7 +46,7 @@ const std::vector<Placement>& PlacementSearch::search(const Board& board) {
         if (mayLockNext(state)) continue;
         for (BotMove move : kBotMoves) {
             if (nodes_.size() >= kMaxNodes) break;
-            if (move == BotMove::SoftDrop && (landed || !softDropUseful())) continue;
+            if (move == BotMove::SoftDrop && (landed || !nearTheStack())) continue;
             tryMove(index, move);
         }
     }
@@ -54,26 +57,27 @@ const std::vector<Placement>& PlacementSearch::search(const Board& board) {
 // over or the piece is about to lock. True when it led somewhere new.
 bool PlacementSearch::tryMove(int from, BotMove move) {
     nodes_[from].state.applyTo(work_);
-    for (int frame = 0; frame < framesPerMove_; ++frame) {
-        if (mayLockNext(PieceState::of(work_))) break;
+    int frame = 0;
+    for (; frame < framesPerMove_ && !mayLockNext(PieceState::of(work_)); ++frame) {
         input_.setComputerButtons(kSearchPlayer, frame == 0 ? buttonsOf(move) : 0);
         input_.update();
         work_.step(kSearchPlayer);
     }
-    // Released again: the next press starts from a clean history.
-    input_.setComputerButtons(kSearchPlayer, 0);
-    input_.update();
+    // Cut short with the button still down: released, so the next press counts.
+    if (frame == 1) {
+        input_.setComputerButtons(kSearchPlayer, 0);
+        input_.update();
+    }
     const PieceState reached = PieceState::of(work_);
     if (!isSteered(reached.phase) || !markVisited(reached)) return false;
     nodes_.push_back({reached, from, move});
     return true;
 }
 
-bool PlacementSearch::softDropUseful() const {
+bool PlacementSearch::nearTheStack() const {
     int freeRows = 0;
-    while (freeRows < kSoftDropReachRows && work_.fitsAt(work_.pieceCells, 0, kRowHalfRows * (freeRows + 1)))
-        freeRows += 1;
-    return freeRows < kSoftDropReachRows;
+    while (freeRows < kNearRows && work_.fitsAt(work_.pieceCells, 0, kRowHalfRows * (freeRows + 1))) freeRows += 1;
+    return freeRows < kNearRows;
 }
 
 int PlacementSearch::orientationOf(const PieceCells& cells) {
@@ -86,12 +90,14 @@ int PlacementSearch::orientationOf(const PieceCells& cells) {
 }
 
 // False when the position was reached before (or lies outside the table).
+// Expects the state applied to the work board.
 bool PlacementSearch::markVisited(const PieceState& state) {
     const int orientation = orientationOf(state.cells);
     const int column = state.x + 3;
     const int halfRow = state.y + 6;
     if (orientation < 0 || column < 0 || column >= kColumns || halfRow < 0 || halfRow >= kHalfRows) return false;
-    bool& seen = visited_[(orientation * kColumns + column) * kHalfRows + halfRow];
+    bool& seen = nearTheStack() ? visited_[(orientation * kColumns + column) * kHalfRows + halfRow]
+                                : visitedHigh_[orientation * kColumns + column];
     if (seen) return false;
     seen = true;
     return true;

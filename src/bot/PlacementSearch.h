@@ -7,7 +7,8 @@
 // player tapping it). Gravity, the zigzag moves, the kicks, the drop and the
 // lock timer therefore act exactly as in play, and a path it finds is a path
 // the same presses take in the game. Positions are searched breadth first
-// and each position of the piece is kept at its earliest arrival.
+// and each position of the piece is kept at its earliest arrival; high above
+// the stack, one position per column and orientation.
 #pragma once
 
 #include <array>
@@ -53,7 +54,7 @@ private:
     bool tryMove(int from, BotMove move);
     bool markVisited(const PieceState& state);
     int orientationOf(const PieceCells& cells);
-    bool softDropUseful() const;
+    bool nearTheStack() const;
 
     static constexpr int kMaxOrientations = 6;
     static constexpr int kColumns = 20;   // reference columns -3..16
@@ -68,6 +69,7 @@ private:
     std::vector<Placement> placements_;
     std::vector<PieceCells> orientations_;
     std::array<bool, kMaxOrientations * kColumns * kHalfRows> visited_{};
+    std::array<bool, kMaxOrientations * kColumns> visitedHigh_{};
 };
 
 }  // namespace morvane

@@ -1,5 +1,5 @@
-// Well figures read through the board's own cell test, so the stagger of the
-// columns is the board's: column x's cell of row r sits at half-row 2r + p(x).
+// Well figures, read row by row from the board's grid: column x's cell of
+// row r is the one at half-row 2r + p(x), so a row here is the board's row.
 #include "bot/WellEvaluation.h"
 
 #include <algorithm>
@@ -16,7 +16,10 @@ constexpr int kEntryDangerRows = 4;  // rows 0..3 around the entry point
 constexpr int kDeepWellRows = 2;
 constexpr int kMaxHeight = 2 + kPlayRows;  // counts the hidden row as height 21
 
-bool filled(const Board& board, int x, int row) { return board.cellAt(x, halfRowOf(x, row)) != kEmptyCell; }
+// Read from the stored grid: the scoring runs for every placement searched.
+bool filled(const Board& board, int x, int row) {
+    return board.cells[x + kGridColumnOffset][row + kGridRowOffset] != kEmptyCell;
+}
 
 // Rows from the floor to the column's top cell, 0 when it is empty.
 int columnHeight(const Board& board, int x) {
@@ -35,8 +38,9 @@ WellFeatures measureWell(const Board& board, int rowsCleared) {
     std::array<int, kWellColumns> heights{};
     std::array<bool, kPlayRows> rowHasHole{};
     for (int x = 0; x < kWellColumns; ++x) {
-        heights[x] = std::min(columnHeight(board, x) + features.garbagePending, kMaxHeight);
-        for (int row = kPlayRows - columnHeight(board, x) + 1; row <= kBottomRow; ++row) {
+        const int height = columnHeight(board, x);
+        heights[x] = std::min(height + features.garbagePending, kMaxHeight);
+        for (int row = kPlayRows - height + 1; row <= kBottomRow; ++row) {
             if (row < 0 || filled(board, x, row)) continue;
             features.holes += 1;
             rowHasHole[row] = true;

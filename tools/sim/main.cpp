@@ -1,11 +1,13 @@
 // morvane-sim: runs the real game without a window, from the current folder,
 // for a number of frames; replays a key script, writes screenshots of chosen
-// frames and traces the scene's phase machine. Same inputs, same run.
+// frames and traces the scene's phase machine. Same inputs, same run. With
+// --bot a computer player plays a single-player game and the result is printed.
 #include <cstdio>
 
 #include "BmpWriter.h"
 #include "HeadlessRun.h"
 #include "SimOptions.h"
+#include "SingleBotDriver.h"
 #include "board/RuleTables.h"
 
 namespace morvane {
@@ -20,17 +22,20 @@ bool writeShot(const HeadlessPlatform& platform, const std::string& path) {
     return false;
 }
 
-int run(const SimOptions& options, KeyScript script) {
+int run(const SimOptions& options, KeyScript script, std::optional<SingleBotDriver> bot) {
     HeadlessRun run({options.pads, options.ticks, std::move(script)});
     bool filesWritten = true;
-    while (run.frame() < options.frames && run.stepFrame()) {
+    bool playing = true;
+    while (playing && run.frame() < options.frames && run.stepFrame()) {
         Scene& scene = run.game().scene();
         if (options.trace)
             std::printf("frame=%d scene=%d phase=%d timer=%d\n", run.frame(),
                         static_cast<int>(run.game().currentScene()), scene.phase, scene.timer);
         if (const auto shot = options.shots.find(run.frame()); shot != options.shots.end())
             filesWritten = writeShot(run.platform(), shot->second) && filesWritten;
+        if (bot) playing = bot->afterStep(run.game());
     }
+    if (bot) std::printf("%s\n", bot->summary(run.game(), run.frame()).c_str());
     return filesWritten ? 0 : 1;
 }
 
@@ -53,5 +58,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "morvane-sim: %s\n", ruleError->text().c_str());
         return 2;
     }
-    return morvane::run(*options, std::move(*script));
+    std::optional<morvane::SingleBotDriver> bot;
+    if (!options->bot.empty()) {
+        const std::optional<morvane::BotRequest> request = morvane::parseBotRequest(options->bot);
+        if (!request) {
+            std::fprintf(stderr, "morvane-sim: bad value for --bot: %s\n%s\n", options->bot.c_str(),
+                         morvane::kSimUsage);
+            return 2;
+        }
+        bot.emplace(*request);
+    }
+    return morvane::run(*options, std::move(*script), std::move(bot));
 }
