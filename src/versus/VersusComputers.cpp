@@ -22,6 +22,11 @@ constexpr const char* kHint = "C:ADD COMPUTER D:STRENGTH";
 
 bool asksToJoin(PanelState state) { return state == PanelState::Ready || state == PanelState::Enter; }
 
+// The panel shows a state text and no well in play or at the end of a round.
+bool isJoining(PanelState state) {
+    return state != PanelState::Playing && state != PanelState::Lost && state != PanelState::Won;
+}
+
 }  // namespace
 
 void VersusScene::takeComputerRequests() {
