@@ -79,8 +79,7 @@ void VersusScene::stopComputers() {
 void VersusScene::drawComputerLabels(int slot) {
     if (!computers_[slot]) return;
     drawText(kLabelX, kLabelY, renderer_, texture(IMG_FONT), "%s", profileOf(computers_[slot]->strength()).name);
-    if (players[slot].panelState != PanelState::Playing)
-        drawText(kSeatX, kSeatY, renderer_, texture(IMG_FONT), "COMPUTER");
+    if (isJoining(players[slot].panelState)) drawText(kSeatX, kSeatY, renderer_, texture(IMG_FONT), "COMPUTER");
 }
 
 void VersusScene::drawComputerHint() { drawText(kHintX, kHintY, renderer_, texture(IMG_FONT), "%s", kHint); }
