@@ -148,10 +148,14 @@ void InputState::setKey(Key key, bool down) {
 }
 
 void InputState::update() {
-    if (platform_->padGeneration() != padGeneration_) redetectPads();
+    // The bot's planning input has no platform: nothing can be plugged into it.
+    if (platform_ != nullptr && platform_->padGeneration() != padGeneration_) redetectPads();
     for (KeyboardState& keys : keyboards_) updateKeyboard(keys);
     for (int id = 0; id < kMaxPads; ++id) {
         if (pads_[id].present) updatePad(id);
+    }
+    for (ComputerPad& computer : computers_) {
+        if (computer.active) updateComputer(computer, frameCount_ % 2 == 0);
     }
     // Wraps to 0 after INT_MAX (odd), so the even/odd alternation goes on
     // instead of overflowing.
@@ -185,8 +189,25 @@ bool InputState::padPlaysFor(int player) const {
     return false;
 }
 
+void InputState::setComputerButtons(int player, int bits) {
+    computers_[player].active = true;
+    computers_[player].next = bits;
+}
+
+// Sampled like a pad whose read never fails.
+void InputState::updateComputer(ComputerPad& computer, bool repeatFrame) {
+    shiftHistory(computer.history, computer.held);
+    computer.held = computer.next;
+    computer.pressed = computer.held & ~computer.history[0];
+    computer.repeat = computer.pressed | (repeatFrame ? computer.history[kHistoryStages - 1] : 0);
+}
+
 int InputState::query(int player, InputQuery kind) const {
     int result = 0;
+    if (player >= 0 && player < kComputerPlayers) {
+        const ComputerPad& computer = computers_[player];
+        if (computer.active) result |= answer(kind, computer.held, computer.repeat, computer.pressed, computer.history);
+    }
     for (const PadState& pad : pads_) {
         if (pad.present && pad.player == player) result |= answer(kind, pad.held, pad.repeat, pad.pressed, pad.history);
     }

@@ -3,6 +3,8 @@
 // player 0; each joystick plays for the player that setting.ini gives it; a
 // second set of keys plays for player 1 while no joystick does. Commands
 // (pause, quit, confirm) ride in the same samples above the eight bits.
+// A computer player presses the same bits through a pad of its own that no
+// device backs, so the game answers it exactly as it answers a person.
 #pragma once
 
 #include <array>
@@ -50,12 +52,28 @@ struct KeyAction {
     int bits = 0;
 };
 
+inline constexpr int kComputerPlayers = 4;
+
+// A computer player's buttons: `next` is set between steps and sampled by
+// update() like a pad's reading.
+struct ComputerPad {
+    int next = 0;
+    int held = 0;
+    int repeat = 0;
+    int pressed = 0;
+    ButtonHistory history{};
+    bool active = false;
+};
+
 class InputState {
 public:
     // Takes the JoyPad sections of the settings and detects the pads.
     InputState(Platform& platform, const Settings& settings);
     // The same with the settings file read here.
     explicit InputState(Platform& platform, const std::string& settingsPath = kSettingsPath);
+    // No keyboard settings and no pads: only computer buttons reach it. The
+    // bot's planning steps copies of a board with one.
+    InputState() = default;
 
     // Sets (down) or clears the keyboard's bits; called between steps.
     void setKey(bool down, int bits);
@@ -66,7 +84,12 @@ public:
     // running game, where Enter pauses and Space does nothing.
     void setConfirmKeysActive(bool active) { confirmKeysActive_ = active; }
 
-    // Samples keyboard and pads once per frame.
+    // The bits a computer player holds from the next update on; the first
+    // call makes it one of the player's inputs, stopComputer removes it.
+    void setComputerButtons(int player, int bits);
+    void stopComputer(int player) { computers_[player] = ComputerPad{}; }
+
+    // Samples keyboard, pads and computer players once per frame.
     void update();
 
     int query(int player, InputQuery kind) const;
@@ -84,9 +107,11 @@ private:
     void updatePad(int id);
     void updateKeyboard(KeyboardState& keys);
     bool padPlaysFor(int player) const;
+    static void updateComputer(ComputerPad& computer, bool repeatFrame);
 
-    Platform* platform_;
+    Platform* platform_ = nullptr;
     std::array<PadState, kMaxPads> pads_{};
+    std::array<ComputerPad, kComputerPlayers> computers_{};
     int frameCount_ = 0;
     std::array<KeyboardState, kKeyboards> keyboards_{};
     int padGeneration_ = 0;

@@ -32,7 +32,9 @@ constexpr int kSignFlashPeriod = 4;  // frames
 }  // namespace
 
 void VersusScene::joinPhase() {
+    takeComputerRequests();
     drawPanels();
+    drawComputerHint();
     int digit = kFirstJoinDigit - timer / kFramesPerJoinDigit;
     if (countSlots(PanelState::Ready) == 0) digit = kJoinOver;
     if (digit == kJoinOver) {

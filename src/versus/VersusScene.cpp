@@ -41,6 +41,7 @@ void VersusScene::update() {
         case VersusPhase::FadeOut: fadeOutPhase(); break;
         case VersusPhase::Leave: leavePhase(); break;
     }
+    driveComputers();
     ++timer;
 }
 
@@ -81,13 +82,17 @@ void VersusScene::fadeOutPhase() {
     if (timer > kFadeFrames) enterPhase(VersusPhase::Leave);
 }
 
-void VersusScene::leavePhase() { request(SceneId::Title); }
+void VersusScene::leavePhase() {
+    stopComputers();
+    request(SceneId::Title);
+}
 
 void VersusScene::drawPanels() {
     background.draw(*renderer_);
     for (int slot = 0; slot < kVersusSlots; ++slot) {
         renderer_->setOffset(kColumnWidth * slot, kColumnTop);
         players[slot].update(slot);
+        drawComputerLabels(slot);
         renderer_->setOffset(0, 0);
     }
 }

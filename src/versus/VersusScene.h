@@ -11,6 +11,7 @@
 
 #include "app/Scene.h"
 #include "board/RuleTables.h"
+#include "bot/BotPlayer.h"
 #include "graphics/BackgroundFader.h"
 #include "versus/GarbageTable.h"
 #include "versus/VersusPlayer.h"
@@ -52,6 +53,9 @@ public:
     Platform& platform() { return *platform_; }
     void cue(SoundId id) { playSound(id); }
 
+    // The computer player of each slot that has one.
+    const std::optional<BotPlayer>& computer(int slot) const { return computers_[slot]; }
+
     int speedRow = 0;
     BackgroundFader background;
     RuleTables rules;
@@ -79,7 +83,19 @@ private:
     void drawStartSign();
     void playCountdownSounds();
 
+    // Computer players: added and given a strength in the join, pressing
+    // their slot's buttons through the input every frame.
+    void takeComputerRequests();
+    void addComputer();
+    void raiseComputerStrength();
+    void driveComputers();
+    void stopComputers();
+    void drawComputerLabels(int slot);
+    void drawComputerHint();
+
     std::optional<RuleError> rulesError_;
+    std::array<std::optional<BotPlayer>, kVersusSlots> computers_;
+    int lastComputer_ = -1;  // the slot whose strength D changes
 };
 
 }  // namespace morvane

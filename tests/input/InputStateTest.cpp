@@ -443,5 +443,37 @@ TEST(ButtonForKey, MapsArrowsAndZXCVAndEscapeToNoButton) {
     for (const auto& c : cases) EXPECT_EQ(buttonForKey(c.key), c.bit) << static_cast<int>(c.key);
 }
 
+// A computer player's bits reach only its own player, from the next update
+// on, with the same edges and repeat timing as a pad; stopping it removes it.
+TEST_F(InputFixture, ComputerButtonsAnswerLikeAPadOfTheirPlayer) {
+    InputState& input = makeInput();
+    input.setComputerButtons(2, BTN_LEFT);
+    EXPECT_EQ(input.query(2, InputQuery::Held), 0) << "nothing before the update";
+    input.update();
+    EXPECT_EQ(input.query(2, InputQuery::Pressed), BTN_LEFT);
+    EXPECT_EQ(input.query(2, InputQuery::Held), BTN_LEFT);
+    EXPECT_EQ(input.query(0, InputQuery::Held), 0);
+    EXPECT_EQ(input.query(1, InputQuery::Held), 0);
+    int firstRepeat = 0;
+    for (int update = 2; update <= 20 && firstRepeat == 0; ++update) {
+        input.update();
+        EXPECT_EQ(input.query(2, InputQuery::Pressed), 0);
+        if (input.query(2, InputQuery::Repeat) & BTN_LEFT) firstRepeat = update;
+    }
+    EXPECT_EQ(firstRepeat, 15) << "a long hold repeats from the same update as a pad's";
+    input.stopComputer(2);
+    input.update();
+    EXPECT_EQ(input.query(2, InputQuery::Held), 0);
+}
+
+// Without a platform only computer players press anything.
+TEST(InputWithoutDevices, HearsOnlyComputerPlayers) {
+    InputState input;
+    input.setComputerButtons(0, BTN_B);
+    input.update();
+    EXPECT_EQ(input.query(0, InputQuery::Pressed), BTN_B);
+    EXPECT_EQ(input.query(3, InputQuery::Held), 0);
+}
+
 }  // namespace
 }  // namespace morvane

@@ -54,6 +54,8 @@ std::optional<SimOptions> parseSimOptions(int argc, char** argv, std::string& er
             options.ticks = static_cast<std::uint32_t>(number);
         } else if (name == "--keys") {
             options.keysFile = value;
+        } else if (name == "--bot") {
+            options.bot = value;
         } else if (name == "--shot") {
             ok = addShot(value, options);
         } else {
@@ -65,7 +67,8 @@ std::optional<SimOptions> parseSimOptions(int argc, char** argv, std::string& er
             return std::nullopt;
         }
     }
-    if (!haveFrames) {
+    if (!haveFrames && !options.bot.empty()) options.frames = kBotFrameLimit;
+    if (!haveFrames && options.bot.empty()) {
         error = "--frames is required";
         return std::nullopt;
     }

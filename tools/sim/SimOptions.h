@@ -16,13 +16,19 @@ struct SimOptions {
     std::map<int, std::string> shots;  // frame -> BMP path
     bool trace = false;
     bool sounds = false;  // print each frame's sound and music requests
+    std::string bot;  // MODE[:STRENGTH]: a computer player plays a single-player game
 };
+
+// Frames a --bot run may take when --frames is not given: an hour of play.
+inline constexpr int kBotFrameLimit = 60 * 60 * 60;
 
 // Nothing when the arguments are wrong; `error` then says what.
 std::optional<SimOptions> parseSimOptions(int argc, char** argv, std::string& error);
 
 inline constexpr const char* kSimUsage =
     "usage: morvane-sim --frames N [--keys FILE] [--pads N] [--ticks MS] [--shot FRAME=PATH.bmp]... [--trace] "
-    "[--sounds]";
+    "[--sounds]\n"
+    "       morvane-sim --bot MODE[:STRENGTH] [--frames N] [--ticks MS] [--shot FRAME=PATH.bmp]...\n"
+    "       MODE easy|normal|master|death, STRENGTH easy|medium|hard (default hard)";
 
 }  // namespace morvane

@@ -1,12 +1,14 @@
 // morvane-sim: runs the real game without a window, from the current folder,
 // for a number of frames; replays a key script, writes screenshots of chosen
-// frames and traces the scene's phase machine. Same inputs, same run.
+// frames and traces the scene's phase machine. Same inputs, same run. With
+// --bot a computer player plays a single-player game and the result is printed.
 #include <cstdio>
 
 #include "BmpWriter.h"
 #include "HeadlessRun.h"
 #include "SimOptions.h"
 #include "app/Settings.h"
+#include "SingleBotDriver.h"
 #include "board/RuleTables.h"
 #include "core/TextFile.h"
 
@@ -41,11 +43,12 @@ private:
     std::size_t nextMusic_ = 0;
 };
 
-int run(const SimOptions& options, KeyScript script) {
+int run(const SimOptions& options, KeyScript script, std::optional<SingleBotDriver> bot) {
     HeadlessRun run({options.pads, options.ticks, std::move(script)});
     SoundPrinter soundPrinter;
     bool filesWritten = true;
-    while (run.frame() < options.frames && run.stepFrame()) {
+    bool playing = true;
+    while (playing && run.frame() < options.frames && run.stepFrame()) {
         Scene& scene = run.game().scene();
         if (options.trace)
             std::printf("frame=%d scene=%d phase=%d timer=%d\n", run.frame(),
@@ -53,7 +56,9 @@ int run(const SimOptions& options, KeyScript script) {
         if (options.sounds) soundPrinter.printFrame(run.platform(), run.frame());
         if (const auto shot = options.shots.find(run.frame()); shot != options.shots.end())
             filesWritten = writeShot(run.platform(), shot->second) && filesWritten;
+        if (bot) playing = bot->afterStep(run.game());
     }
+    if (bot) std::printf("%s\n", bot->summary(run.game(), run.frame()).c_str());
     // An image that exists but cannot be loaded ends the run as it ends the
     // game, and fails it the same way.
     return filesWritten && !run.game().renderer().loadFailed() ? 0 : 1;
@@ -79,5 +84,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     morvane::removeStaleTemporaries(morvane::kSettingsPath);  // as the game does at its start
-    return morvane::run(*options, std::move(*script));
+    std::optional<morvane::SingleBotDriver> bot;
+    if (!options->bot.empty()) {
+        const std::optional<morvane::BotRequest> request = morvane::parseBotRequest(options->bot);
+        if (!request) {
+            std::fprintf(stderr, "morvane-sim: bad value for --bot: %s\n%s\n", options->bot.c_str(),
+                         morvane::kSimUsage);
+            return 2;
+        }
+        bot.emplace(*request);
+    }
+    return morvane::run(*options, std::move(*script), std::move(bot));
 }
