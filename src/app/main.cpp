@@ -1,9 +1,12 @@
 // The game's entry: reads the window settings, opens the window and runs one
 // game step per frame while the window has the focus. Escape (on release) or
-// closing the window ends it.
+// closing the window ends it. `morvane --replay FILE` plays that replay
+// instead and ends with it.
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "app/FramePacer.h"
 #include "app/Game.h"
@@ -11,6 +14,8 @@
 #include "board/RuleTables.h"
 #include "input/InputState.h"
 #include "platform/SdlPlatform.h"
+#include "replay/ReplayFile.h"
+#include "replay/ReplayScene.h"
 
 namespace {
 
@@ -35,10 +40,16 @@ bool ruleFilesUsable() {
     return !error;
 }
 
-int run() {
-    if (!ruleFilesUsable()) return 1;
+morvane::Game::SceneFactory sceneFactory(const std::optional<morvane::Replay>& replay) {
+    if (!replay) return morvane::makeScene;
+    return [replay](morvane::SceneId) -> std::unique_ptr<morvane::Scene> {
+        return std::make_unique<morvane::ReplayScene>(*replay);
+    };
+}
+
+int run(const std::optional<morvane::Replay>& replay) {
     morvane::SdlPlatform platform(morvane::readWindowOptions());
-    morvane::Game game(platform);
+    morvane::Game game(platform, sceneFactory(replay));
     KeyboardFeed keyboard(game.input());
     morvane::SteadyPacingClock clock;
     morvane::FramePacer pacer(clock, platform.vsyncPaces());
@@ -61,9 +72,24 @@ int run() {
 
 }  // namespace
 
-int main() {
+// The replay is read before the window opens, so a file that cannot be
+// played is reported without one.
+int main(int argc, char** argv) {
+    std::optional<morvane::Replay> replay;
+    if (argc == 3 && std::string(argv[1]) == "--replay") {
+        morvane::ReplayError error{};
+        replay = morvane::loadReplay(argv[2], morvane::kScoreFolder, error);
+        if (!replay) {
+            std::fprintf(stderr, "morvane: %s: %s\n", argv[2], error.what.c_str());
+            return 1;
+        }
+    } else if (argc != 1) {
+        std::fprintf(stderr, "usage: morvane [--replay FILE]\n");
+        return 2;
+    }
+    if (!ruleFilesUsable()) return 1;
     try {
-        return run();
+        return run(replay);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "morvane: %s\n", error.what());
         return 1;

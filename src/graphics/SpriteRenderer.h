@@ -4,6 +4,7 @@
 // Every frame starts cleared to opaque black in blend mode 1.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -74,6 +75,9 @@ public:
     void release();
 
     const std::uint32_t* frame() const { return frame_.data(); }
+    // Replaces the whole frame with a kept picture (kWidth * kHeight pixels):
+    // a paused replay shows its last frame again.
+    void putFrame(const std::uint32_t* pixels) { std::copy(pixels, pixels + frame_.size(), frame_.begin()); }
     std::uint32_t pixel(int x, int y) const { return frame_[static_cast<std::size_t>(y) * kWidth + x]; }
     int blendModeOf(int slot) const { return slots_[slot].blendMode; }
     // True once an image file existed but could not be decoded.

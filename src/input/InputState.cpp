@@ -105,12 +105,32 @@ void InputState::setKey(bool down, int bits) {
     }
 }
 
-void InputState::update() {
+void InputState::update() { apply(sample()); }
+
+// A failed pad read counts as reading the same bits again: they stay held,
+// but a press is not reported anew every frame, which would fire a menu's
+// confirm over and over while a pad is being unplugged.
+RawButtons InputState::sample() {
+    RawButtons raw{};
+    raw[kKeyboardSource] = static_cast<std::uint8_t>(keyHeld_);
+    for (int id = 0; id < kMaxPads; ++id) {
+        PadState& pad = pads_[id];
+        if (!pad.present) continue;
+        const std::optional<PadReading> reading = platform_->readPad(id);
+        raw[1 + id] = static_cast<std::uint8_t>(reading ? padBits(*reading, pad.buttons) : pad.held);
+    }
+    return raw;
+}
+
+void InputState::apply(const RawButtons& raw) {
+    carriedIn_ = carry();
+    lastRaw_ = raw;
+    keyHeld_ = raw[kKeyboardSource];
     const bool repeatFrame = frameCount_ % 2 == 0;
     keyPressed_ = keyHeld_ & ~keyHistory_[0];
     keyRepeat_ = keyPressed_ | (repeatFrame ? keyHistory_[kHistoryStages - 1] : 0);
     for (int id = 0; id < kMaxPads; ++id) {
-        if (pads_[id].present) updatePad(id);
+        if (pads_[id].present) updatePad(id, raw[1 + id]);
     }
     shiftHistory(keyHistory_, keyHeld_);
     // Wraps to 0 after INT_MAX (odd), so the even/odd alternation goes on
@@ -118,16 +138,38 @@ void InputState::update() {
     frameCount_ = frameCount_ == INT_MAX ? 0 : frameCount_ + 1;
 }
 
-// The pad's history shifts with the previous read before the new one. A
-// failed read counts as reading the same bits again: they stay held, but a
-// press is not reported anew every frame, which would fire a menu's confirm
-// over and over while a pad is being unplugged.
-void InputState::updatePad(int id) {
+// The pad's history shifts with the previous read before the new one.
+void InputState::updatePad(int id, int held) {
     PadState& pad = pads_[id];
     shiftHistory(pad.history, pad.held);
-    if (const std::optional<PadReading> reading = platform_->readPad(id)) pad.held = padBits(*reading, pad.buttons);
+    pad.held = held;
     pad.pressed = pad.held & ~pad.history[0];
     pad.repeat = pad.pressed | (frameCount_ % 2 == 0 ? pad.history[kHistoryStages - 1] : 0);
+}
+
+InputCarry InputState::carry() const {
+    InputCarry carry;
+    carry.frameCount = frameCount_;
+    carry.sources[kKeyboardSource] = {keyHeld_, keyHistory_, 0, true};
+    for (int id = 0; id < kMaxPads; ++id) {
+        const PadState& pad = pads_[id];
+        carry.sources[1 + id] = {pad.held, pad.history, pad.player, pad.present};
+    }
+    return carry;
+}
+
+void InputState::resume(const InputCarry& carry) {
+    frameCount_ = carry.frameCount;
+    keyHeld_ = carry.sources[kKeyboardSource].held;
+    keyHistory_ = carry.sources[kKeyboardSource].history;
+    for (int id = 0; id < kMaxPads; ++id) {
+        const SourceCarry& source = carry.sources[1 + id];
+        PadState& pad = pads_[id];
+        pad.held = source.held;
+        pad.history = source.history;
+        pad.player = source.player;
+        pad.present = source.present;
+    }
 }
 
 int InputState::query(int player, InputQuery kind) const {

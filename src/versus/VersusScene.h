@@ -12,6 +12,7 @@
 #include "app/Scene.h"
 #include "board/RuleTables.h"
 #include "graphics/BackgroundFader.h"
+#include "replay/ReplayRecorder.h"
 #include "versus/GarbageTable.h"
 #include "versus/VersusPlayer.h"
 
@@ -49,6 +50,7 @@ public:
     BackgroundFader background;
     RuleTables rules;
     std::array<VersusPlayer, kVersusSlots> players{};
+    ReplayRecorder recorder;  // the match, from its first frame to the leave
 
 private:
     void setupPhase();
@@ -70,8 +72,11 @@ private:
     void drawBlank(int alpha);
     void drawStartWord();
     void drawStartSign();
+    void recordFrame();
 
     std::optional<RuleError> rulesError_;
+    std::string dataFolder_;
+    bool roundPlayed_ = false;  // a match where nobody played is not worth keeping
 };
 
 }  // namespace morvane

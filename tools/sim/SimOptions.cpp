@@ -28,8 +28,8 @@ std::optional<SimOptions> parseSimOptions(int argc, char** argv, std::string& er
     bool haveFrames = false;
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
-        if (name == "--trace") {
-            options.trace = true;
+        if (name == "--trace" || name == "--verify") {
+            (name == "--trace" ? options.trace : options.verify) = true;
             continue;
         }
         if (i + 1 >= argc) {
@@ -48,6 +48,8 @@ std::optional<SimOptions> parseSimOptions(int argc, char** argv, std::string& er
         } else if (name == "--ticks") {
             ok = toInt(value, 0, 0xFFFFFFFFLL, number);
             options.ticks = static_cast<std::uint32_t>(number);
+        } else if (name == "--replay") {
+            options.replayFile = value;
         } else if (name == "--keys") {
             options.keysFile = value;
         } else if (name == "--shot") {
@@ -61,8 +63,14 @@ std::optional<SimOptions> parseSimOptions(int argc, char** argv, std::string& er
             return std::nullopt;
         }
     }
-    if (!haveFrames) {
+    // A replay runs until it has ended, unless --frames cuts it short.
+    if (!haveFrames && !options.replayFile.empty()) options.frames = kUntilReplayEnds;
+    if (!haveFrames && options.replayFile.empty()) {
         error = "--frames is required";
+        return std::nullopt;
+    }
+    if (options.verify && options.replayFile.empty()) {
+        error = "--verify needs --replay";
         return std::nullopt;
     }
     return options;

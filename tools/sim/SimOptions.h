@@ -15,12 +15,17 @@ struct SimOptions {
     std::uint32_t ticks = 0;           // milliseconds reported at frame 1
     std::map<int, std::string> shots;  // frame -> BMP path
     bool trace = false;
+    std::string replayFile;  // play this replay instead of the game
+    bool verify = false;     // compare the replay's result with its header
 };
+
+inline constexpr int kUntilReplayEnds = 2'000'000'000;  // frames
 
 // Nothing when the arguments are wrong; `error` then says what.
 std::optional<SimOptions> parseSimOptions(int argc, char** argv, std::string& error);
 
 inline constexpr const char* kSimUsage =
-    "usage: morvane-sim --frames N [--keys FILE] [--pads N] [--ticks MS] [--shot FRAME=PATH.bmp]... [--trace]";
+    "usage: morvane-sim --frames N [--keys FILE] [--pads N] [--ticks MS] [--shot FRAME=PATH.bmp]... [--trace]\n"
+    "       morvane-sim --replay FILE [--verify] [--frames N] [--keys FILE] [--shot FRAME=PATH.bmp]... [--trace]";
 
 }  // namespace morvane

@@ -7,6 +7,8 @@
 #include "HeadlessRun.h"
 #include "SimOptions.h"
 #include "board/RuleTables.h"
+#include "replay/ReplayFile.h"
+#include "replay/ReplayScene.h"
 
 namespace morvane {
 
@@ -20,8 +22,30 @@ bool writeShot(const HeadlessPlatform& platform, const std::string& path) {
     return false;
 }
 
-int run(const SimOptions& options, KeyScript script) {
-    HeadlessRun run({options.pads, options.ticks, std::move(script)});
+// The replay's own result against its header; 0 when they agree.
+int verifyReplay(Game& game) {
+    const auto* scene = dynamic_cast<const ReplayScene*>(&game.scene());
+    if (scene == nullptr || !scene->viewer() || !scene->viewer()->player().ended()) {
+        std::fprintf(stderr, "morvane-sim: the replay did not reach its end\n");
+        return 3;
+    }
+    const ReplayPlayer& player = scene->viewer()->player();
+    const ReplayOutcome& recorded = player.replay().outcome;
+    const ReplayOutcome played = player.outcome();
+    const bool same = played == recorded && player.playedKind() == player.replay().kind;
+    std::printf("replay %s: score %d level %d time %d (recorded: score %d level %d time %d)\n",
+                same ? "verified" : "DIFFERS", played.score, played.level, played.time, recorded.score, recorded.level,
+                recorded.time);
+    return same ? 0 : 3;
+}
+
+Game::SceneFactory sceneFactory(const std::optional<Replay>& replay) {
+    if (!replay) return makeScene;
+    return [replay](SceneId) -> std::unique_ptr<Scene> { return std::make_unique<ReplayScene>(*replay); };
+}
+
+int run(const SimOptions& options, KeyScript script, const std::optional<Replay>& replay) {
+    HeadlessRun run({options.pads, options.ticks, std::move(script), sceneFactory(replay)});
     bool filesWritten = true;
     while (run.frame() < options.frames && run.stepFrame()) {
         Scene& scene = run.game().scene();
@@ -31,7 +55,8 @@ int run(const SimOptions& options, KeyScript script) {
         if (const auto shot = options.shots.find(run.frame()); shot != options.shots.end())
             filesWritten = writeShot(run.platform(), shot->second) && filesWritten;
     }
-    return filesWritten ? 0 : 1;
+    if (!filesWritten) return 1;
+    return options.verify ? verifyReplay(run.game()) : 0;
 }
 
 }  // namespace
@@ -53,5 +78,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "morvane-sim: %s\n", ruleError->text().c_str());
         return 2;
     }
-    return morvane::run(*options, std::move(*script));
+    std::optional<morvane::Replay> replay;
+    if (!options->replayFile.empty()) {
+        morvane::ReplayError error{};
+        replay = morvane::loadReplay(options->replayFile, morvane::kScoreFolder, error);
+        if (!replay) {
+            std::fprintf(stderr, "morvane-sim: %s: %s\n", options->replayFile.c_str(), error.what.c_str());
+            return 2;
+        }
+    }
+    return morvane::run(*options, std::move(*script), replay);
 }

@@ -1,0 +1,29 @@
+#include "replay/ReplayRecorder.h"
+
+#include <utility>
+
+namespace morvane {
+
+void ReplayRecorder::start(std::uint32_t randomBefore, std::uint32_t seedTicks, const InputCarry& carry) {
+    finished_.reset();
+    recording_ = enabled_;
+    if (!recording_) return;
+    replay_ = Replay{};
+    replay_.randomBefore = randomBefore;
+    replay_.seedTicks = seedTicks;
+    replay_.carry = carry;
+}
+
+void ReplayRecorder::capture(const RawButtons& raw) {
+    if (recording_) replay_.frames.push_back(raw);
+}
+
+void ReplayRecorder::finish(ReplayKind kind, const ReplayOutcome& outcome) {
+    if (!recording_) return;
+    recording_ = false;
+    replay_.kind = kind;
+    replay_.outcome = outcome;
+    finished_ = std::move(replay_);
+}
+
+}  // namespace morvane

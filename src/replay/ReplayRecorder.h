@@ -1,0 +1,36 @@
+// Collects one game's replay while it is played: the scene says where the
+// game starts and ends, and hands over the raw bits of every frame between.
+#pragma once
+
+#include <optional>
+
+#include "replay/Replay.h"
+
+namespace morvane {
+
+class ReplayRecorder {
+public:
+    // A scene that is itself a playback records nothing.
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+
+    // Begins a recording (an unfinished one is dropped); `carry` is the input
+    // state this frame's update started from.
+    void start(std::uint32_t randomBefore, std::uint32_t seedTicks, const InputCarry& carry);
+    // Adds a frame while recording.
+    void capture(const RawButtons& raw);
+    // Ends the recording; the replay then waits in finished().
+    void finish(ReplayKind kind, const ReplayOutcome& outcome);
+
+    bool recording() const { return recording_; }
+    std::size_t framesRecorded() const { return replay_.frames.size(); }
+    // The last finished game, until the next start.
+    const std::optional<Replay>& finished() const { return finished_; }
+
+private:
+    bool enabled_ = true;
+    bool recording_ = false;
+    Replay replay_;
+    std::optional<Replay> finished_;
+};
+
+}  // namespace morvane
