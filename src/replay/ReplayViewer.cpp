@@ -21,10 +21,10 @@ bool ReplayViewer::update(const InputState& controls) {
     const int pressed = controls.query(0, InputQuery::Pressed);
     if (pressed & BTN_C) fast_ = !fast_;
     if (pressed & BTN_D) paused_ = !paused_;
-    if (paused_ && !lastPicture_.empty())
-        renderer_->putFrame(lastPicture_.data());
-    else
+    if (!paused_)
         stepGame();
+    else if (!lastPicture_.empty())
+        renderer_->putFrame(lastPicture_.data());
     drawLabel();
     return (pressed & BTN_A) == 0 && !player_.ended();
 }
