@@ -150,7 +150,8 @@ void InputState::updatePad(int id, int held) {
 InputCarry InputState::carry() const {
     InputCarry carry;
     carry.frameCount = frameCount_;
-    carry.sources[kKeyboardSource] = {keyHeld_, keyHistory_, 0, true};
+    // The keyboard's last bits taken: keys set since then wait for the next raw bits.
+    carry.sources[kKeyboardSource] = {keyHistory_[0], keyHistory_, 0, true};
     for (int id = 0; id < kMaxPads; ++id) {
         const PadState& pad = pads_[id];
         carry.sources[1 + id] = {pad.held, pad.history, pad.player, pad.present};
