@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "board/PieceRandomizer.h"
 #include "input/InputState.h"
 
 namespace morvane {
@@ -26,6 +27,16 @@ struct ReplayOutcome {
     bool operator==(const ReplayOutcome&) const = default;
 };
 
+// What a single-player board carries from one game into the next (reset
+// leaves it): a continued game starts from it.
+struct BoardCarry {
+    std::array<RandomizerSlot, kPieceKinds> randomizer = PieceRandomizer().slots;
+    std::int32_t gravityTimer = 0;
+    std::int32_t lockTimer = 0;
+
+    bool operator==(const BoardCarry&) const = default;
+};
+
 struct Replay {
     ReplayKind kind = ReplayKind::Normal;
     std::uint16_t gameVersion = 0;
@@ -35,6 +46,7 @@ struct Replay {
     std::int64_t date = 0;           // seconds since 1970-01-01 UTC
     ReplayOutcome outcome;
     InputCarry carry;                // the input state the first recorded frame started from
+    BoardCarry board;                // the single-player board before the first piece was drawn
     std::vector<RawButtons> frames;  // one per recorded frame
 
     bool operator==(const Replay&) const = default;

@@ -6,6 +6,7 @@
 //   i32 score, i32 level, i32 time (frames), 4 x u8 versus wins
 //   i32 input frame count; per source (keyboard, pads 0..3):
 //       u8 present, u8 player, u8 held, 15 x u8 history
+//   board carry: 10 x (i32 kind, i32 rolls), i32 gravity timer, i32 lock timer
 //   u32 frame count, u32 bytes of runs
 //   runs: varint length, then one byte per present source
 //   u32 checksum: the low half of FNV-1a 64 over every byte before it
@@ -61,6 +62,29 @@ bool readCarry(ByteReader& in, InputCarry& carry) {
     return sound && carry.sources[kKeyboardSource].present;
 }
 
+void writeBoard(ByteWriter& out, const BoardCarry& board) {
+    for (const RandomizerSlot& slot : board.randomizer) {
+        out.i32(slot.kind);
+        out.i32(slot.count);
+    }
+    out.i32(board.gravityTimer);
+    out.i32(board.lockTimer);
+}
+
+// A roll count at or past its kind's threshold would never deal that kind.
+bool readBoard(ByteReader& in, BoardCarry& board) {
+    bool sound = true;
+    for (RandomizerSlot& slot : board.randomizer) {
+        slot.kind = in.i32();
+        slot.count = in.i32();
+        sound = sound && slot.kind >= 0 && slot.kind < kPieceKinds && slot.count >= 0 &&
+                slot.count < PieceRandomizer::threshold(slot.kind);
+    }
+    board.gravityTimer = in.i32();
+    board.lockTimer = in.i32();
+    return sound && board.gravityTimer >= 0 && board.lockTimer >= 0;
+}
+
 // Only the sources that were present are stored: the others never hold bits.
 void writeRuns(ByteWriter& out, const Replay& replay) {
     const std::vector<RawButtons>& frames = replay.frames;
@@ -110,6 +134,7 @@ std::string encodeReplay(const Replay& replay) {
     out.i32(replay.outcome.time);
     for (const std::uint8_t wins : replay.outcome.wins) out.u8(wins);
     writeCarry(out, replay.carry);
+    writeBoard(out, replay.board);
     out.u32(static_cast<std::uint32_t>(replay.frames.size()));
     ByteWriter runs;
     writeRuns(runs, replay);
@@ -141,7 +166,7 @@ std::optional<Replay> decodeReplay(std::string_view bytes, ReplayError& error) {
     replay.outcome.level = in.i32();
     replay.outcome.time = in.i32();
     for (std::uint8_t& wins : replay.outcome.wins) wins = in.u8();
-    const bool carrySound = readCarry(in, replay.carry);
+    const bool carrySound = readCarry(in, replay.carry) && readBoard(in, replay.board);
     const std::uint32_t frameCount = in.u32();
     const std::uint32_t runBytes = in.u32();
     if (in.overran() || in.remaining() < std::size_t{runBytes} + kChecksumBytes)

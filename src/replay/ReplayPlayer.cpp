@@ -13,7 +13,7 @@ namespace {
 // the rules) gives up after this many more.
 constexpr int kMaxFramesPastEnd = 60 * 60 * 10;
 
-std::unique_ptr<Scene> makeScene(ReplayKind kind, const std::string& dataFolder) {
+std::unique_ptr<Scene> makeScene(ReplayKind kind, const std::string& dataFolder, const BoardCarry& board) {
     if (kind == ReplayKind::Versus) {
         auto scene = std::make_unique<VersusScene>(dataFolder);
         scene->recorder.setEnabled(false);
@@ -21,6 +21,9 @@ std::unique_ptr<Scene> makeScene(ReplayKind kind, const std::string& dataFolder)
     }
     auto scene = std::make_unique<SingleGameScene>(dataFolder);
     scene->recorder.setEnabled(false);
+    scene->board.randomizer.slots = board.randomizer;
+    scene->board.gravityTimer = board.gravityTimer;
+    scene->board.lockTimer = board.lockTimer;
     return scene;
 }
 
@@ -30,7 +33,7 @@ ReplayPlayer::ReplayPlayer(Replay replay, SpriteRenderer& renderer, const int* t
     : replay_(std::move(replay)),
       platform_(replay_.seedTicks),
       input_(platform_, ""),
-      scene_(makeScene(replay_.kind, dataFolder)) {
+      scene_(makeScene(replay_.kind, dataFolder, replay_.board)) {
     random_.seed(replay_.randomBefore);
     scene_->bind(&requested_, &renderer, textures, &input_, &platform_, &random_);
 }

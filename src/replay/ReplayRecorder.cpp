@@ -4,7 +4,8 @@
 
 namespace morvane {
 
-void ReplayRecorder::start(std::uint32_t randomBefore, std::uint32_t seedTicks, const InputCarry& carry) {
+void ReplayRecorder::start(std::uint32_t randomBefore, std::uint32_t seedTicks, const InputCarry& carry,
+                           const BoardCarry& board) {
     finished_.reset();
     recording_ = enabled_;
     if (!recording_) return;
@@ -12,6 +13,7 @@ void ReplayRecorder::start(std::uint32_t randomBefore, std::uint32_t seedTicks, 
     replay_.randomBefore = randomBefore;
     replay_.seedTicks = seedTicks;
     replay_.carry = carry;
+    replay_.board = board;
 }
 
 void ReplayRecorder::capture(const RawButtons& raw) {

@@ -15,7 +15,8 @@ public:
 
     // Begins a recording (an unfinished one is dropped); `carry` is the input
     // state this frame's update started from.
-    void start(std::uint32_t randomBefore, std::uint32_t seedTicks, const InputCarry& carry);
+    void start(std::uint32_t randomBefore, std::uint32_t seedTicks, const InputCarry& carry,
+               const BoardCarry& board = {});
     // Adds a frame while recording.
     void capture(const RawButtons& raw);
     // Ends the recording; the replay then waits in finished().

@@ -107,7 +107,7 @@ void SingleGameScene::panelFadeInPhase() {
 void SingleGameScene::newGamePhase() {
     const std::uint32_t ticks = platform_->tickCount();
     random_->seed(ticks);
-    recorder.start(randomBeforeReset_, ticks, input_->carriedIn());
+    recorder.start(randomBeforeReset_, ticks, input_->carriedIn(), boardBeforeReset_);
     score = grade = comboPopup = gradeFlash = gainPopup = 0;
     combo = erased = fallCount = playTime = level = menuCursor = 0;
     mode = kNoMode;

@@ -119,6 +119,7 @@ private:
     void drawCells() { board.drawCells(boardOrigin.x, boardOrigin.y); }
     void resetBoard() {
         randomBeforeReset_ = random_->state();
+        boardBeforeReset_ = {board.randomizer.slots, board.gravityTimer, board.lockTimer};
         board.reset(renderer_, textures_, input_, &rules, random_);
     }
     void recordFrame();
@@ -128,7 +129,8 @@ private:
 
     std::optional<RuleError> ruleError_;
     std::string dataFolder_;
-    std::uint32_t randomBeforeReset_ = 0;  // where the generator stood before the board drew its first piece  // the
+    std::uint32_t randomBeforeReset_ = 0;  // where the generator stood before the board drew its first piece
+    BoardCarry boardBeforeReset_;          // what the board brought from the game before  // the
                                            // rule files could not be used: the game quits
 };
 

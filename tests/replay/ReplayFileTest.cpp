@@ -76,6 +76,9 @@ TEST(ReplayFile, ForeignFilesAndOtherVersionsAreRefusedWithTheirMessage) {
     newer[8] = 2;  // the format version follows the 8-byte magic word
     std::string foreign = bytes;
     foreign[0] = 'X';
+    // Sound checksum, impossible contents: a roll count its kind never reaches.
+    Replay impossible = sampleReplay();
+    impossible.board.randomizer[3].count = 99;
     struct Case {
         std::string bytes;
         ReplayProblem problem;
@@ -86,6 +89,7 @@ TEST(ReplayFile, ForeignFilesAndOtherVersionsAreRefusedWithTheirMessage) {
         {foreign, ReplayProblem::NotAReplay, "not a replay file"},
         {"12 3456 100 ABC\n", ReplayProblem::NotAReplay, "not a replay file"},
         {bytes + "x", ReplayProblem::Damaged, "the replay file is damaged (its checksum does not match)"},
+        {encodeReplay(impossible), ReplayProblem::Damaged, "the replay file is damaged (its contents do not add up)"},
     };
     for (const Case& c : cases) {
         ReplayError error{};

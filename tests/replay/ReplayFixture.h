@@ -38,6 +38,8 @@ inline Replay sampleReplay() {
     replay.carry.frameCount = 77;
     replay.carry.sources[kKeyboardSource] = {16, {16, 16, 16, 0}, 0, true};
     replay.carry.sources[2] = {4, {4, 4}, 2, true};
+    replay.board.randomizer[5].count = 4;
+    replay.board.gravityTimer = 12;
     for (int frame = 0; frame < 3000; ++frame) {
         RawButtons raw{};
         raw[kKeyboardSource] = static_cast<std::uint8_t>((frame / 40) % 3 == 0 ? 2 : (frame % 7 == 0 ? 16 : 0));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <random>
 
 #include "ReplayFixture.h"
@@ -87,15 +88,28 @@ struct Played {
     ReplayOutcome outcome;
 };
 
-Played playSingle(const std::string& folder, int mode, std::uint32_t seed) {
+// Plays games until the one after `continues` continues has ended; a game
+// that does not rank goes to the continue prompt, where A starts the next.
+Played playSingle(const std::string& folder, int mode, std::uint32_t seed, int continues = 0) {
     SoakGame soak(folder, SceneId::SingleGame, seed * 7919u);
     std::mt19937 random(seed);
     int held = 0;
+    bool continuing = false;
     for (int frame = 0; frame < kMaxFrames; ++frame) {
         auto* scene = dynamic_cast<SingleGameScene*>(&soak.game->scene());
-        if (scene != nullptr && scene->recorder.finished()) {
+        if (scene != nullptr && scene->recorder.finished() && continues == 0) {
             return {
                 *scene->recorder.finished(), plain(scene->board), {scene->score, scene->level, scene->playTime, {}}};
+        }
+        if (scene != nullptr && scene->recorder.finished()) {
+            continuing = true;
+            held = held != 0 ? 0 : BTN_A;
+            soak.step(held, 0, 0);
+            continue;
+        }
+        if (continuing) {
+            continuing = false;
+            --continues;
         }
         if (scene != nullptr && scene->singlePhase() == SinglePhase::ModeSelect) {
             // Taps down to the mode, then A.
@@ -173,6 +187,22 @@ TEST_F(ReplaySoak, RandomSingleGamesInEveryModePlayBackExactly) {
             EXPECT_EQ(player.outcome(), played.outcome);
             EXPECT_EQ(plain(dynamic_cast<SingleGameScene&>(player.scene()).board), played.board);
         }
+    }
+}
+
+// A continued game starts with the input the continue prompt left behind
+// (A still held) and the generator where the last game left it.
+TEST_F(ReplaySoak, AContinuedGamePlaysBackExactly) {
+    for (const char* file : {"easyscore.dat", "normalscore.dat", "masterscore.dat", "deathscore.dat"})
+        std::ofstream(data.file(file)) << "99999999 1 1000 TOP\n";
+    for (std::uint32_t seed = 1; seed <= 2; ++seed) {
+        const Played played = playSingle(data.path(), static_cast<int>(GameMode::Normal), seed, 2);
+        SoakGame host(data.path(), SceneId::Title, 0);
+        std::optional<ReplayViewer> viewer;
+        ReplayPlayer& player = watch(host, viewer, played.replay, data.path(), {});
+        ASSERT_TRUE(player.ended());
+        EXPECT_EQ(player.outcome(), played.outcome);
+        EXPECT_EQ(plain(dynamic_cast<SingleGameScene&>(player.scene()).board), played.board);
     }
 }
 
