@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds with warnings as errors and runs every
 # test twice: in an optimised build and under AddressSanitizer with
-# UndefinedBehaviorSanitizer. Exits non-zero on any failure.
+# UndefinedBehaviorSanitizer, then runs each fuzzer briefly. Exits non-zero on
+# any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -18,3 +19,10 @@ run_suite() {
 
 run_suite build/release -DCMAKE_BUILD_TYPE=Release
 run_suite build/sanitize -DCMAKE_BUILD_TYPE=Debug -DMORVANE_SANITIZE=ON
+
+# About twenty seconds of each fuzzer where clang is installed; scripts/fuzz.sh
+# with a longer time runs them for real.
+if command -v clang++ >/dev/null; then
+    echo "== fuzz"
+    bash scripts/fuzz.sh 20
+fi

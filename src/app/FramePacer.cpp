@@ -12,7 +12,9 @@ std::int64_t SteadyPacingClock::nowNanos() {
 
 void SteadyPacingClock::sleepFor(std::int64_t nanos) { std::this_thread::sleep_for(std::chrono::nanoseconds(nanos)); }
 
-void SteadyPacingClock::yield() { std::this_thread::yield(); }
+void SteadyPacingClock::sleepUntil(std::int64_t nanos) {
+    std::this_thread::sleep_until(std::chrono::steady_clock::time_point(std::chrono::nanoseconds(nanos)));
+}
 
 FramePacer::FramePacer(PacingClock& clock, bool vsyncPaces) : clock_(&clock), vsyncPaces_(vsyncPaces) {}
 
@@ -27,8 +29,12 @@ void FramePacer::waitForNextFrame() {
 // A 60 Hz retrace spaces frames about 16.7 ms apart; frames that keep coming
 // in under three quarters of that mean the retrace is not waited for.
 void FramePacer::watchVsync() {
-    const std::int64_t now = clock_->nowNanos();
-    const bool fast = started_ && now - lastFrameAt_ < kSecond / kFramesPerSecond * 3 / 4;
+    std::int64_t now = clock_->nowNanos();
+    const bool fast = started_ && now - lastFrameAt_ < kFrame * 3 / 4;
+    if (fast) {
+        clock_->sleepUntil(lastFrameAt_ + kFrame);
+        now = clock_->nowNanos();
+    }
     fastFrames_ = fast ? fastFrames_ + 1 : 0;
     started_ = true;
     lastFrameAt_ = now;
@@ -39,15 +45,14 @@ void FramePacer::watchVsync() {
 }
 
 void FramePacer::waitOnSchedule() {
-    std::int64_t now = clock_->nowNanos();
+    const std::int64_t now = clock_->nowNanos();
     if (!started_ || now - frameDue(frame_) > kStall) {
         started_ = true;
         start_ = now;
         frame_ = 0;
     }
     const std::int64_t due = frameDue(frame_);
-    if (due - now > kSpinMargin) clock_->sleepFor(due - now - kSpinMargin);
-    while ((now = clock_->nowNanos()) < due) clock_->yield();
+    if (due > now) clock_->sleepUntil(due);
     ++frame_;
 }
 

@@ -1,11 +1,14 @@
 // Keeps the game at 60 steps per second whatever the display does. Where the
 // display refreshes at 60 Hz, presenting with vsync already waits for the
-// retrace and the pacer only watches; if frames then come much too fast (vsync
-// not honoured, as under a virtual display) it takes over. Otherwise it
-// schedules each frame on a steady clock: it sleeps most of the wait and spins
-// out the last moment, since a plain sleep overshoots by a millisecond or more.
-// After a stall (a dragged window, a slow disk) it restarts the schedule
-// instead of racing through the frames it missed.
+// retrace and the pacer only watches; a frame that comes much too soon still
+// waits its turn, and if such frames go on (vsync not honoured, as under a
+// virtual display) the pacer takes over. Otherwise it schedules each frame on
+// a steady clock and sleeps until the frame is due. Due times are counted
+// from the start of the schedule, not from the last wake-up, so a sleep that
+// overshoots by a fraction of a millisecond delays that one frame and never
+// the rate: no spinning is needed. After a stall (a dragged window, a slow
+// disk) it restarts the schedule instead of racing through the frames it
+// missed.
 #pragma once
 
 #include <cstdint>
@@ -17,22 +20,23 @@ public:
     virtual ~PacingClock() = default;
     virtual std::int64_t nowNanos() = 0;
     virtual void sleepFor(std::int64_t nanos) = 0;
-    virtual void yield() = 0;
+    // Returns at the given time on nowNanos()'s clock or soon after.
+    virtual void sleepUntil(std::int64_t nanos) = 0;
 };
 
 class SteadyPacingClock : public PacingClock {
 public:
     std::int64_t nowNanos() override;
     void sleepFor(std::int64_t nanos) override;
-    void yield() override;
+    void sleepUntil(std::int64_t nanos) override;
 };
 
 class FramePacer {
 public:
     static constexpr std::int64_t kSecond = 1'000'000'000;  // nanoseconds
     static constexpr int kFramesPerSecond = 60;
-    static constexpr std::int64_t kStall = 100'000'000;     // nanoseconds late before the schedule restarts
-    static constexpr std::int64_t kSpinMargin = 1'000'000;  // nanoseconds left to spin after sleeping
+    static constexpr std::int64_t kFrame = kSecond / kFramesPerSecond;  // nanoseconds, rounded down
+    static constexpr std::int64_t kStall = 100'000'000;                 // nanoseconds late before the schedule restarts
     static constexpr int kFastFramesBeforeTakeover = 30;
 
     FramePacer(PacingClock& clock, bool vsyncPaces);

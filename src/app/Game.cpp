@@ -1,5 +1,7 @@
 #include "app/Game.h"
 
+#include <iterator>
+
 #include "platform/Platform.h"
 
 namespace morvane {
@@ -30,35 +32,66 @@ constexpr ImageFile kImages[] = {
     {IMG_BG00 + 10, "./image/bg10.bmp"},      {IMG_BG00 + 11, "./image/bg11.bmp"},
 };
 
+constexpr std::size_t kImageCount = std::size(kImages);
+
+// The logo screen draws only the logo; what comes before it in the list is
+// loaded with it so that every slot stays where it is.
+constexpr std::size_t imagesThroughLogo() {
+    for (std::size_t i = 0; i < kImageCount; ++i)
+        if (kImages[i].index == IMG_LOGO) return i + 1;
+    return kImageCount;
+}
+
 }  // namespace
 
-Game::Game(Platform& platform, SceneFactory factory)
-    : platform_(&platform), factory_(std::move(factory)), input_(platform) {
+Game::Game(Platform& platform, const Settings& settings, ImageLoading loading, SceneFactory factory)
+    : platform_(&platform), factory_(std::move(factory)), input_(platform, settings) {
     textures_.fill(-1);
     scene_ = std::make_unique<Scene>();
     scene_->bind(&requestedScene_, &renderer_, textures_.data(), &input_, platform_, &random_);
     renderer_.create(platform_);
-    loadImages();
+    loadImagesUpTo(loading == ImageLoading::LogoFirst ? imagesThroughLogo() : kImageCount);
 }
 
-void Game::loadImages() {
-    for (const ImageFile& image : kImages) {
+Game::Game(Platform& platform, SceneFactory factory)
+    : Game(platform, Settings::load(), ImageLoading::AllAtOnce, std::move(factory)) {}
+
+void Game::loadImagesUpTo(std::size_t count) {
+    for (; imagesLoaded_ < count; ++imagesLoaded_) {
+        const ImageFile& image = kImages[imagesLoaded_];
         // Only blank.bmp is opaque; every other image keys out black.
         const int colourKey = image.index == IMG_BLANK ? 0 : 1;
         textures_[image.index] = renderer_.loadTexture(image.path, colourKey, 0, 0, 0);
     }
 }
 
+// The input update draws nothing, so it may come before the frame begins:
+// the pause then still finds the last frame of play in the renderer.
 void Game::step() {
-    renderer_.beginFrame(true);
     input_.update();
     if (requestedScene_ != lastRequest_) switchScene();
     lastRequest_ = requestedScene_;
+    const bool running = scene_->running();
+    input_.setConfirmKeysActive(!running);
+    if (pause_.holdsScene(running, input_, *platform_)) {
+        scene_->heldByPause();
+        pause_.draw(renderer_, textures_.data());
+        return;
+    }
+    renderer_.beginFrame(true);
     scene_->update();
     renderer_.endFrame();
+    if (imagesLoaded_ < kImageCount) loadImagesUpTo(imagesLoaded_ + 1);
+}
+
+void Game::pauseForFocusLoss() {
+    if (pause_.paused() || !scene_->running()) return;
+    pause_.pause();
+    pause_.draw(renderer_, textures_.data());
 }
 
 void Game::switchScene() {
+    if (requestedScene_ != SceneId::Logo) loadImagesUpTo(kImageCount);
     scene_.reset();
     scene_ = factory_(requestedScene_);
     scene_->bind(&requestedScene_, &renderer_, textures_.data(), &input_, platform_, &random_);

@@ -2,12 +2,15 @@
 // of loaded images and the current scene, and runs one frame per step.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 
+#include "app/PauseLayer.h"
 #include "app/Scene.h"
 #include "app/SceneFactory.h"
 #include "app/SceneId.h"
+#include "app/Settings.h"
 #include "app/TextureIds.h"
 #include "core/Random.h"
 #include "graphics/SpriteRenderer.h"
@@ -21,13 +24,32 @@ class Game {
 public:
     using SceneFactory = std::function<std::unique_ptr<Scene>(SceneId)>;
 
-    // Reads the joystick settings, creates the renderer for the platform and
+    // All images while the game is built (tests, the headless runner), or
+    // only those up to the logo's, in the same order, so the window's first
+    // frame comes at once; the rest then load one per frame behind it, during
+    // the logo, and all of them before any other scene starts. Slots and
+    // pictures are the same either way.
+    enum class ImageLoading { AllAtOnce, LogoFirst };
+
+    // Takes the joystick settings, creates the renderer for the platform and
     // loads the images from ./image/. Tests may build scenes of their own.
+    Game(Platform& platform, const Settings& settings, ImageLoading loading = ImageLoading::AllAtOnce,
+         SceneFactory factory = makeScene);
+    // The same with the settings file read here.
     explicit Game(Platform& platform, SceneFactory factory = makeScene);
 
-    // One frame: clear, sample input, switch scene if asked, update the scene,
-    // present.
+    // One frame: sample input, switch scene if asked, then either clear and
+    // update the scene or, while the game is paused, show the pause; present.
     void step();
+
+    // The window lost the focus: a running game pauses and shows it before
+    // the loop stops stepping.
+    void pauseForFocusLoss();
+
+    // Whether Escape now belongs to the pause (a running or paused game)
+    // rather than ending the program when it is let go.
+    bool escapeOpensPause() const { return pause_.paused() || scene_->running(); }
+    const PauseLayer& pause() const { return pause_; }
 
     SpriteRenderer& renderer() { return renderer_; }
     InputState& input() { return input_; }
@@ -37,7 +59,7 @@ public:
     Random& random() { return random_; }
 
 private:
-    void loadImages();
+    void loadImagesUpTo(std::size_t count);
     void switchScene();
 
     Platform* platform_;
@@ -45,10 +67,12 @@ private:
     SpriteRenderer renderer_;
     std::unique_ptr<Scene> scene_;
     InputState input_;
+    PauseLayer pause_;
     TextureIds textures_;
     Random random_;
     SceneId requestedScene_ = SceneId::Logo;
     SceneId lastRequest_ = kNoScene;
+    std::size_t imagesLoaded_ = 0;  // entries of the image list loaded, in its order
 };
 
 }  // namespace morvane

@@ -1,5 +1,7 @@
 #include "app/Scene.h"
 
+#include "platform/Platform.h"
+
 namespace morvane {
 
 void Scene::bind(SceneId* requestedScene, SpriteRenderer* renderer, const int* textures, InputState* input,
@@ -11,6 +13,10 @@ void Scene::bind(SceneId* requestedScene, SpriteRenderer* renderer, const int* t
     platform_ = platform;
     random_ = random;
 }
+
+void Scene::playSound(SoundId id, int variant) { platform_->playSound({id, variant}); }
+
+void Scene::playMusic(MusicTrack track, int fadeFrames) { platform_->playMusic(track, fadeFrames); }
 
 // The placeholder that stands in before the first real scene: it only ever
 // asks for the logo.

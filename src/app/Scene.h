@@ -9,6 +9,7 @@
 #pragma once
 
 #include "app/SceneId.h"
+#include "platform/SoundCue.h"
 
 namespace morvane {
 
@@ -30,12 +31,22 @@ public:
 
     virtual void update();
 
+    // True while a game or round is being played (from its count-down on):
+    // only then can the player pause, and Escape asks before quitting.
+    virtual bool running() const { return false; }
+
+    // A frame in which the pause kept the scene from updating; the input
+    // still took that frame's keys, so a recording game keeps them too.
+    virtual void heldByPause() {}
+
     int timer = 0;
     int phase = 0;
 
 protected:
     void request(SceneId id) { *requestedScene_ = id; }
     int texture(int imageIndex) const { return textures_[imageIndex]; }
+    void playSound(SoundId id, int variant = 0);
+    void playMusic(MusicTrack track, int fadeFrames);
 
     SceneId* requestedScene_ = nullptr;
     SpriteRenderer* renderer_ = nullptr;

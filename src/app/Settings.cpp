@@ -121,9 +121,13 @@ bool storable(std::string_view section, std::string_view key, std::string_view v
            key.front() != ';' && key.front() != '#';
 }
 
-// Ends the line before first when it was the file's unterminated last line.
+// What ends the line: "\n", "\r\n", a bare "\r" on the last line, or nothing.
+std::string_view lineEnding(std::string_view line) { return line.substr(lineBody(line).size()); }
+
+// Ends the line before `at` when it was the file's unterminated last line; a
+// bare CR there stays and gets only the "\n" it lacks.
 void insertLine(std::vector<std::string>& lines, size_t at, const std::string& line, const std::string& lineEnd) {
-    if (at > 0 && lines[at - 1].back() != '\n') lines[at - 1] += lineEnd;
+    if (at > 0 && lines[at - 1].back() != '\n') lines[at - 1] += lines[at - 1].back() == '\r' ? "\n" : lineEnd;
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), line + lineEnd);
 }
 
@@ -132,8 +136,7 @@ void setKeyLine(std::vector<std::string>& lines, const std::string& section, con
     const std::string entry = key + "=" + value;
     const KeyLocation location = locateKey(lines, section, key);
     if (location.keyLine >= 0) {
-        const bool ended = lines[location.keyLine].back() == '\n';
-        lines[location.keyLine] = entry + (ended ? lineEnd : "");
+        lines[location.keyLine] = entry + std::string(lineEnding(lines[location.keyLine]));
     } else if (location.sectionLine >= 0) {
         insertLine(lines, static_cast<size_t>(location.lastEntryLine) + 1, entry, lineEnd);
     } else {
@@ -150,36 +153,55 @@ std::string joinLines(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-std::string readSetting(const std::string& section, const std::string& key, int bufferSize, const std::string& path) {
-    if (bufferSize <= 0) return {};
+Settings Settings::fromText(const std::string& text) { return Settings(splitLines(text)); }
+
+Settings Settings::load(const std::string& path) {
     int error = 0;
     const std::optional<std::string> content = readSettingsText(path, error);
-    if (!content) return {};
-    const std::vector<std::string> lines = splitLines(*content);
-    const KeyLocation location = locateKey(lines, section, key);
+    return content ? fromText(*content) : Settings(std::vector<std::string>());
+}
+
+std::string Settings::read(const std::string& section, const std::string& key, int bufferSize) const {
+    if (bufferSize <= 0) return {};
+    const KeyLocation location = locateKey(lines_, section, key);
     if (location.keyLine < 0) return {};
-    const std::string_view value = parseLine(lines[location.keyLine]).value;
+    const std::string_view value = parseLine(lines_[location.keyLine]).value;
     return std::string(value.substr(0, static_cast<size_t>(bufferSize - 1)));
+}
+
+std::string settingInText(const std::string& text, const std::string& section, const std::string& key, int bufferSize) {
+    return Settings::fromText(text).read(section, key, bufferSize);
+}
+
+std::optional<std::string> textWithSetting(const std::string& text, const std::string& section, const std::string& key,
+                                           const std::string& value) {
+    if (!storable(section, key, value)) return std::nullopt;
+    std::vector<std::string> lines = splitLines(text);
+    const std::string lineEnd = text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+    setKeyLine(lines, section, key, value, lineEnd);
+    return joinLines(lines);
+}
+
+std::string readSetting(const std::string& section, const std::string& key, int bufferSize, const std::string& path) {
+    return Settings::load(path).read(section, key, bufferSize);
 }
 
 bool writeSetting(const std::string& section, const std::string& key, const std::string& value,
                   const std::string& path) {
-    if (!storable(section, key, value)) {
+    int error = 0;
+    const std::optional<std::string> content = readSettingsText(path, error);
+    if (!content) {
+        std::fprintf(stderr, "morvane: cannot write settings file %s: cannot read it whole: %s\n", path.c_str(),
+                     std::strerror(error));
+        return false;
+    }
+    const std::optional<std::string> changed = textWithSetting(*content, section, key, value);
+    if (!changed) {
         std::fprintf(stderr, "morvane: cannot write settings file %s: [%s] %s: name or value not storable\n",
                      path.c_str(), section.c_str(), key.c_str());
         return false;
     }
-    int error = 0;
-    const std::optional<std::string> content = readSettingsText(path, error);
-    if (!content) {
-        std::fprintf(stderr, "morvane: cannot write settings file %s: cannot read it: %s\n", path.c_str(),
-                     std::strerror(error));
-        return false;
-    }
-    std::vector<std::string> lines = splitLines(*content);
-    const std::string lineEnd = content->find("\r\n") != std::string::npos ? "\r\n" : "\n";
-    setKeyLine(lines, section, key, value, lineEnd);
-    return replaceTextFile(path, joinLines(lines), "settings file");
+    return replaceTextFile(path, *changed, "settings file");
 }
 
 }  // namespace morvane

@@ -1,6 +1,7 @@
 #include "app/WindowConfig.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 namespace morvane {
@@ -9,12 +10,14 @@ namespace {
 constexpr int kValueBufferSize = 100;  // characters
 }
 
-WindowOptions readWindowOptions(const std::string& path) {
+WindowOptions readWindowOptions(const Settings& settings) {
     WindowOptions options;
-    options.fullScreen = std::atoi(readSetting("Window", "FullScreen", kValueBufferSize, path).c_str()) != 0;
+    options.fullScreen = std::atoi(settings.read("Window", "FullScreen", kValueBufferSize).c_str()) != 0;
     // A missing or nonsensical zoom would make an empty window; show the frame
-    // at its own size instead.
-    options.zoom = std::max(1, std::atoi(readSetting("Window", "Zoom", kValueBufferSize, path).c_str()));
+    // at its own size instead. A huge one is kept within int here and fitted
+    // to the desktop when the window opens.
+    const long zoom = std::strtol(settings.read("Window", "Zoom", kValueBufferSize).c_str(), nullptr, 10);
+    options.zoom = static_cast<int>(std::clamp(zoom, 1L, static_cast<long>(INT_MAX)));
     return options;
 }
 

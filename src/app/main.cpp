@@ -1,18 +1,23 @@
-// The game's entry: reads the window settings, opens the window and runs one
-// game step per frame while the window has the focus. Escape (on release) or
-// closing the window ends it. `morvane --replay FILE` plays that replay
-// instead and ends with it.
+// The game's entry: reads the window and key settings, opens the window and
+// runs one game step per frame while the window has the focus. Escape (on
+// release, or twice in a running game) or closing the window ends it.
+// `morvane --replay FILE` plays that replay instead and ends with it.
 #include <cstdio>
 #include <exception>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/FramePacer.h"
 #include "app/Game.h"
+#include "app/KeyboardFeed.h"
+#include "app/RunReport.h"
+#include "app/Settings.h"
+#include "app/SoundConfig.h"
 #include "app/WindowConfig.h"
 #include "board/RuleTables.h"
-#include "input/InputState.h"
+#include "core/TextFile.h"
 #include "platform/SdlPlatform.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayScene.h"
@@ -20,15 +25,7 @@
 namespace {
 
 constexpr std::int64_t kUnfocusedPoll = 10'000'000;  // nanoseconds between looks at an inactive window
-
-class KeyboardFeed : public morvane::KeyListener {
-public:
-    explicit KeyboardFeed(morvane::InputState& input) : input_(&input) {}
-    void onKey(morvane::Key key, bool down) override { input_->setKey(down, morvane::buttonForKey(key)); }
-
-private:
-    morvane::InputState* input_;
-};
+constexpr int kSettingChars = 100;
 
 // Every game scene reloads the rule files; refusing to start on a broken one,
 // before a window opens, says what is wrong where the player sees it instead
@@ -40,6 +37,16 @@ bool ruleFilesUsable() {
     return !error;
 }
 
+// setting.ini's [Keys]; a name that is no key is reported and left at its
+// default, so a typo never leaves the player without a key.
+morvane::KeyBindings readKeyBindings(const morvane::Settings& settings) {
+    std::vector<std::string> problems;
+    morvane::KeyBindings keys = morvane::KeyBindings::read(
+        [&settings](const std::string& name) { return settings.read("Keys", name, kSettingChars); }, problems);
+    for (const std::string& problem : problems) std::fprintf(stderr, "morvane: setting.ini %s\n", problem.c_str());
+    return keys;
+}
+
 morvane::Game::SceneFactory sceneFactory(const std::optional<morvane::Replay>& replay) {
     if (!replay) return morvane::makeScene;
     return [replay](morvane::SceneId) -> std::unique_ptr<morvane::Scene> {
@@ -48,24 +55,36 @@ morvane::Game::SceneFactory sceneFactory(const std::optional<morvane::Replay>& r
 }
 
 int run(const std::optional<morvane::Replay>& replay) {
-    morvane::SdlPlatform platform(morvane::readWindowOptions());
-    morvane::Game game(platform, sceneFactory(replay));
-    KeyboardFeed keyboard(game.input());
+    // A settings write killed before its rename leaves its temporary file;
+    // the score tables clear theirs whenever they are read.
+    morvane::removeStaleTemporaries(morvane::kSettingsPath);
+    // Read once: the window, the keys, the sound and the joysticks take their
+    // sections from it.
+    const morvane::Settings settings = morvane::Settings::load();
+    morvane::SdlPlatform platform(morvane::readWindowOptions(settings), readKeyBindings(settings),
+                                  morvane::readSoundOptions(settings));
+    morvane::Game game(platform, settings, morvane::Game::ImageLoading::LogoFirst, sceneFactory(replay));
+    morvane::KeyboardFeed keyboard(game, platform);
     morvane::SteadyPacingClock clock;
     morvane::FramePacer pacer(clock, platform.vsyncPaces());
+    const bool reporting = morvane::RunReport::requested();
+    morvane::RunReport report;
     while (!platform.quitRequested()) {
         pacer.waitForNextFrame();
         platform.pumpEvents(keyboard);
         if (platform.quitRequested()) break;
         if (platform.hasFocus()) {
             game.step();
+            if (reporting) report.stepDone(clock.nowNanos());
         } else {
             // Without the focus the game stands still, in a window and on the
-            // full screen alike.
+            // full screen alike; a running game shows its pause.
+            game.pauseForFocusLoss();
             clock.sleepFor(kUnfocusedPoll);
             pacer.restart();
         }
     }
+    if (reporting) report.print(stderr);
     game.renderer().release();
     return game.renderer().loadFailed() ? 1 : 0;
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "board/BoardCues.h"
 #include "board/ClearEffect.h"
 #include "board/ClearList.h"
 #include "board/GarbageQueue.h"
@@ -106,6 +107,7 @@ public:
     GarbageQueue garbage;
     bool lockEvent = false;
     int linesCleared = 0;
+    BoardCues cues;
 
     bool operator==(const Board&) const = default;
 
@@ -125,6 +127,7 @@ private:
     void stepCollapse();
     void moveSideways(const Controls& controls);
     void turnByButtons(const Controls& controls);
+    void noteLanding();
 };
 
 }  // namespace morvane

@@ -39,6 +39,7 @@ void Board::reset(SpriteRenderer* spriteRenderer, const int* textureTable, Input
     clearList.clear();
     linesCleared = 0;
     lockEvent = false;
+    cues = BoardCues{};
     garbage.clear();
     nextKind = pickKind();
     flashPending = false;
@@ -69,6 +70,7 @@ BoardPhase Board::advancePhase(int delta) {
 }
 
 bool Board::step(int player) {
+    cues.startStep();
     if (delay != 0) {
         delay -= 1;
     } else {
@@ -83,6 +85,7 @@ bool Board::step(int player) {
             case BoardPhase::Locked: stepLocked(); break;
             case BoardPhase::Collapse: stepCollapse(); break;
         }
+        noteLanding();
     }
     frameCount += 1;
     return false;
@@ -92,10 +95,12 @@ bool Board::step(int player) {
 bool Board::stepEntry(const Controls& controls) {
     if (!garbage.empty()) {
         raiseRow(popGarbage());
+        cues.raised = true;
         return false;
     }
     int turn = (controls.held & kTurnNegButtons) ? -1 : (controls.held & BTN_B) ? 1 : 0;
     spawn(turn);
+    cues.entered = true;
     nextKind = pickKind();
     gravityTimer = speed.gravityInterval;
     lockTimer = speed.lockDelay;
@@ -134,8 +139,8 @@ void Board::stepLanded(const Controls& controls) {
 }
 
 void Board::moveSideways(const Controls& controls) {
-    if (controls.repeat & BTN_LEFT) shift(-1, 0);
-    if (controls.repeat & BTN_RIGHT) shift(1, 0);
+    if ((controls.repeat & BTN_LEFT) && shift(-1, 0) != 0) cues.moved = true;
+    if ((controls.repeat & BTN_RIGHT) && shift(1, 0) != 0) cues.moved = true;
 }
 
 void Board::turnByButtons(const Controls& controls) {
@@ -143,9 +148,18 @@ void Board::turnByButtons(const Controls& controls) {
     if (controls.pressed & BTN_B) rotate(1);
 }
 
+// A landing is the step in which a falling piece first rests on something,
+// however it got there (gravity, a drop, a move or a turn).
+void Board::noteLanding() {
+    const bool resting = (phase == BoardPhase::Falling || phase == BoardPhase::Landed) && isLanded();
+    cues.landed = resting && !cues.resting;
+    cues.resting = resting;
+}
+
 void Board::stepLocked() {
     flashPending = true;
     lockEvent = true;
+    cues.locked = true;
     linesCleared = clearLines();
     advancePhase(linesCleared != 0 ? 1 : 2);
 }

@@ -86,6 +86,8 @@ bool Board::rotate(int dir) {
             pieceCells = turned;
             pieceX += kick.dx;
             pieceY += dy;
+            cues.turned = true;
+            cues.kicked = &kick != &kKicks.front();
             return true;
         }
     }

@@ -1,46 +1,117 @@
+// The temporary file of a replacement is locked for as long as it exists, so
+// that a clean-up can tell a leftover of a killed process (nobody holds its
+// lock) from a replacement in progress.
 #include "core/TextFile.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 namespace morvane {
 
 namespace {
 
 constexpr mode_t kNewFileMode = 0644;
+constexpr mode_t kWriteBits = 0222;
 constexpr int kAbandoned = ECANCELED;     // the error a refused replacement reports
+constexpr int kMaxLinkDepth = 40;         // links followed before giving up, as the kernel does
+constexpr int kTemporaryAttempts = 3;     // a new name after another process's clean-up took one
 constexpr std::size_t kReadChunk = 4096;  // bytes
+constexpr std::string_view kTemplateSuffix = ".XXXXXX";
 
 bool reportFailure(const std::string& path, const char* kind, const char* what, int error) {
     std::fprintf(stderr, "morvane: cannot write %s %s: %s: %s\n", kind, path.c_str(), what, std::strerror(error));
     return false;
 }
 
-mode_t modeFor(const std::string& path) {
-    struct stat info {};
-    if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return info.st_mode & 07777;
-    return kNewFileMode;
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Writes the text and waits until it is on the disk; 0 or the error number.
-int writeAndSync(int fd, const std::string& text, mode_t mode) {
-    std::FILE* file = fdopen(fd, "wb");
-    if (file == nullptr) {
-        const int error = errno;
-        close(fd);
-        return error;
+// The file a path finally names: symbolic links are followed, even to a
+// target that does not exist yet, so that the write lands there.
+std::optional<std::string> followLinks(std::string path, int& error) {
+    for (int depth = 0; depth < kMaxLinkDepth; ++depth) {
+        struct stat info {};
+        if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+        std::string target(PATH_MAX, '\0');
+        const ssize_t length = readlink(path.c_str(), target.data(), target.size());
+        if (length < 0) {
+            error = errno;
+            return std::nullopt;
+        }
+        target.resize(static_cast<std::size_t>(length));
+        path = target.front() == '/' ? target : folderOf(path) + "/" + target;
     }
-    int error = 0;
-    if (fchmod(fd, mode) != 0 || std::fwrite(text.data(), 1, text.size(), file) != text.size() ||
-        std::fflush(file) != 0 || fsync(fd) != 0)
-        error = errno != 0 ? errno : EIO;
-    if (std::fclose(file) != 0 && error == 0) error = errno;
-    return error;
+    error = ELOOP;
+    return std::nullopt;
+}
+
+int writeAll(int fd, const std::string& text) {
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t written = write(fd, text.data() + done, text.size() - done);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return written < 0 ? errno : EIO;
+        done += static_cast<std::size_t>(written);
+    }
+    return 0;
+}
+
+// A new temporary file beside the target, locked for as long as the returned
+// descriptor stays open. The name is checked after the lock is taken: a
+// clean-up may have removed the file in between, taking it for a leftover.
+int createLockedTemporary(const std::string& target, std::string& tempPath) {
+    for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
+        tempPath = target + std::string(kTemplateSuffix);
+        const int fd = mkostemp(tempPath.data(), O_CLOEXEC);
+        if (fd < 0) return -1;
+        struct stat opened {
+        }, named{};
+        if (flock(fd, LOCK_EX) == 0 && fstat(fd, &opened) == 0 && stat(tempPath.c_str(), &named) == 0 &&
+            opened.st_ino == named.st_ino && opened.st_dev == named.st_dev)
+            return fd;
+        close(fd);
+    }
+    errno = EAGAIN;
+    return -1;
+}
+
+// Without this, a power cut soon after the rename can bring the old name back.
+void flushFolder(const std::string& path) {
+    const int fd = open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    if (fsync(fd) != 0 && errno != EINVAL)
+        std::fprintf(stderr, "morvane: %s was replaced, but its folder could not be flushed: %s\n", path.c_str(),
+                     std::strerror(errno));
+    close(fd);
+}
+
+bool temporaryNameOf(std::string_view name, std::string_view base) {
+    if (name.size() != base.size() + kTemplateSuffix.size() || name.substr(0, base.size()) != base ||
+        name[base.size()] != '.')
+        return false;
+    for (const char c : name.substr(base.size() + 1))
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    return true;
+}
+
+// Removes the file if no process holds its lock: its writer is gone.
+void removeIfAbandoned(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0) unlink(path.c_str());
+    close(fd);
 }
 
 }  // namespace
@@ -54,11 +125,15 @@ std::optional<std::string> readTextFile(const std::string& path, std::size_t max
     std::string text;
     char chunk[kReadChunk];
     errno = 0;
-    for (std::size_t count = 0;
-         text.size() < maxBytes &&
-         (count = std::fread(chunk, 1, std::min(sizeof chunk, maxBytes - text.size()), file)) > 0;)
+    error = 0;
+    for (std::size_t count = 0; (count = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
+        if (text.size() + count > maxBytes) {
+            error = EFBIG;
+            break;
+        }
         text.append(chunk, count);
-    error = std::ferror(file) == 0 ? 0 : (errno != 0 ? errno : EIO);
+    }
+    if (error == 0 && std::ferror(file) != 0) error = errno != 0 ? errno : EIO;
     std::fclose(file);
     if (error != 0) return std::nullopt;
     return text;
@@ -66,15 +141,41 @@ std::optional<std::string> readTextFile(const std::string& path, std::size_t max
 
 bool replaceTextFile(const std::string& path, const std::string& text, const char* kind,
                      const BeforeReplace& beforeReplace) {
-    std::string tempPath = path + ".XXXXXX";
-    const int fd = mkstemp(tempPath.data());
+    int error = 0;
+    const std::optional<std::string> target = followLinks(path, error);
+    if (!target) return reportFailure(path, kind, "cannot follow its link", error);
+    mode_t mode = kNewFileMode;
+    if (struct stat info{}; stat(target->c_str(), &info) == 0) {
+        mode = info.st_mode & 07777;
+        if (S_ISREG(info.st_mode) && ((mode & kWriteBits) == 0 || access(target->c_str(), W_OK) != 0))
+            return reportFailure(path, kind, "it is read-only", EACCES);
+    }
+    std::string tempPath;
+    const int fd = createLockedTemporary(*target, tempPath);
     if (fd < 0) return reportFailure(path, kind, "cannot create a temporary file beside it", errno);
-    int error = writeAndSync(fd, text, modeFor(path));
+    error = fchmod(fd, mode) != 0 ? errno : writeAll(fd, text);
+    if (error == 0 && fsync(fd) != 0) error = errno;
     if (error == 0 && beforeReplace && !beforeReplace(tempPath)) error = kAbandoned;
-    if (error == 0 && std::rename(tempPath.c_str(), path.c_str()) != 0) error = errno;
-    if (error == 0) return true;
-    unlink(tempPath.c_str());
-    return reportFailure(path, kind, "cannot replace it", error);
+    if (error == 0 && std::rename(tempPath.c_str(), target->c_str()) != 0) error = errno;
+    if (error != 0) unlink(tempPath.c_str());
+    close(fd);
+    if (error != 0) return reportFailure(path, kind, "cannot replace it", error);
+    flushFolder(*target);
+    return true;
+}
+
+void removeStaleTemporaries(const std::string& path) {
+    int error = 0;
+    const std::optional<std::string> target = followLinks(path, error);
+    if (!target) return;
+    const std::string folder = folderOf(*target);
+    const std::size_t slash = target->rfind('/');
+    const std::string base = slash == std::string::npos ? *target : target->substr(slash + 1);
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return;
+    while (const dirent* entry = readdir(dir))
+        if (temporaryNameOf(entry->d_name, base)) removeIfAbandoned(folder + "/" + entry->d_name);
+    closedir(dir);
 }
 
 }  // namespace morvane

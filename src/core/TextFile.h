@@ -1,7 +1,9 @@
 // Small text files on the disk: read whole, and replaced so that a crash or a
 // full disk never leaves one half-written. The new text goes to a temporary
 // file beside the old one, is flushed to the disk, and only then renamed over
-// it; the new file keeps the old one's permissions.
+// it, after which the folder is flushed too. A symbolic link is written
+// through to its target, the new file keeps the old one's permissions, and a
+// file the user made read-only is left alone.
 #pragma once
 
 #include <cstddef>
@@ -11,8 +13,9 @@
 
 namespace morvane {
 
-// The file's text (at most maxBytes of it), or nothing with the error number
-// when it cannot be read (ENOENT when it does not exist).
+// The file's whole text, or nothing with the error number when it cannot be
+// read (ENOENT when it does not exist, EFBIG when it holds more than maxBytes:
+// a file is never taken in part, so it is never written back cut).
 std::optional<std::string> readTextFile(const std::string& path, std::size_t maxBytes, int& error);
 
 // Runs when the new text is safely on the disk and about to replace the old
@@ -25,5 +28,10 @@ using BeforeReplace = std::function<bool(const std::string& tempPath)>;
 // "score file"), and the result is false.
 bool replaceTextFile(const std::string& path, const std::string& text, const char* kind,
                      const BeforeReplace& beforeReplace = {});
+
+// Removes the temporary files that replacements of this file left behind when
+// their process was killed. A replacement in progress holds a lock on its
+// temporary file, so it is never taken for one of those.
+void removeStaleTemporaries(const std::string& path);
 
 }  // namespace morvane

@@ -1,9 +1,5 @@
-// Software sprite rasterizer. A draw maps the source rectangle's texels to the
-// screen through scale (about the sprite's top-left corner), rotation (about a
-// centre in scaled pixels) and translation; each covered pixel centre is
-// mapped back into the texture and filtered bilinearly, with texel centres at
-// half-integers so an unscaled draw at integer coordinates is an exact copy.
-// Addressing clamps at the texture's edges.
+// The renderer's state and texture slots. Draws are turned into queued
+// records here and drawn by the tiled frame when the picture is needed.
 #include "graphics/SpriteRenderer.h"
 
 #include <algorithm>
@@ -11,8 +7,6 @@
 #include <cstdio>
 #include <numbers>
 
-#include "graphics/Blend.h"
-#include "graphics/TextureSampling.h"
 #include "platform/ImageFile.h"
 #include "platform/Platform.h"
 
@@ -84,12 +78,12 @@ void SpriteRenderer::setBlendMode(int index, bool useTextureMode) {
 }
 
 void SpriteRenderer::beginFrame(bool clear) {
-    if (clear) std::fill(frame_.begin(), frame_.end(), 0xFF000000u);
+    frame_.begin(clear);
     blendMode_ = 1;
 }
 
 void SpriteRenderer::endFrame() {
-    if (platform_ != nullptr) platform_->present(frame_.data());
+    if (platform_ != nullptr) platform_->present(frame_.pixels());
 }
 
 void SpriteRenderer::setSourceRect(int x, int y, int width, int height) { sourceRect_ = {x, y, x + width, y + height}; }
@@ -109,7 +103,36 @@ void SpriteRenderer::setOffset(int x, int y) {
 
 void SpriteRenderer::setScaling(bool on) { scalingEnabled_ = on; }
 
+DrawState SpriteRenderer::drawState() const {
+    DrawState state;
+    state.sourceRect = sourceRect_;
+    state.scaleX = scaleX_;
+    state.scaleY = scaleY_;
+    state.offsetX = offsetX_;
+    state.offsetY = offsetY_;
+    state.centreX = centreX_;
+    state.centreY = centreY_;
+    state.rotation = rotation_;
+    state.blendMode = blendMode_;
+    state.scaling = scalingEnabled_;
+    return state;
+}
+
+void SpriteRenderer::setDrawState(const DrawState& state) {
+    sourceRect_ = state.sourceRect;
+    scaleX_ = state.scaleX;
+    scaleY_ = state.scaleY;
+    offsetX_ = state.offsetX;
+    offsetY_ = state.offsetY;
+    centreX_ = state.centreX;
+    centreY_ = state.centreY;
+    rotation_ = state.rotation;
+    blendMode_ = state.blendMode;
+    scalingEnabled_ = state.scaling;
+}
+
 void SpriteRenderer::release() {
+    frame_.forget();  // first: queued draws still read their textures
     for (TextureSlot& slot : slots_) slot.texture = Image();
     platform_ = nullptr;
 }
@@ -124,89 +147,29 @@ void SpriteRenderer::draw(int slot, float x, float y, bool applyTextureBlend, in
     if (applyTextureBlend) setBlendMode(slot, true);
     if (drawLog_ != nullptr)
         drawLog_->push_back({slot, sourceRect_, positionX_, positionY_, scaleX_, scaleY_, alpha, red & 0xFF,
-                             green & 0xFF, blue & 0xFF, blendMode_});
-    if (rasterizing_) rasterize(slots_[slot].texture, alpha, red & 0xFF, green & 0xFF, blue & 0xFF);
+                             green & 0xFF, blue & 0xFF, blendMode_, rotation_, centreX_, centreY_});
+    if (rasterizing_) queue(slot, alpha, red & 0xFF, green & 0xFF, blue & 0xFF);
 }
 
-void SpriteRenderer::rasterize(const Image& texture, int alpha, int red, int green, int blue) {
-    const SourceRect& r = sourceRect_;
-    if (texture.width == 0 || r.left < 0 || r.top < 0 || r.left >= texture.width || r.top >= texture.height ||
-        r.right <= r.left || r.bottom <= r.top || scaleX_ == 0 || scaleY_ == 0)
-        return;
-    const TexelBlender blender(blendMode_, alpha, red, green, blue);
-    if (blender.changesNothing()) return;
-    const bool integral = positionX_ == std::floor(positionX_) && positionY_ == std::floor(positionY_);
-    if (rotation_ != 0) {
-        drawRotated(texture, blender);
-    } else if (scaleX_ == 1 && scaleY_ == 1 && integral) {
-        drawUnscaled(texture, static_cast<int>(positionX_), static_cast<int>(positionY_), blender);
-    } else {
-        drawScaled(texture, blender);
-    }
-}
-
-void SpriteRenderer::drawUnscaled(const Image& texture, int px, int py, const TexelBlender& blender) {
-    const SourceRect& r = sourceRect_;
-    const int x0 = std::max(px, 0), x1 = std::min(px + (r.right - r.left), kWidth);
-    const int y0 = std::max(py, 0), y1 = std::min(py + (r.bottom - r.top), kHeight);
-    for (int sy = y0; sy < y1; ++sy) {
-        const int v = std::min(r.top + (sy - py), texture.height - 1);
-        const std::uint32_t* texels = &texture.pixels[static_cast<std::size_t>(v) * texture.width];
-        std::uint32_t* out = &frame_[static_cast<std::size_t>(sy) * kWidth];
-        for (int sx = x0; sx < x1; ++sx) {
-            const int u = std::min(r.left + (sx - px), texture.width - 1);
-            out[sx] = blender.blend(texels[u], out[sx]);
-        }
-    }
-}
-
-// Scaled but upright: a pixel's texture column depends only on its screen
-// column and its texture row only on its screen row, so both are worked out
-// once per draw, leaving the inner loop to fetch and mix.
-void SpriteRenderer::drawScaled(const Image& texture, const TexelBlender& blender) {
-    const SourceRect& r = sourceRect_;
-    const QuadMapping quad(static_cast<float>(r.right - r.left), static_cast<float>(r.bottom - r.top), scaleX_, scaleY_,
-                           0, 0, 0, positionX_, positionY_);
-    const PixelBounds bounds = quad.screenBounds(kWidth, kHeight);
-    std::array<FilterTap, kWidth> columns;
-    std::array<bool, kWidth> inside{};
-    for (int sx = bounds.left; sx < bounds.right; ++sx) {
-        const float u = static_cast<float>(r.left) + (static_cast<float>(sx) + 0.5f - positionX_) / scaleX_;
-        inside[sx] = u >= static_cast<float>(r.left) && u < static_cast<float>(r.right);
-        if (inside[sx]) columns[sx] = filterTap(u, texture.width);
-    }
-    for (int sy = bounds.top; sy < bounds.bottom; ++sy) {
-        const float v = static_cast<float>(r.top) + (static_cast<float>(sy) + 0.5f - positionY_) / scaleY_;
-        if (v < static_cast<float>(r.top) || v >= static_cast<float>(r.bottom)) continue;
-        const FilterTap row = filterTap(v, texture.height);
-        const std::uint32_t* upper = &texture.pixels[static_cast<std::size_t>(row.first) * texture.width];
-        const std::uint32_t* lower = &texture.pixels[static_cast<std::size_t>(row.second) * texture.width];
-        std::uint32_t* out = &frame_[static_cast<std::size_t>(sy) * kWidth];
-        for (int sx = bounds.left; sx < bounds.right; ++sx) {
-            if (!inside[sx]) continue;
-            const FilterTap& c = columns[sx];
-            const std::uint32_t texel =
-                bilinear(upper[c.first], upper[c.second], lower[c.first], lower[c.second], c.weight, row.weight);
-            out[sx] = blender.blend(texel, out[sx]);
-        }
-    }
-}
-
-void SpriteRenderer::drawRotated(const Image& texture, const TexelBlender& blender) {
-    const SourceRect& r = sourceRect_;
-    const QuadMapping quad(static_cast<float>(r.right - r.left), static_cast<float>(r.bottom - r.top), scaleX_, scaleY_,
-                           centreX_, centreY_, rotation_, positionX_, positionY_);
-    const PixelBounds bounds = quad.screenBounds(kWidth, kHeight);
-    for (int sy = bounds.top; sy < bounds.bottom; ++sy) {
-        std::uint32_t* out = &frame_[static_cast<std::size_t>(sy) * kWidth];
-        for (int sx = bounds.left; sx < bounds.right; ++sx) {
-            float qx, qy;
-            if (!quad.toQuad(static_cast<float>(sx) + 0.5f, static_cast<float>(sy) + 0.5f, qx, qy)) continue;
-            const std::uint32_t texel =
-                sampleBilinear(texture, static_cast<float>(r.left) + qx, static_cast<float>(r.top) + qy);
-            out[sx] = blender.blend(texel, out[sx]);
-        }
-    }
+void SpriteRenderer::queue(int slot, int alpha, int red, int green, int blue) {
+    SpriteDraw draw{};
+    draw.key = {slot,
+                sourceRect_.left,
+                sourceRect_.top,
+                sourceRect_.right,
+                sourceRect_.bottom,
+                positionX_,
+                positionY_,
+                scaleX_,
+                scaleY_,
+                centreX_,
+                centreY_,
+                rotation_,
+                blendMode_,
+                alpha,
+                static_cast<std::uint32_t>(red << 16 | green << 8 | blue)};
+    draw.texture = &slots_[slot].texture;
+    frame_.add(draw);
 }
 
 }  // namespace morvane

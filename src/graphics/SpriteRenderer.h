@@ -4,18 +4,17 @@
 // Every frame starts cleared to opaque black in blend mode 1.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "core/Image.h"
+#include "graphics/TiledFrame.h"
 
 namespace morvane {
 
 class Platform;
-class TexelBlender;
 
 // A rectangle of texels: left, top, right, bottom (right and bottom exclusive).
 struct SourceRect {
@@ -44,7 +43,22 @@ struct DrawRecord {
     int red = 255;
     int green = 255;
     int blue = 255;
-    int blendMode = 1;  // the mode in force for this draw
+    int blendMode = 1;   // the mode in force for this draw
+    float rotation = 0;  // radians, about the centre below
+    float centreX = 0;
+    float centreY = 0;
+};
+
+// Everything a draw call takes from earlier set-calls: a layer that draws
+// over a scene's frame keeps it and puts it back, so the scene finds its own.
+struct DrawState {
+    SourceRect sourceRect;
+    float scaleX = 1, scaleY = 1;
+    float offsetX = 0, offsetY = 0;
+    float centreX = 0, centreY = 0;
+    float rotation = 0;
+    int blendMode = 1;
+    bool scaling = true;
 };
 
 class SpriteRenderer {
@@ -74,12 +88,16 @@ public:
     void setScaling(bool on);
     void release();
 
-    const std::uint32_t* frame() const { return frame_.data(); }
-    // Replaces the whole frame with a kept picture (kWidth * kHeight pixels):
-    // a paused replay shows its last frame again.
-    void putFrame(const std::uint32_t* pixels) { std::copy(pixels, pixels + frame_.size(), frame_.begin()); }
-    std::uint32_t pixel(int x, int y) const { return frame_[static_cast<std::size_t>(y) * kWidth + x]; }
+    // The picture as it stands, with every draw so far in it.
+    const std::uint32_t* frame() const { return frame_.pixels(); }
+    std::uint32_t pixel(int x, int y) const { return frame()[static_cast<std::size_t>(y) * kWidth + x]; }
+    std::vector<std::uint32_t> framePixels() const { return {frame(), frame() + kWidth * kHeight}; }
+    // Puts back a frame kept with framePixels (same size).
+    void setFramePixels(const std::vector<std::uint32_t>& pixels) { frame_.replace(pixels); }
+    DrawState drawState() const;
+    void setDrawState(const DrawState& state);
     int blendModeOf(int slot) const { return slots_[slot].blendMode; }
+    const Image& texture(int slot) const { return slots_[slot].texture; }
     // True once an image file existed but could not be decoded.
     bool loadFailed() const { return loadFailed_; }
 
@@ -93,10 +111,7 @@ public:
     int addTexture(Image image, int colourKey, int red, int green, int blue);
 
 private:
-    void rasterize(const Image& texture, int alpha, int red, int green, int blue);
-    void drawUnscaled(const Image& texture, int px, int py, const TexelBlender& blender);
-    void drawScaled(const Image& texture, const TexelBlender& blender);
-    void drawRotated(const Image& texture, const TexelBlender& blender);
+    void queue(int slot, int alpha, int red, int green, int blue);
 
     bool scalingEnabled_ = true;
     std::array<TextureSlot, kSlotCount> slots_{};
@@ -109,7 +124,8 @@ private:
     float centreX_ = 0, centreY_ = 0;
     float rotation_ = 0;  // radians
     int blendMode_ = 1;
-    std::vector<std::uint32_t> frame_ = std::vector<std::uint32_t>(kWidth * kHeight, 0xFF000000u);
+    // Drawn late, when the picture is looked at: a lazily finished value.
+    mutable TiledFrame frame_;
     std::vector<DrawRecord>* drawLog_ = nullptr;
     bool loadFailed_ = false;
     bool rasterizing_ = true;

@@ -1,5 +1,6 @@
 #include "graphics/Text.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
@@ -49,10 +50,11 @@ void drawTextCells(int x, int y, SpriteRenderer* renderer, int slot, int cellWid
 }
 
 char* formatTime(int frames, char* buffer) {
+    frames = std::clamp(frames, 0, kMaxTimeFrames);
     const int hundredths = frames * 100 / 60;
     const int seconds = hundredths / 100;
     const int minutes = seconds / 60;
-    // Counts are never negative, so each field fits its two digits.
+    // Clamped counts are never negative, so each field fits its two digits.
     std::snprintf(buffer, 9, "%02u:%02u:%02u", static_cast<unsigned>(minutes % 60), static_cast<unsigned>(seconds % 60),
                   static_cast<unsigned>(hundredths % 100));
     return buffer;

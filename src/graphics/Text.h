@@ -3,7 +3,13 @@
 // 256-character buffer.
 #pragma once
 
+#include <cstdint>
+
 namespace morvane {
+
+// The longest play time the time display shows: a larger count would overflow
+// its arithmetic, so counts stop here.
+inline constexpr std::int32_t kMaxTimeFrames = 21474836;  // frames at 60 Hz, about 99 hours
 
 class SpriteRenderer;
 
@@ -20,7 +26,8 @@ void drawTextCells(int x, int y, SpriteRenderer* renderer, int slot, int cellWid
                    const char* format, ...) __attribute__((format(printf, 8, 9)));
 
 // Frames at 60 per second as "mm:ss:hh" (minutes wrap at 60); writes into
-// buffer (9 characters suffice) and returns it.
+// buffer (9 characters suffice) and returns it. Counts past kMaxTimeFrames
+// show as kMaxTimeFrames, negative ones as 0.
 char* formatTime(int frames, char* buffer);
 
 }  // namespace morvane

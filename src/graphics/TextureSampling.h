@@ -33,6 +33,13 @@ public:
           translateX_(translateX),
           translateY_(translateY) {}
 
+    // The same mapping with no rotation, without working out a cosine and a
+    // sine that are exactly 1 and 0.
+    static QuadMapping upright(float width, float height, float scaleX, float scaleY, float centreX, float centreY,
+                               float translateX, float translateY) {
+        return QuadMapping(width, height, scaleX, scaleY, centreX, centreY, translateX, translateY, 1.0f, 0.0f);
+    }
+
     // The pixels whose centres may lie inside the quad, cut to the frame.
     PixelBounds screenBounds(int frameWidth, int frameHeight) const {
         float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
@@ -57,6 +64,19 @@ public:
     }
 
 private:
+    QuadMapping(float width, float height, float scaleX, float scaleY, float centreX, float centreY, float translateX,
+                float translateY, float cosine, float sine)
+        : width_(width),
+          height_(height),
+          scaleX_(scaleX),
+          scaleY_(scaleY),
+          centreX_(centreX),
+          centreY_(centreY),
+          cos_(cosine),
+          sin_(sine),
+          translateX_(translateX),
+          translateY_(translateY) {}
+
     void toScreen(float qx, float qy, float& x, float& y) const {
         const float ex = qx * scaleX_ - centreX_, ey = qy * scaleY_ - centreY_;
         x = translateX_ + centreX_ + ex * cos_ + ey * sin_;
@@ -118,6 +138,12 @@ inline std::uint32_t bilinear(std::uint32_t t00, std::uint32_t t10, std::uint32_
     const std::uint32_t half = alpha / 2;
     return ((alpha + kWhole / 2) / kWhole) << 24 | ((red + half) / alpha) << 16 | ((green + half) / alpha) << 8 |
            ((blue + half) / alpha);
+}
+
+// Where the centre of a scaled, upright sprite's screen column (or row) falls
+// in the texture, along that axis.
+inline float textureCoordinate(int screen, float position, float scale, int first) {
+    return static_cast<float>(first) + (static_cast<float>(screen) + 0.5f - position) / scale;
 }
 
 // Bilinear sample at texture coordinates (u, v) in texels, neither negative.

@@ -1,4 +1,5 @@
-// The eight button bits every player has, and the kinds of input question.
+// The eight button bits every player has, the command bits beside them, and
+// the kinds of input question.
 #pragma once
 
 namespace morvane {
@@ -11,6 +12,13 @@ inline constexpr int BTN_A = 16;
 inline constexpr int BTN_B = 32;
 inline constexpr int BTN_C = 64;
 inline constexpr int BTN_D = 128;
+inline constexpr int kPlayButtons = 0xFF;  // the eight bits above; queries answer only these
+
+// Commands that sit beside the buttons in the same samples, so they get the
+// same edge detection; no scene ever sees them as buttons.
+inline constexpr int CMD_PAUSE = 256;     // P, Enter, a controller's Start
+inline constexpr int CMD_QUIT = 512;      // Escape while a game runs
+inline constexpr int CMD_CONFIRM = 1024;  // Enter, Space: confirm (BTN_A) outside a running game
 
 enum class InputQuery {
     Held = 0,      // bits held now

@@ -7,6 +7,11 @@
 // what stayed down for the 14 samples before it; such a bit fires Repeat on
 // every update whose frame count is even, so a long hold repeats every second
 // frame from its 15th, for every player in step.
+//
+// Keys are sampled as held-or-went-down: a tap shorter than a frame is one
+// frame's press, and a key that went down again since the last update is
+// pressed anew even if it was held then. Keys held across updates without a
+// new down sample exactly as held.
 #include "input/InputState.h"
 
 #include <climits>
@@ -40,23 +45,35 @@ int settingNumber(const std::string& text) {
     return static_cast<int>(value);
 }
 
-// A configured value replaces the default only when the key holds text.
-void loadSetting(const std::string& path, const std::string& section, const char* key, int& member) {
-    const std::string text = readSetting(section, key, kSettingBufferChars, path);
+// A configured value replaces the default only when the key holds text;
+// true when it did.
+bool loadSetting(const Settings& settings, const std::string& section, const char* key, int& member) {
+    const std::string text = settings.read(section, key, kSettingBufferChars);
     if (!text.empty()) member = settingNumber(text);
+    return !text.empty();
 }
 
 // A button number that names no bit of the 32-bit mask selects no button.
 std::uint32_t buttonMask(int number) { return number >= 0 && number < kMaskBits ? 1u << number : 0u; }
 
-int padBits(const PadReading& reading, const std::array<int, 4>& buttons) {
-    int bits = 0;
+constexpr int kDirections = BTN_UP | BTN_DOWN | BTN_LEFT | BTN_RIGHT;
+constexpr int kFaceButtons = BTN_A | BTN_B | BTN_C | BTN_D;
+constexpr int kCommands = CMD_PAUSE | CMD_QUIT | CMD_CONFIRM;
+
+// A game controller's D-pad and Start always count; its A B X Y count unless
+// setting.ini names the buttons for this pad, which then come from the raw mask.
+int padBits(const PadReading& reading, const PadState& pad) {
+    int bits = reading.hatDirections & kDirections;
     if (reading.y < kAxisLow) bits |= BTN_UP;
     if (reading.y >= kAxisHigh) bits |= BTN_DOWN;
     if (reading.x < kAxisLow) bits |= BTN_LEFT;
     if (reading.x >= kAxisHigh) bits |= BTN_RIGHT;
-    for (size_t j = 0; j < buttons.size(); ++j) {
-        if ((reading.buttons & buttonMask(buttons[j])) != 0) bits |= kPadButtonBits[j];
+    if (reading.controller) {
+        bits |= reading.controllerBits & (kDirections | CMD_PAUSE);
+        if (!pad.buttonsConfigured) return bits | (reading.controllerBits & kFaceButtons);
+    }
+    for (size_t j = 0; j < pad.buttons.size(); ++j) {
+        if ((reading.buttons & buttonMask(pad.buttons[j])) != 0) bits |= kPadButtonBits[j];
     }
     return bits;
 }
@@ -73,66 +90,99 @@ int answer(InputQuery kind, int held, int repeat, int pressed, const ButtonHisto
 
 }  // namespace
 
-InputState::InputState(Platform& platform, const std::string& settingsPath) : platform_(&platform) {
-    loadPadSettings(settingsPath);
+InputState::InputState(Platform& platform, const Settings& settings) : platform_(&platform) {
+    loadPadSettings(settings);
     detectPads();
 }
 
+InputState::InputState(Platform& platform, const std::string& settingsPath)
+    : InputState(platform, Settings::load(settingsPath)) {}
+
 // A pad without a section or key plays for the player of its own index with
 // buttons 0..3, so a fresh install lets up to four pads join at once.
-void InputState::loadPadSettings(const std::string& settingsPath) {
+void InputState::loadPadSettings(const Settings& settings) {
     for (int id = 0; id < kMaxPads; ++id) {
         PadState& pad = pads_[id];
         pad.player = id;
         const std::string section = "JoyPad" + std::to_string(id + 1);
-        loadSetting(settingsPath, section, "Player", pad.player);
+        loadSetting(settings, section, "Player", pad.player);
         for (size_t j = 0; j < kButtonKeys.size(); ++j) {
-            loadSetting(settingsPath, section, kButtonKeys[j], pad.buttons[j]);
+            if (loadSetting(settings, section, kButtonKeys[j], pad.buttons[j])) pad.buttonsConfigured = true;
         }
     }
 }
 
-// Pads are looked for once; one plugged in later waits for the next start.
 void InputState::detectPads() {
+    padGeneration_ = platform_->padGeneration();
     for (int id = 0; id < kMaxPads; ++id) pads_[id].present = id < platform_->padSlots() && platform_->padAnswers(id);
 }
 
-void InputState::setKey(bool down, int bits) {
+void InputState::setKey(bool down, int bits) { setKeyboardKey(0, down, bits); }
+
+void InputState::setKeyboardKey(int keyboard, bool down, int bits) {
+    KeyboardState& keys = keyboards_[keyboard];
     if (down) {
-        keyHeld_ |= bits;
+        keys.downs |= bits & ~keys.held;
+        keys.held |= bits;
     } else {
-        keyHeld_ &= ~bits;
+        keys.held &= ~bits;
     }
+}
+
+void InputState::setKey(Key key, bool down) {
+    const KeyAction action = keyAction(key);
+    setKeyboardKey(action.keyboard, down, action.bits);
 }
 
 void InputState::update() { apply(sample()); }
 
-// A failed pad read counts as reading the same bits again: they stay held,
-// but a press is not reported anew every frame, which would fire a menu's
-// confirm over and over while a pad is being unplugged.
+// After a pad was plugged in or out the pads are looked for again. A failed
+// pad read counts as reading the same bits again: they stay held, but a press
+// is not reported anew every frame, which would fire a menu's confirm over
+// and over while a pad is being unplugged. A pad that has just come starts
+// from nothing held.
 RawButtons InputState::sample() {
-    RawButtons raw{};
-    raw[kKeyboardSource] = static_cast<std::uint8_t>(keyHeld_);
+    RawButtons raw;
+    const bool replugged = platform_->padGeneration() != padGeneration_;
+    padGeneration_ = platform_->padGeneration();
     for (int id = 0; id < kMaxPads; ++id) {
-        PadState& pad = pads_[id];
-        if (!pad.present) continue;
+        const PadState& pad = pads_[id];
+        const bool present = replugged ? id < platform_->padSlots() && platform_->padAnswers(id) : pad.present;
+        if (!present) continue;
+        raw.padsPresent |= static_cast<std::uint8_t>(1u << id);
+        const int before = pad.present ? pad.held : 0;
         const std::optional<PadReading> reading = platform_->readPad(id);
-        raw[1 + id] = static_cast<std::uint8_t>(reading ? padBits(*reading, pad.buttons) : pad.held);
+        raw.padHeld[id] = static_cast<std::uint16_t>(reading ? padBits(*reading, pad) : before);
+    }
+    for (int index = 0; index < kKeyboards; ++index) {
+        raw.keysHeld[index] = static_cast<std::uint16_t>(keyboards_[index].held);
+        raw.keysDown[index] = static_cast<std::uint16_t>(keyboards_[index].downs);
     }
     return raw;
 }
 
+// A pad that comes or goes starts from nothing held, keeping its player and
+// buttons from setting.ini.
 void InputState::apply(const RawButtons& raw) {
     carriedIn_ = carry();
     lastRaw_ = raw;
-    keyHeld_ = raw[kKeyboardSource];
-    const bool repeatFrame = frameCount_ % 2 == 0;
-    keyPressed_ = keyHeld_ & ~keyHistory_[0];
-    keyRepeat_ = keyPressed_ | (repeatFrame ? keyHistory_[kHistoryStages - 1] : 0);
     for (int id = 0; id < kMaxPads; ++id) {
-        if (pads_[id].present) updatePad(id, raw[1 + id]);
+        PadState& pad = pads_[id];
+        const bool present = (raw.padsPresent & (1u << id)) != 0;
+        if (present == pad.present) continue;
+        pad.present = present;
+        pad.held = pad.repeat = pad.pressed = 0;
+        pad.history = {};
     }
-    shiftHistory(keyHistory_, keyHeld_);
+    for (int index = 0; index < kKeyboards; ++index) {
+        KeyboardState& keys = keyboards_[index];
+        keys.held = raw.keysHeld[index];
+        keys.downs = raw.keysDown[index];
+        updateKeyboard(keys);
+    }
+    for (int id = 0; id < kMaxPads; ++id) {
+        if (pads_[id].present) updatePad(id, raw.padHeld[id]);
+    }
     // Wraps to 0 after INT_MAX (odd), so the even/odd alternation goes on
     // instead of overflowing.
     frameCount_ = frameCount_ == INT_MAX ? 0 : frameCount_ + 1;
@@ -147,24 +197,31 @@ void InputState::updatePad(int id, int held) {
     pad.repeat = pad.pressed | (frameCount_ % 2 == 0 ? pad.history[kHistoryStages - 1] : 0);
 }
 
+void InputState::updateKeyboard(KeyboardState& keys) {
+    const bool repeatFrame = frameCount_ % 2 == 0;
+    const int sample = keys.held | keys.downs;
+    keys.pressed = (sample & ~keys.history[0]) | keys.downs;
+    keys.repeat = keys.pressed | (repeatFrame ? keys.history[kHistoryStages - 1] : 0);
+    shiftHistory(keys.history, sample);
+    keys.downs = 0;
+}
+
 InputCarry InputState::carry() const {
     InputCarry carry;
     carry.frameCount = frameCount_;
-    // The keyboard's last bits taken: keys set since then wait for the next raw bits.
-    carry.sources[kKeyboardSource] = {keyHistory_[0], keyHistory_, 0, true};
+    for (int index = 0; index < kKeyboards; ++index) carry.keyHistory[index] = keyboards_[index].history;
     for (int id = 0; id < kMaxPads; ++id) {
         const PadState& pad = pads_[id];
-        carry.sources[1 + id] = {pad.held, pad.history, pad.player, pad.present};
+        carry.pads[id] = {pad.held, pad.history, pad.player, pad.present};
     }
     return carry;
 }
 
 void InputState::resume(const InputCarry& carry) {
     frameCount_ = carry.frameCount;
-    keyHeld_ = carry.sources[kKeyboardSource].held;
-    keyHistory_ = carry.sources[kKeyboardSource].history;
+    for (int index = 0; index < kKeyboards; ++index) keyboards_[index].history = carry.keyHistory[index];
     for (int id = 0; id < kMaxPads; ++id) {
-        const SourceCarry& source = carry.sources[1 + id];
+        const SourceCarry& source = carry.pads[id];
         PadState& pad = pads_[id];
         pad.held = source.held;
         pad.history = source.history;
@@ -173,13 +230,38 @@ void InputState::resume(const InputCarry& carry) {
     }
 }
 
+bool InputState::padPlaysFor(int player) const {
+    for (const PadState& pad : pads_)
+        if (pad.present && pad.player == player) return true;
+    return false;
+}
+
 int InputState::query(int player, InputQuery kind) const {
     int result = 0;
     for (const PadState& pad : pads_) {
         if (pad.present && pad.player == player) result |= answer(kind, pad.held, pad.repeat, pad.pressed, pad.history);
     }
-    if (player == 0) result |= answer(kind, keyHeld_, keyRepeat_, keyPressed_, keyHistory_);
+    result &= kPlayButtons;
+    if (player == 0) {
+        const KeyboardState& keys = keyboards_[0];
+        const int bits = answer(kind, keys.held, keys.repeat, keys.pressed, keys.history);
+        result |= bits & kPlayButtons;
+        if (confirmKeysActive_ && (bits & CMD_CONFIRM) != 0) result |= BTN_A;
+    }
+    if (player == 1 && !padPlaysFor(1)) {
+        const KeyboardState& keys = keyboards_[1];
+        result |= answer(kind, keys.held, keys.repeat, keys.pressed, keys.history) & kPlayButtons;
+    }
     return result;
+}
+
+int InputState::commands(InputQuery kind) const {
+    const KeyboardState& keys = keyboards_[0];
+    int result = answer(kind, keys.held, keys.repeat, keys.pressed, keys.history);
+    for (const PadState& pad : pads_) {
+        if (pad.present) result |= answer(kind, pad.held, pad.repeat, pad.pressed, pad.history);
+    }
+    return result & kCommands;
 }
 
 int buttonForKey(Key key) {
@@ -192,9 +274,26 @@ int buttonForKey(Key key) {
         case Key::X: return BTN_B;
         case Key::C: return BTN_C;
         case Key::V: return BTN_D;
-        case Key::Escape: return 0;
+        default: return 0;
     }
-    return 0;
+}
+
+KeyAction keyAction(Key key) {
+    switch (key) {
+        case Key::Escape: return {0, CMD_QUIT};
+        case Key::Pause: return {0, CMD_PAUSE};
+        case Key::Enter: return {0, CMD_PAUSE | CMD_CONFIRM};
+        case Key::Space: return {0, CMD_CONFIRM};
+        case Key::Up2: return {1, BTN_UP};
+        case Key::Down2: return {1, BTN_DOWN};
+        case Key::Left2: return {1, BTN_LEFT};
+        case Key::Right2: return {1, BTN_RIGHT};
+        case Key::A2: return {1, BTN_A};
+        case Key::B2: return {1, BTN_B};
+        case Key::C2: return {1, BTN_C};
+        case Key::D2: return {1, BTN_D};
+        default: return {0, buttonForKey(key)};
+    }
 }
 
 }  // namespace morvane

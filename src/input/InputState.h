@@ -1,12 +1,15 @@
 // Turns the keyboard and up to four joysticks into eight button bits per
 // player, with edge detection and auto-repeat. The keyboard always plays for
-// player 0; each joystick plays for the player that setting.ini gives it.
+// player 0; each joystick plays for the player that setting.ini gives it; a
+// second set of keys plays for player 1 while no joystick does. Commands
+// (pause, quit, confirm) ride in the same samples above the eight bits.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 
+#include "app/Settings.h"
 #include "input/Buttons.h"
 #include "platform/Platform.h"
 
@@ -19,15 +22,42 @@ inline constexpr int kHistoryStages = 15;
 // "held for fourteen samples".
 using ButtonHistory = std::array<int, kHistoryStages>;
 
-// The sources InputState reads: the keyboard, then joysticks 0..3.
-inline constexpr int kInputSources = 1 + kMaxPads;
-inline constexpr int kKeyboardSource = 0;
+struct PadState {
+    int held = 0;
+    int repeat = 0;
+    int pressed = 0;
+    ButtonHistory history{};
+    int player = 0;
+    std::array<int, 4> buttons{0, 1, 2, 3};  // joystick button numbers for A, B, C, D
+    bool present = false;
+    bool buttonsConfigured = false;  // setting.ini names its buttons: a controller's own mapping steps aside
+};
 
-// The button bits each source held in one frame, before edges and repeats are
-// worked out from them. A replay is the sequence of these.
-using RawButtons = std::array<std::uint8_t, kInputSources>;
+// One set of keys. `downs` latches every key that went down since the last
+// update, so a key pressed and let go between two updates still counts.
+struct KeyboardState {
+    int held = 0;
+    int downs = 0;
+    int pressed = 0;
+    int repeat = 0;
+    ButtonHistory history{};
+};
 
-// One source as the next update finds it: its last held bits, its history
+inline constexpr int kKeyboards = 2;  // player 0's keys and the second player's
+
+// Everything one update takes from the keyboards and pads, before edges and
+// repeats are worked out: with the carry below it reproduces every answer of
+// query() and commands(). A replay is the sequence of these.
+struct RawButtons {
+    std::array<std::uint16_t, kKeyboards> keysHeld{};
+    std::array<std::uint16_t, kKeyboards> keysDown{};  // went down since the update before (taps)
+    std::array<std::uint16_t, kMaxPads> padHeld{};
+    std::uint8_t padsPresent = 0;  // bit per joystick; a pad that comes or goes starts from nothing held
+
+    bool operator==(const RawButtons&) const = default;
+};
+
+// One joystick as the next update finds it: its last held bits, its history
 // and the player it plays for.
 struct SourceCarry {
     int held = 0;
@@ -42,35 +72,40 @@ struct SourceCarry {
 // replay restores it where the recorded game began.
 struct InputCarry {
     int frameCount = 0;
-    std::array<SourceCarry, kInputSources> sources{};
+    std::array<ButtonHistory, kKeyboards> keyHistory{};
+    std::array<SourceCarry, kMaxPads> pads{};
 
     bool operator==(const InputCarry&) const = default;
 };
 
-struct PadState {
-    int held = 0;
-    int repeat = 0;
-    int pressed = 0;
-    ButtonHistory history{};
-    int player = 0;
-    std::array<int, 4> buttons{0, 1, 2, 3};  // joystick button numbers for A, B, C, D
-    bool present = false;
+// Which set of keys a key belongs to and the bits it stands for.
+struct KeyAction {
+    int keyboard = 0;
+    int bits = 0;
 };
 
 class InputState {
 public:
-    // Reads the JoyPad sections of the settings file and detects the pads.
-    explicit InputState(Platform& platform, const std::string& settingsPath = "./setting.ini");
+    // Takes the JoyPad sections of the settings and detects the pads.
+    InputState(Platform& platform, const Settings& settings);
+    // The same with the settings file read here.
+    explicit InputState(Platform& platform, const std::string& settingsPath = kSettingsPath);
 
     // Sets (down) or clears the keyboard's bits; called between steps.
     void setKey(bool down, int bits);
+    void setKeyboardKey(int keyboard, bool down, int bits);
+    void setKey(Key key, bool down);
+
+    // Enter and Space confirm (as BTN_A for player 0) everywhere but in a
+    // running game, where Enter pauses and Space does nothing.
+    void setConfirmKeysActive(bool active) { confirmKeysActive_ = active; }
 
     // Samples keyboard and pads once per frame.
     void update();
 
-    // Takes the frame's bits from a replay instead of the keyboard and pads.
+    // Takes the frame's bits from a replay instead of the keyboards and pads.
     void playBack(const RawButtons& raw) { apply(raw); }
-    // Continues from a recorded carry: history, frame count and pad players.
+    // Continues from a recorded carry: histories, frame count and pads.
     void resume(const InputCarry& carry);
 
     // The bits the last update took, and the carry it started from.
@@ -78,30 +113,35 @@ public:
     const InputCarry& carriedIn() const { return carriedIn_; }
 
     int query(int player, InputQuery kind) const;
+    // The command bits of the keyboard and of every pad, of the given kind.
+    int commands(InputQuery kind) const;
 
     const PadState& pad(int id) const { return pads_[id]; }
+    const KeyboardState& keyboard(int index) const { return keyboards_[index]; }
     int frameCount() const { return frameCount_; }
 
 private:
-    void loadPadSettings(const std::string& settingsPath);
+    void loadPadSettings(const Settings& settings);
     void detectPads();
     RawButtons sample();
     void apply(const RawButtons& raw);
     InputCarry carry() const;
     void updatePad(int id, int held);
+    void updateKeyboard(KeyboardState& keys);
+    bool padPlaysFor(int player) const;
 
     Platform* platform_;
     std::array<PadState, kMaxPads> pads_{};
     int frameCount_ = 0;
-    int keyHeld_ = 0;
-    int keyPressed_ = 0;
-    int keyRepeat_ = 0;
-    ButtonHistory keyHistory_{};
+    std::array<KeyboardState, kKeyboards> keyboards_{};
+    int padGeneration_ = 0;
+    bool confirmKeysActive_ = true;
     RawButtons lastRaw_{};
     InputCarry carriedIn_{};
 };
 
-// The button bit a key stands for; 0 for Escape.
+// The button bit one of player 0's eight keys stands for; 0 for the others.
 int buttonForKey(Key key);
+KeyAction keyAction(Key key);
 
 }  // namespace morvane

@@ -5,13 +5,7 @@ namespace morvane {
 void HeadlessPlatform::pushKey(Key key, bool down) { pendingKeys_.push_back({key, down}); }
 
 void HeadlessPlatform::pumpEvents(KeyListener& listener) {
-    for (const KeyEvent& event : pendingKeys_) {
-        if (event.key == Key::Escape) {
-            if (!event.down) quit_ = true;
-            continue;
-        }
-        listener.onKey(event.key, event.down);
-    }
+    for (const KeyEvent& event : pendingKeys_) listener.onKey(event.key, event.down);
     pendingKeys_.clear();
 }
 
@@ -23,6 +17,12 @@ std::optional<PadReading> HeadlessPlatform::readPad(int id) {
 void HeadlessPlatform::present(const std::uint32_t* frame) {
     lastFrame_.assign(frame, frame + kFrameWidth * kFrameHeight);
     ++presented_;
+}
+
+void HeadlessPlatform::playMusic(MusicTrack track, int fadeFrames) {
+    if (track == music_) return;
+    music_ = track;
+    musicChanges_.push_back({presented_ + 1, track, fadeFrames});
 }
 
 }  // namespace morvane

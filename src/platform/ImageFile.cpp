@@ -3,10 +3,30 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <fstream>
+
+#include "core/BmpHeader.h"
 
 namespace morvane {
 
+namespace {
+
+std::optional<std::string> headerProblem(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return "cannot be opened";
+    std::string start(kBmpHeaderBytes, '\0');
+    file.read(start.data(), static_cast<std::streamsize>(start.size()));
+    start.resize(static_cast<std::size_t>(file.gcount()));
+    return bmpHeaderProblem(start);
+}
+
+}  // namespace
+
 std::optional<Image> decodeBmpFile(const std::string& path, std::string& error) {
+    if (std::optional<std::string> problem = headerProblem(path)) {
+        error = *problem;
+        return std::nullopt;
+    }
     SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
     if (loaded == nullptr) {
         error = SDL_GetError();

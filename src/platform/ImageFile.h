@@ -10,7 +10,8 @@
 namespace morvane {
 
 // The decoded image with every pixel opaque, or nothing when the file cannot
-// be read or is not a BMP the decoder understands; `error` then says why.
+// be read, claims a picture larger than kMaxImageSide on a side, or is not a
+// BMP the decoder understands; `error` then says why.
 std::optional<Image> decodeBmpFile(const std::string& path, std::string& error);
 
 bool fileExists(const std::string& path);

@@ -6,10 +6,35 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/SoundCue.h"
+
 namespace morvane {
 
-// The keys the game listens to: the eight button keys and Escape.
-enum class Key { Up, Down, Left, Right, Z, X, C, V, Escape };
+// What a key does in the game, whichever physical key is bound to it: the
+// eight button keys of player 0 (named after their default keys), Escape,
+// pause, the two extra confirm keys, and the second keyboard player's eight.
+enum class Key {
+    Up,
+    Down,
+    Left,
+    Right,
+    Z,
+    X,
+    C,
+    V,
+    Escape,
+    Pause,
+    Enter,
+    Space,
+    Up2,
+    Down2,
+    Left2,
+    Right2,
+    A2,
+    B2,
+    C2,
+    D2,
+};
 
 // Receives the key transitions that the platform collects between steps.
 class KeyListener {
@@ -19,11 +44,16 @@ public:
 };
 
 // One joystick read: axes in 0..65535 (centre near 32767), bit n of the mask
-// is button n.
+// is button n. Hats add direction bits (BTN_UP..BTN_RIGHT). A device that SDL
+// knows as a game controller also reports its named buttons already turned
+// into the game's bits (D-pad, A B X Y, Start as CMD_PAUSE).
 struct PadReading {
     int x = 32767;
     int y = 32767;
     std::uint32_t buttons = 0;
+    int hatDirections = 0;
+    bool controller = false;
+    int controllerBits = 0;
 };
 
 inline constexpr int kMaxPads = 4;
@@ -34,8 +64,8 @@ class Platform {
 public:
     virtual ~Platform() = default;
 
-    // Hands every waiting event to the listener; a close or an Escape release
-    // becomes a quit request.
+    // Hands every waiting key event to the listener (Escape included: the
+    // game decides what it means); closing the window becomes a quit request.
     virtual void pumpEvents(KeyListener& listener) = 0;
     virtual bool hasFocus() const = 0;
     virtual bool quitRequested() const = 0;
@@ -45,13 +75,23 @@ public:
     virtual std::uint32_t tickCount() const = 0;
 
     // Joysticks: how many ids the system supports, whether one answers, and a
-    // read that may fail.
+    // read that may fail. The generation changes whenever a pad is plugged in
+    // or out, so the input state knows when to look again.
     virtual int padSlots() const = 0;
+    virtual int padGeneration() const { return 0; }
     virtual bool padAnswers(int id) const = 0;
     virtual std::optional<PadReading> readPad(int id) = 0;
 
     // Shows a finished 320x240 frame of 0xAARRGGBB pixels.
     virtual void present(const std::uint32_t* frame) = 0;
+
+    // Sound. Requests never fail and never change the game; a platform
+    // without sound ignores them. The music track loops until another is
+    // asked for, and asking again for the playing track changes nothing; a
+    // change fades over fadeFrames frames, the length of the screen fade it
+    // goes with.
+    virtual void playSound(const SoundCue& /*cue*/) {}
+    virtual void playMusic(MusicTrack /*track*/, int /*fadeFrames*/) {}
 };
 
 }  // namespace morvane

@@ -2,8 +2,15 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
+#include <utility>
+
+#include "input/Buttons.h"
+
+#include "platform/SdlPresenter.h"
 
 namespace morvane {
 
@@ -11,20 +18,35 @@ namespace {
 
 constexpr int kAxisOffset = 32768;  // SDL axes run -32768..32767; the game expects 0..65535
 constexpr int kMaxButtons = 32;
+constexpr const char* kControllerMappingsFile = "gamecontrollerdb.txt";
+constexpr SDL_Keycode kMuteKey = SDLK_m;  // mutes and unmutes all sound
 
-std::optional<Key> keyFor(SDL_Keycode code) {
-    switch (code) {
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_z: return Key::Z;
-        case SDLK_x: return Key::X;
-        case SDLK_c: return Key::C;
-        case SDLK_v: return Key::V;
-        case SDLK_ESCAPE: return Key::Escape;
-        default: return std::nullopt;
-    }
+// A game controller's named buttons as the game's bits.
+constexpr std::pair<SDL_GameControllerButton, int> kControllerButtons[] = {
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, BTN_UP},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, BTN_DOWN},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, BTN_LEFT},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, BTN_RIGHT},
+    {SDL_CONTROLLER_BUTTON_A, BTN_A},
+    {SDL_CONTROLLER_BUTTON_B, BTN_B},
+    {SDL_CONTROLLER_BUTTON_X, BTN_C},
+    {SDL_CONTROLLER_BUTTON_Y, BTN_D},
+    {SDL_CONTROLLER_BUTTON_START, CMD_PAUSE},
+};
+
+int controllerBit(int button) {
+    for (const auto& [named, bit] : kControllerButtons)
+        if (named == button) return bit;
+    return 0;
+}
+
+int hatBits(Uint8 hat) {
+    int bits = 0;
+    if ((hat & SDL_HAT_UP) != 0) bits |= BTN_UP;
+    if ((hat & SDL_HAT_DOWN) != 0) bits |= BTN_DOWN;
+    if ((hat & SDL_HAT_LEFT) != 0) bits |= BTN_LEFT;
+    if ((hat & SDL_HAT_RIGHT) != 0) bits |= BTN_RIGHT;
+    return bits;
 }
 
 // Vsync alone keeps time only where the display really runs at 60 Hz.
@@ -34,19 +56,59 @@ bool displayRunsAt60Hz() {
     return mode.refresh_rate >= 59 && mode.refresh_rate <= 61;
 }
 
+// SDL falls back to drivers that draw nowhere when no display answers; the
+// game would then run unseen and never end. They stay usable when asked for
+// by name.
+void requireDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    const bool drawsNowhere =
+        driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (!drawsNowhere || (chosen != nullptr && chosen[0] != '\0')) return;
+    SDL_Quit();
+    throw std::runtime_error(
+        "no display to open the window on (is DISPLAY or WAYLAND_DISPLAY set?); "
+        "SDL_VIDEODRIVER chooses a video driver by name");
+}
+
+// The largest zoom whose window (with its frame) fits the desktop's usable
+// area; a window bigger than the screen could not be seen whole.
+int fittedZoom(int zoom) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return zoomThatFits(zoom, kFrameWidth, kFrameHeight);
+    return zoomThatFits(zoom, usable.w, usable.h);
+}
+
 [[noreturn]] void fail(const char* what) { throw std::runtime_error(std::string(what) + ": " + SDL_GetError()); }
+
+// The window's icon from the run folder; without the file the window simply
+// has none. Black is clear, as in every image of the game.
+void setWindowIcon(SDL_Window* window) {
+    SDL_Surface* icon = SDL_LoadBMP("./image/icon.bmp");
+    if (icon == nullptr) return;
+    SDL_SetColorKey(icon, SDL_TRUE, SDL_MapRGB(icon->format, 0, 0, 0));
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
 
 }  // namespace
 
-SdlPlatform::SdlPlatform(const WindowOptions& options) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) != 0) fail("cannot start SDL");
+SdlPlatform::SdlPlatform(const WindowOptions& options, KeyBindings keys, const SoundOptions& sound)
+    : keys_(std::move(keys)) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) != 0) fail("cannot start SDL");
+    requireDisplay();
     createWindow(options);
-    openJoysticks();
+    loadControllerMappings();
+    // Devices present at start take the slots in SDL's order; the "added"
+    // events SDL then sends for them find them open already.
+    const int count = SDL_NumJoysticks();
+    for (int device = 0; device < count; ++device) openPad(device);
+    audio_ = std::make_unique<SdlAudio>(sound);
 }
 
 SdlPlatform::~SdlPlatform() {
-    for (SDL_Joystick* joystick : joysticks_)
-        if (joystick != nullptr) SDL_JoystickClose(joystick);
+    audio_.reset();
+    for (PadSlot& pad : pads_) closePad(pad.instance);
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -54,32 +116,93 @@ SdlPlatform::~SdlPlatform() {
 }
 
 void SdlPlatform::createWindow(const WindowOptions& options) {
-    const int zoom = options.zoom;
-    const Uint32 flags = options.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+    const int zoom = options.fullScreen ? 1 : fittedZoom(options.zoom);
+    const Uint32 flags = options.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE;
     window_ = SDL_CreateWindow("Morvane", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, zoom * kFrameWidth,
                                zoom * kFrameHeight, flags);
     if (window_ == nullptr) fail("cannot open the window");
+    setWindowIcon(window_);
+    SDL_SetWindowMinimumSize(window_, kFrameWidth, kFrameHeight);
     if (options.fullScreen) SDL_ShowCursor(SDL_DISABLE);
 
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     vsyncPaces_ = displayRunsAt60Hz();
-    const Uint32 vsync = vsyncPaces_ ? SDL_RENDERER_PRESENTVSYNC : 0;
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
-    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    renderer_ = createFrameRenderer(window_, vsyncPaces_);
     if (renderer_ == nullptr) fail("cannot draw into the window");
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) != 0 || (info.flags & SDL_RENDERER_PRESENTVSYNC) == 0)
         vsyncPaces_ = false;
-    // Letterboxes the 4:3 frame on any window or screen shape.
+    // Letterboxes the 4:3 frame on any window or screen shape. A window that
+    // the player resizes shows whole multiples of the frame, so every game
+    // pixel stays the same size; the full screen fills its height.
     SDL_RenderSetLogicalSize(renderer_, kFrameWidth, kFrameHeight);
+    if (!options.fullScreen) SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
     texture_ =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kFrameWidth, kFrameHeight);
     if (texture_ == nullptr) fail("cannot create the frame texture");
 }
 
-void SdlPlatform::openJoysticks() {
-    const int count = SDL_NumJoysticks();
-    for (int id = 0; id < kMaxPads && id < count; ++id) joysticks_[id] = SDL_JoystickOpen(id);
+// SDL knows many controllers already; a gamecontrollerdb.txt in the game's
+// folder, or beside the program, adds more.
+void SdlPlatform::loadControllerMappings() {
+    SDL_GameControllerAddMappingsFromFile(kControllerMappingsFile);
+    if (char* base = SDL_GetBasePath()) {
+        SDL_GameControllerAddMappingsFromFile((std::string(base) + kControllerMappingsFile).c_str());
+        SDL_free(base);
+    }
+}
+
+void SdlPlatform::openPad(int deviceIndex) {
+    const SDL_JoystickID instance = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    if (instance < 0 || padWithInstance(instance) != nullptr) return;
+    PadSlot* free = padWithInstance(-1);
+    if (free == nullptr) return;
+    PadSlot pad;
+    if (SDL_IsGameController(deviceIndex)) {
+        pad.controller = SDL_GameControllerOpen(deviceIndex);
+        if (pad.controller != nullptr) pad.joystick = SDL_GameControllerGetJoystick(pad.controller);
+    } else {
+        pad.joystick = SDL_JoystickOpen(deviceIndex);
+    }
+    if (pad.joystick == nullptr) return;
+    pad.instance = instance;
+    *free = pad;
+    ++padGeneration_;
+}
+
+void SdlPlatform::closePad(std::int32_t instance) {
+    PadSlot* pad = instance < 0 ? nullptr : padWithInstance(instance);
+    if (pad == nullptr) return;
+    if (pad->controller != nullptr) {
+        SDL_GameControllerClose(pad->controller);
+    } else {
+        SDL_JoystickClose(pad->joystick);
+    }
+    *pad = PadSlot{};
+    ++padGeneration_;
+}
+
+SdlPlatform::PadSlot* SdlPlatform::padWithInstance(std::int32_t instance) {
+    for (PadSlot& pad : pads_)
+        if (pad.instance == instance) return &pad;
+    return nullptr;
+}
+
+void SdlPlatform::handlePadEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_JOYDEVICEADDED: openPad(event.jdevice.which); break;
+        case SDL_JOYDEVICEREMOVED: closePad(event.jdevice.which); break;
+        case SDL_JOYBUTTONDOWN:
+            if (PadSlot* pad = padWithInstance(event.jbutton.which);
+                pad != nullptr && event.jbutton.button < kMaxButtons)
+                pad->latchedButtons |= 1u << event.jbutton.button;
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (PadSlot* pad = padWithInstance(event.cbutton.which))
+                pad->latchedControllerBits |= controllerBit(event.cbutton.button);
+            break;
+        default: break;
+    }
 }
 
 void SdlPlatform::pumpEvents(KeyListener& listener) {
@@ -87,16 +210,15 @@ void SdlPlatform::pumpEvents(KeyListener& listener) {
     while (SDL_PollEvent(&event) != 0) {
         if (event.type == SDL_QUIT) {
             quit_ = true;
+        } else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == kMuteKey) {
+            if (event.key.repeat == 0) audio_->toggleMute();
         } else if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
-            const std::optional<Key> key = keyFor(event.key.keysym.sym);
-            if (!key) continue;
-            const bool down = event.type == SDL_KEYDOWN;
-            // Escape ends the game when it is let go, not when it goes down.
-            if (*key == Key::Escape) {
-                if (!down) quit_ = true;
-            } else {
-                listener.onKey(*key, down);
-            }
+            // The system's own repeats of a held key change nothing.
+            if (event.key.repeat != 0) continue;
+            if (const std::optional<Key> key = keys_.keyFor(event.key.keysym.scancode))
+                listener.onKey(*key, event.type == SDL_KEYDOWN);
+        } else {
+            handlePadEvent(event);
         }
     }
 }
@@ -108,18 +230,33 @@ std::uint32_t SdlPlatform::tickCount() const { return SDL_GetTicks(); }
 int SdlPlatform::padSlots() const { return kMaxPads; }
 
 bool SdlPlatform::padAnswers(int id) const {
-    return id >= 0 && id < kMaxPads && joysticks_[id] != nullptr && SDL_JoystickGetAttached(joysticks_[id]);
+    return id >= 0 && id < kMaxPads && pads_[id].joystick != nullptr && SDL_JoystickGetAttached(pads_[id].joystick);
 }
 
 std::optional<PadReading> SdlPlatform::readPad(int id) {
     if (!padAnswers(id)) return std::nullopt;
-    SDL_Joystick* joystick = joysticks_[id];
+    PadSlot& pad = pads_[id];
+    SDL_Joystick* joystick = pad.joystick;
     PadReading reading;
-    reading.x = SDL_JoystickGetAxis(joystick, 0) + kAxisOffset;
-    reading.y = SDL_JoystickGetAxis(joystick, 1) + kAxisOffset;
+    if (pad.controller != nullptr) {
+        reading.controller = true;
+        reading.x = SDL_GameControllerGetAxis(pad.controller, SDL_CONTROLLER_AXIS_LEFTX) + kAxisOffset;
+        reading.y = SDL_GameControllerGetAxis(pad.controller, SDL_CONTROLLER_AXIS_LEFTY) + kAxisOffset;
+        for (const auto& [button, bit] : kControllerButtons)
+            if (SDL_GameControllerGetButton(pad.controller, button) != 0) reading.controllerBits |= bit;
+        reading.controllerBits |= pad.latchedControllerBits;
+    } else {
+        reading.x = SDL_JoystickGetAxis(joystick, 0) + kAxisOffset;
+        reading.y = SDL_JoystickGetAxis(joystick, 1) + kAxisOffset;
+        const int hats = SDL_JoystickNumHats(joystick);
+        for (int h = 0; h < hats; ++h) reading.hatDirections |= hatBits(SDL_JoystickGetHat(joystick, h));
+    }
     const int buttons = SDL_JoystickNumButtons(joystick);
     for (int b = 0; b < buttons && b < kMaxButtons; ++b)
         if (SDL_JoystickGetButton(joystick, b) != 0) reading.buttons |= 1u << b;
+    reading.buttons |= pad.latchedButtons;
+    pad.latchedButtons = 0;
+    pad.latchedControllerBits = 0;
     return reading;
 }
 

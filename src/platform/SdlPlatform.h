@@ -1,26 +1,37 @@
 // The real platform: an SDL window showing the 320x240 frame scaled with
-// nearest-neighbour pixels (zoom * 320 x zoom * 240, or the desktop in full
-// screen with the aspect kept), the keyboard, joysticks and the clock.
+// nearest-neighbour pixels (zoom * 320 x zoom * 240, fitted to the desktop and
+// resizable, or the desktop in full screen with the aspect kept), the
+// keyboard by key position, joysticks and game controllers (plugged in at any
+// time), and the clock.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "platform/KeyBindings.h"
 #include "platform/Platform.h"
+#include "platform/SdlAudio.h"
+#include "platform/SoundOptions.h"
 #include "platform/WindowOptions.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct _SDL_Joystick;
+struct _SDL_GameController;
+union SDL_Event;
 
 namespace morvane {
 
 class SdlPlatform : public Platform {
 public:
-    // Throws std::runtime_error with SDL's reason when no window can be made.
-    explicit SdlPlatform(const WindowOptions& options);
+    // Throws std::runtime_error with SDL's reason when no window can be made,
+    // and when no display answers: SDL's offscreen and dummy drivers are used
+    // only when SDL_VIDEODRIVER names one. Sound is optional: without a
+    // device the game plays silent.
+    SdlPlatform(const WindowOptions& options, KeyBindings keys, const SoundOptions& sound = {});
     ~SdlPlatform() override;
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
@@ -34,20 +45,41 @@ public:
     void requestQuit() override { quit_ = true; }
     std::uint32_t tickCount() const override;
     int padSlots() const override;
+    int padGeneration() const override { return padGeneration_; }
     bool padAnswers(int id) const override;
     std::optional<PadReading> readPad(int id) override;
     void present(const std::uint32_t* frame) override;
+    void playSound(const SoundCue& cue) override { audio_->play(cue); }
+    void playMusic(MusicTrack track, int fadeFrames) override { audio_->playMusic(track, fadeFrames); }
 
 private:
+    // One pad slot: a plain joystick, or a game controller with its joystick.
+    // Buttons that went down since the last read are latched, so a tap
+    // between two reads still shows.
+    struct PadSlot {
+        _SDL_Joystick* joystick = nullptr;
+        _SDL_GameController* controller = nullptr;
+        std::int32_t instance = -1;
+        std::uint32_t latchedButtons = 0;
+        int latchedControllerBits = 0;
+    };
+
     void createWindow(const WindowOptions& options);
-    void openJoysticks();
+    void loadControllerMappings();
+    void openPad(int deviceIndex);
+    void closePad(std::int32_t instance);
+    void handlePadEvent(const SDL_Event& event);
+    PadSlot* padWithInstance(std::int32_t instance);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
-    std::array<_SDL_Joystick*, kMaxPads> joysticks_{};
+    KeyBindings keys_;
+    std::array<PadSlot, kMaxPads> pads_{};
+    int padGeneration_ = 0;
     bool vsyncPaces_ = false;
     bool quit_ = false;
+    std::unique_ptr<SdlAudio> audio_;
 };
 
 }  // namespace morvane

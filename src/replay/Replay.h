@@ -1,5 +1,5 @@
 // A recorded game in memory: where it started (generator, tick count, input
-// carry), what came out of it, and the raw button bits of every frame. The
+// carry), what came out of it, and the raw input of every frame. The
 // file format lives in ReplayFile; recording and playback work on this.
 #pragma once
 
@@ -37,6 +37,15 @@ struct BoardCarry {
     bool operator==(const BoardCarry&) const = default;
 };
 
+// One frame of the input state. In a frame the pause held, the game stood
+// still while the input went on: playback updates the input and steps nothing.
+struct ReplayFrame {
+    RawButtons input;
+    bool sceneHeld = false;
+
+    bool operator==(const ReplayFrame&) const = default;
+};
+
 struct Replay {
     ReplayKind kind = ReplayKind::Normal;
     std::uint16_t gameVersion = 0;
@@ -45,9 +54,9 @@ struct Replay {
     std::uint64_t rulesHash = 0;     // of the rule files the game was played with
     std::int64_t date = 0;           // seconds since 1970-01-01 UTC
     ReplayOutcome outcome;
-    InputCarry carry;                // the input state the first recorded frame started from
-    BoardCarry board;                // the single-player board before the first piece was drawn
-    std::vector<RawButtons> frames;  // one per recorded frame
+    InputCarry carry;                 // the input state the first recorded frame started from
+    BoardCarry board;                 // the single-player board before the first piece was drawn
+    std::vector<ReplayFrame> frames;  // one per recorded frame
 
     bool operator==(const Replay&) const = default;
 };

@@ -4,14 +4,18 @@
 //   u32 generator state before the first piece, u32 seed tick count
 //   u64 rule files hash, i64 date (seconds since 1970 UTC)
 //   i32 score, i32 level, i32 time (frames), 4 x u8 versus wins
-//   i32 input frame count; per source (keyboard, pads 0..3):
-//       u8 present, u8 player, u8 held, 15 x u8 history
+//   i32 input frame count; per set of keys (2): 15 x u16 history;
+//   per pad (4): u8 present, u8 player, u16 held, 15 x u16 history
 //   board carry: 10 x (i32 kind, i32 rolls), i32 gravity timer, i32 lock timer
 //   u32 frame count, u32 bytes of runs
-//   runs: varint length, then one byte per present source
+//   runs: varint length, u8 flags (bits 0-3 pads present, bit 4 held by the
+//       pause), u8 mask of the values that are not 0, then those as varints
+//       in this order: both key sets' held bits, both key sets' downs, the
+//       held bits of pads 0..3
 //   u32 checksum: the low half of FNV-1a 64 over every byte before it
 #include "replay/ReplayFile.h"
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -36,30 +40,39 @@ std::uint32_t playerByte(int player) {
     return player >= 0 && player < static_cast<int>(kNoPlayer) ? static_cast<std::uint32_t>(player) : kNoPlayer;
 }
 
+void writeHistory(ByteWriter& out, const ButtonHistory& history) {
+    for (const int bits : history) out.u16(static_cast<std::uint32_t>(bits));
+}
+
+void readHistory(ByteReader& in, ButtonHistory& history) {
+    for (int& bits : history) bits = in.u16();
+}
+
 void writeCarry(ByteWriter& out, const InputCarry& carry) {
     out.i32(carry.frameCount);
-    for (const SourceCarry& source : carry.sources) {
-        out.u8(source.present ? 1 : 0);
-        out.u8(playerByte(source.player));
-        out.u8(static_cast<std::uint32_t>(source.held));
-        for (const int bits : source.history) out.u8(static_cast<std::uint32_t>(bits));
+    for (const ButtonHistory& history : carry.keyHistory) writeHistory(out, history);
+    for (const SourceCarry& pad : carry.pads) {
+        out.u8(pad.present ? 1 : 0);
+        out.u8(playerByte(pad.player));
+        out.u16(static_cast<std::uint32_t>(pad.held));
+        writeHistory(out, pad.history);
     }
 }
 
 // False when a value is out of its range.
 bool readCarry(ByteReader& in, InputCarry& carry) {
-    bool sound = true;
     carry.frameCount = in.i32();
-    sound = carry.frameCount >= 0;
-    for (SourceCarry& source : carry.sources) {
+    bool sound = carry.frameCount >= 0;
+    for (ButtonHistory& history : carry.keyHistory) readHistory(in, history);
+    for (SourceCarry& pad : carry.pads) {
         const std::uint8_t present = in.u8();
         sound = sound && present <= 1;
-        source.present = present == 1;
-        source.player = in.u8();
-        source.held = in.u8();
-        for (int& bits : source.history) bits = in.u8();
+        pad.present = present == 1;
+        pad.player = in.u8();
+        pad.held = in.u16();
+        readHistory(in, pad.history);
     }
-    return sound && carry.sources[kKeyboardSource].present;
+    return sound;
 }
 
 void writeBoard(ByteWriter& out, const BoardCarry& board) {
@@ -85,15 +98,35 @@ bool readBoard(ByteReader& in, BoardCarry& board) {
     return sound && board.gravityTimer >= 0 && board.lockTimer >= 0;
 }
 
-// Only the sources that were present are stored: the others never hold bits.
+constexpr std::uint32_t kHeldByPause = 1u << kMaxPads;
+constexpr std::uint64_t kMaxBits = 0xFFFF;
+
+// The values of one frame in the order of the runs' mask bits: both key
+// sets' held bits, both key sets' downs, then pads 0..3.
+constexpr int kFrameValues = 2 * kKeyboards + kMaxPads;
+
+std::array<std::uint16_t*, kFrameValues> frameValues(RawButtons& raw) {
+    return {&raw.keysHeld[0], &raw.keysHeld[1], &raw.keysDown[0], &raw.keysDown[1],
+            &raw.padHeld[0],  &raw.padHeld[1],  &raw.padHeld[2],  &raw.padHeld[3]};
+}
+
+// Most values of a frame are 0 (keys not used, pads absent): only the others
+// are stored, after a byte that says which they are.
 void writeRuns(ByteWriter& out, const Replay& replay) {
-    const std::vector<RawButtons>& frames = replay.frames;
+    const std::vector<ReplayFrame>& frames = replay.frames;
     for (std::size_t start = 0; start < frames.size();) {
         std::size_t end = start + 1;
         while (end < frames.size() && frames[end] == frames[start]) ++end;
         out.varint(end - start);
-        for (int s = 0; s < kInputSources; ++s)
-            if (replay.carry.sources[s].present) out.u8(frames[start][s]);
+        RawButtons raw = frames[start].input;
+        out.u8(raw.padsPresent | (frames[start].sceneHeld ? kHeldByPause : 0));
+        const std::array<std::uint16_t*, kFrameValues> values = frameValues(raw);
+        std::uint32_t mask = 0;
+        for (int v = 0; v < kFrameValues; ++v)
+            if (*values[v] != 0) mask |= 1u << v;
+        out.u8(mask);
+        for (int v = 0; v < kFrameValues; ++v)
+            if (*values[v] != 0) out.varint(*values[v]);
         start = end;
     }
 }
@@ -103,11 +136,24 @@ bool readRuns(std::string_view runs, std::uint32_t frameCount, Replay& replay) {
     replay.frames.reserve(frameCount);
     while (in.remaining() > 0) {
         const std::uint64_t length = in.varint();
-        RawButtons raw{};
-        for (int s = 0; s < kInputSources; ++s)
-            if (replay.carry.sources[s].present) raw[s] = in.u8();
-        if (in.overran() || length == 0 || length > frameCount - replay.frames.size()) return false;
-        replay.frames.insert(replay.frames.end(), length, raw);
+        const std::uint8_t flags = in.u8();
+        const std::uint8_t mask = in.u8();
+        ReplayFrame frame;
+        frame.sceneHeld = (flags & kHeldByPause) != 0;
+        RawButtons& raw = frame.input;
+        raw.padsPresent = static_cast<std::uint8_t>(flags & (kHeldByPause - 1));
+        bool sound = flags <= (kHeldByPause | (kHeldByPause - 1));
+        const std::array<std::uint16_t*, kFrameValues> values = frameValues(raw);
+        for (int v = 0; v < kFrameValues; ++v) {
+            if ((mask & (1u << v)) == 0) continue;
+            const std::uint64_t value = in.varint();
+            sound = sound && value != 0 && value <= kMaxBits;
+            *values[v] = static_cast<std::uint16_t>(value);
+        }
+        // A pad that is not there holds nothing.
+        sound = sound && (mask >> (2 * kKeyboards) & ~raw.padsPresent) == 0;
+        if (!sound || in.overran() || length == 0 || length > frameCount - replay.frames.size()) return false;
+        replay.frames.insert(replay.frames.end(), length, frame);
     }
     return replay.frames.size() == frameCount;
 }

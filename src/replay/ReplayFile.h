@@ -13,7 +13,7 @@
 
 namespace morvane {
 
-inline constexpr std::uint16_t kReplayFormatVersion = 1;
+inline constexpr std::uint16_t kReplayFormatVersion = 2;
 inline constexpr std::uint16_t kGameVersion = 1;  // the game release that wrote a file
 // More than two days of play: a header that claims more frames is damaged.
 inline constexpr std::uint32_t kMaxReplayFrames = 60u * 60 * 60 * 50;

@@ -1,6 +1,6 @@
 #include "replay/ReplayPlayer.h"
 
-#include <algorithm>
+#include <vector>
 
 #include "single/SingleGameScene.h"
 #include "versus/VersusScene.h"
@@ -52,14 +52,30 @@ void ReplayPlayer::step() {
         input_.resume(replay_.carry);
         started_ = true;
     }
-    if (started_) {
-        const bool recorded = nextFrame_ < replay_.frames.size();
-        input_.playBack(recorded ? replay_.frames[nextFrame_++] : RawButtons{});
-        if (!recorded) ++framesPastEnd_;
-    }
+    if (started_) playBackFrame();
+    // As the game loop does before every scene update.
+    input_.setConfirmKeysActive(!scene_->running());
     scene_->update();
     ++framesPlayed_;
     ended_ = gameOver() || platform_.quitRequested() || framesPastEnd_ > kMaxFramesPastEnd;
+}
+
+// The frames the pause held pass through the input alone, as they did in the
+// game; then comes the frame the scene steps in. Past the recorded frames
+// nothing is held and the pads stay as they were.
+void ReplayPlayer::playBackFrame() {
+    const std::vector<ReplayFrame>& frames = replay_.frames;
+    for (; nextFrame_ < frames.size() && frames[nextFrame_].sceneHeld; ++nextFrame_)
+        input_.playBack(frames[nextFrame_].input);
+    if (nextFrame_ < frames.size()) {
+        input_.playBack(frames[nextFrame_++].input);
+        ++sceneFramesPlayed_;
+        return;
+    }
+    RawButtons idle;
+    idle.padsPresent = input_.lastRaw().padsPresent;
+    input_.playBack(idle);
+    ++framesPastEnd_;
 }
 
 // The recording of a single game ends once its result has shown; a versus
@@ -80,7 +96,7 @@ ReplayOutcome ReplayPlayer::outcome() const {
     ReplayOutcome outcome;
     if (replay_.kind == ReplayKind::Versus) {
         const auto& versus = static_cast<const VersusScene&>(*scene_);
-        outcome.time = static_cast<std::int32_t>(std::min<std::size_t>(nextFrame_, replay_.frames.size()));
+        outcome.time = sceneFramesPlayed_;
         for (int slot = 0; slot < kVersusSlotCount; ++slot)
             outcome.wins[slot] = static_cast<std::uint8_t>(versus.players[slot].wins);
         return outcome;

@@ -38,6 +38,7 @@ public:
 
 private:
     bool recordingStartsNow() const;
+    void playBackFrame();
     bool gameOver() const;
 
     Replay replay_;
@@ -50,6 +51,7 @@ private:
     bool started_ = false;
     bool ended_ = false;
     int framesPlayed_ = 0;
+    std::int32_t sceneFramesPlayed_ = 0;  // recorded frames the scene stepped in
     int framesPastEnd_ = 0;
 };
 

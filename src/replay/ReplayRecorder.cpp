@@ -10,6 +10,7 @@ void ReplayRecorder::start(std::uint32_t randomBefore, std::uint32_t seedTicks, 
     recording_ = enabled_;
     if (!recording_) return;
     replay_ = Replay{};
+    steppedFrames_ = 0;
     replay_.randomBefore = randomBefore;
     replay_.seedTicks = seedTicks;
     replay_.carry = carry;
@@ -17,7 +18,13 @@ void ReplayRecorder::start(std::uint32_t randomBefore, std::uint32_t seedTicks, 
 }
 
 void ReplayRecorder::capture(const RawButtons& raw) {
-    if (recording_) replay_.frames.push_back(raw);
+    if (!recording_) return;
+    replay_.frames.push_back({raw, false});
+    ++steppedFrames_;
+}
+
+void ReplayRecorder::captureHeld(const RawButtons& raw) {
+    if (recording_) replay_.frames.push_back({raw, true});
 }
 
 void ReplayRecorder::finish(ReplayKind kind, const ReplayOutcome& outcome) {

@@ -1,5 +1,6 @@
 // Collects one game's replay while it is played: the scene says where the
-// game starts and ends, and hands over the raw bits of every frame between.
+// game starts and ends, and hands over the raw input of every frame between,
+// the frames the pause held included.
 #pragma once
 
 #include <optional>
@@ -17,13 +18,15 @@ public:
     // state this frame's update started from.
     void start(std::uint32_t randomBefore, std::uint32_t seedTicks, const InputCarry& carry,
                const BoardCarry& board = {});
-    // Adds a frame while recording.
+    // Adds a frame the scene stepped in, or one the pause held it in.
     void capture(const RawButtons& raw);
+    void captureHeld(const RawButtons& raw);
     // Ends the recording; the replay then waits in finished().
     void finish(ReplayKind kind, const ReplayOutcome& outcome);
 
     bool recording() const { return recording_; }
-    std::size_t framesRecorded() const { return replay_.frames.size(); }
+    // The frames the scene stepped in.
+    std::size_t framesRecorded() const { return steppedFrames_; }
     // The last finished game, until the next start.
     const std::optional<Replay>& finished() const { return finished_; }
 
@@ -31,6 +34,7 @@ private:
     bool enabled_ = true;
     bool recording_ = false;
     Replay replay_;
+    std::size_t steppedFrames_ = 0;
     std::optional<Replay> finished_;
 };
 

@@ -24,7 +24,7 @@ bool ReplayViewer::update(const InputState& controls) {
     if (!paused_)
         stepGame();
     else if (!lastPicture_.empty())
-        renderer_->putFrame(lastPicture_.data());
+        renderer_->setFramePixels(lastPicture_);
     drawLabel();
     return (pressed & BTN_A) == 0 && !player_.ended();
 }
@@ -37,7 +37,7 @@ void ReplayViewer::stepGame() {
         if (i > 0) renderer_->beginFrame(true);
         player_.step();
     }
-    lastPicture_.assign(renderer_->frame(), renderer_->frame() + SpriteRenderer::kWidth * SpriteRenderer::kHeight);
+    lastPicture_ = renderer_->framePixels();
 }
 
 void ReplayViewer::drawLabel() {

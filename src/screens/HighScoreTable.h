@@ -1,6 +1,8 @@
 // The ten best single-player results of each mode, kept in memory and in one
 // score file per mode. Each scene that shows or enters results holds its own
-// copy, read from the files when it is built; an insert rewrites all four.
+// copy, read from the files when it is built. An insert saves by merging: it
+// reads the mode's file again under the folder's lock, so that another copy
+// of the game running at the same time keeps the records it saved.
 #pragma once
 
 #include <array>
@@ -29,9 +31,12 @@ public:
     int findRank(int score, GameMode mode) const;
 
     // Moves the entries from place down by one, dropping the tenth, stores the
-    // result at place and rewrites the four files. False when the place or
-    // mode is out of range (nothing changes) or a file could not be written
-    // (the table in memory keeps the new entry).
+    // result at place and rewrites the four files. A file that another process
+    // changed since this table read it is merged instead: the new result goes
+    // where its score ranks among that file's entries (the other modes' files
+    // are left as they are), and the table takes the file's entries. False
+    // when the place or mode is out of range (nothing changes) or a file could
+    // not be written (the table in memory keeps the new entry).
     bool insert(int place, GameMode mode, int score, int level, int time, const char* name);
 
     std::string filePath(GameMode mode) const;
@@ -44,13 +49,12 @@ public:
     std::array<ScoreBlock, kGameModeCount> entries{};  // by GameMode; place 0 the best
 
 private:
-    bool save() const;
+    bool save(int insertedMode, const HighScoreEntry& entry);
+    bool saveMode(int mode, const HighScoreEntry* inserted);
     void loadMode(int mode);
 
     std::string folder_;
-    // A file that exists but could not be read is never replaced: its records
-    // were not seen, so writing it would destroy them.
-    std::array<bool, kGameModeCount> unreadable_{};
+    std::array<ScoreBlock, kGameModeCount> onDisk_{};  // each file's entries when last read or written
     std::vector<ScoreFileProblem> problems_;
     BeforeReplace beforeReplace_;
 };

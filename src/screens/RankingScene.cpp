@@ -18,6 +18,7 @@ constexpr int kSlideOutAfter = 400;  // frames into a page; the slide-out runs u
 constexpr int kFadeOutStart = 3900;  // counter at which the screen ends by itself
 constexpr int kFadeAlphaStep = 5;    // alpha per frame
 constexpr int kShownAlpha = 254;     // the overlay's alpha once the screen is up
+constexpr int kMusicFadeFrames = kShownAlpha / kFadeAlphaStep;  // the menu music comes in with the fade
 constexpr int kWholeImage = 5000;
 constexpr int kCell = 16;         // font16 cells, pixels
 constexpr int kRowTextDy = 25;    // pixels from a row's position to its text
@@ -55,6 +56,7 @@ RankingScene::RankingScene(std::string scoreFolder) : scores(scoreFolder), score
 void RankingScene::update() {
     if (watchReplay()) return;
     const int counter = timer;
+    playMusic(MusicTrack::Title, kMusicFadeFrames);
     drawBackground();
     if (counter < 0) fadeIn();
     if (counter == 0) fadeAlpha = kShownAlpha;
@@ -71,7 +73,10 @@ void RankingScene::update() {
     if (counter >= 0) drawPage(firstEntry);
     moveRows(counter);
     if (counter >= 0) chooseReplay();
-    if (input_->query(0, InputQuery::Pressed) & BTN_A) exitRequested = true;
+    if ((input_->query(0, InputQuery::Pressed) & BTN_A) && !exitRequested) {
+        exitRequested = true;
+        playSound(SoundId::MenuBack);
+    }
     timer = exitRequested || counter >= kFadeOutStart ? fadeOut() : counter + 1;
 }
 

@@ -9,14 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "graphics/Text.h"
 #include "screens/HighScoreEntry.h"
 
 namespace morvane {
 
 inline constexpr int kPlaces = 10;
 inline constexpr int kMaxLevel = 1000;
-// The longest play time the time display can show without overflowing.
-inline constexpr std::int32_t kMaxTimeFrames = 21474836;  // frames at 60 Hz, about 99 hours
 
 using ScoreBlock = std::array<HighScoreEntry, kPlaces>;
 

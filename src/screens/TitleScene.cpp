@@ -40,6 +40,7 @@ void TitleScene::update() {
 }
 
 void TitleScene::slideInPhase() {
+    playMusic(MusicTrack::Title, kFadeFrames);
     if (timer == 0) {
         menuX = 320;
         cursorPos = 240;
@@ -56,6 +57,7 @@ void TitleScene::slideInPhase() {
 }
 
 void TitleScene::menuPhase() {
+    playMusic(MusicTrack::Title, kFadeFrames);
     drawTitlePicture(255);
     choice = runMenu();
     if (timer >= kIdleFrames) choice = kTimeoutChoice;
@@ -68,7 +70,10 @@ void TitleScene::menuPhase() {
     }
 }
 
+// The menu music goes on into the ranking, the window settings and the
+// single-player mode menu, and fades with the picture into versus.
 void TitleScene::leavingPhase() {
+    if (choice != kTimeoutChoice && kItemScenes[choice] == SceneId::Versus) playMusic(MusicTrack::None, kFadeFrames);
     drawTitlePicture(255 - 4 * timer);
     drawLeaving();
     if (timer >= kFadeFrames) request(choice == kTimeoutChoice ? SceneId::Ranking : kItemScenes[choice]);
@@ -95,7 +100,10 @@ int TitleScene::runMenu() {
     if (buttons & BTN_DOWN) ++cursor;
     if (cursor < 0) cursor = kItemCount - 1;
     if (cursor > kItemCount - 1) cursor = 0;
-    return (buttons & BTN_A) ? cursor : kNoChoice;
+    if (buttons & (BTN_UP | BTN_DOWN)) playSound(SoundId::MenuCursor);
+    if (!(buttons & BTN_A)) return kNoChoice;
+    playSound(SoundId::MenuConfirm);
+    return cursor;
 }
 
 void TitleScene::drawLeaving() {

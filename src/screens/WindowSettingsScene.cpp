@@ -79,6 +79,7 @@ void WindowSettingsScene::update() {
 void WindowSettingsScene::moveCursor(int buttons) {
     if (buttons & BTN_UP) --cursor;
     if (buttons & BTN_DOWN) ++cursor;
+    if (buttons & (BTN_UP | BTN_DOWN)) playSound(SoundId::SettingsRow);
     if (cursor >= kRowCount) cursor = 0;
     if (cursor < 0) cursor = kRowCount - 1;
 }
@@ -86,6 +87,7 @@ void WindowSettingsScene::moveCursor(int buttons) {
 void WindowSettingsScene::changeSize(int buttons) {
     if (buttons & BTN_LEFT) --sizeChoice;
     if (buttons & BTN_RIGHT) ++sizeChoice;
+    if (buttons & (BTN_LEFT | BTN_RIGHT)) playSound(SoundId::MenuCursor);
     if (sizeChoice >= kSizeCount) sizeChoice = 0;
     if (sizeChoice < 0) sizeChoice = kSizeCount - 1;
 }
@@ -100,6 +102,7 @@ void WindowSettingsScene::save() const {
 
 // The window is made only at start, so an applied size needs a new start.
 void WindowSettingsScene::finish(bool apply) {
+    playSound(apply ? SoundId::MenuConfirm : SoundId::MenuBack);
     if (apply) {
         save();
         platform_->requestQuit();

@@ -60,15 +60,21 @@ bool SingleGameScene::nameEntry() {
     const int turn = input_->query(0, InputQuery::Repeat);
     if (turn & BTN_LEFT) wheelChar -= 1;
     if (turn & BTN_RIGHT) wheelChar += 1;
+    if (turn & (BTN_LEFT | BTN_RIGHT)) playSound(SoundId::WheelTurn);
     wheelChar = wrapWheel(wheelChar);
     if (!(input_->query(0, InputQuery::Pressed) & BTN_A)) return false;
 
-    if (wheelChar == kWheelEnd) return true;
+    if (wheelChar == kWheelEnd) {
+        playSound(SoundId::WheelEnd);
+        return true;
+    }
     if (wheelChar == kWheelErase) {
+        playSound(SoundId::WheelErase);
         if (nameCursor > 0) nameCursor -= 1;
         name[nameCursor] = ' ';
         return false;
     }
+    playSound(SoundId::WheelEnter);
     if (nameCursor == kNameLength) nameCursor = kNameLength - 1;
     name[nameCursor] = static_cast<char>(wheelChar);
     nameCursor += 1;

@@ -38,12 +38,14 @@ void SingleGameScene::accountLock() {
     if (!board.lockEvent) return;
     board.lockEvent = false;
     fallCount += 1;
+    const int levelBefore = level;
     level += 1;
     if (level % kSectionLevels == 0) level -= 1;
 
     const int rows = board.linesCleared;
     if (rows == 0) {
         combo = 0;
+        if (level != levelBefore && level % kSectionLevels == kSectionLevels - 1) playSound(SoundId::LevelStop);
         return;
     }
     gainPopup = 1;
@@ -53,11 +55,15 @@ void SingleGameScene::accountLock() {
     level += rows;
     if (level % kSectionLevels < (level - rows) % kSectionLevels) enterSection(level / kSectionLevels);
     combo += 1;
-    if (combo >= 2) comboPopup = 1;
+    if (combo >= 2) {
+        comboPopup = 1;
+        playSound(SoundId::Combo, combo);
+    }
     // One grade at most per lock, even past several thresholds.
     if (grade < kTopGrade && score >= rules.grades[grade]) {
         grade += 1;
         gradeFlash = 1;
+        playSound(SoundId::GradeUp);
     }
     lastRows = rows;
     board.linesCleared = 0;
@@ -66,9 +72,11 @@ void SingleGameScene::accountLock() {
 // Section s shows background s + 1; there is no speed row past the ninth, and
 // the board is not stepped again once the level reaches 1000.
 void SingleGameScene::enterSection(int section) {
+    playSound(SoundId::SectionAdvance);
     fader.setImage(texture(IMG_BG00 + section + 1), single::kBackgroundFadeStep);
     if (section <= kLastSpeedSection) board.setSpeed(rules.speedRow(gameMode(), section));
     if (level < kFinalLevel) return;
+    playSound(SoundId::Curtain);
     level = kFinalLevel;
     anim = kClearCurtainFrames;
     enterPhase(SinglePhase::CurtainRise, false);

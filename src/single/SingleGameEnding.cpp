@@ -42,6 +42,9 @@ constexpr int kExitFadeFrames = 32;
 constexpr int kExitFadeStep = 8;   // alpha per frame
 constexpr int kWholeImage = 5000;  // texels: past every image's edge
 
+constexpr int kCurtainMusicFadeFrames = 120;  // the music dies away as the curtain rises
+constexpr int kResultMusicFadeFrames = 60;
+
 constexpr Region curtain(int height) { return {96, 0, 96, height}; }
 
 // The second congratulation line, by mode.
@@ -70,6 +73,7 @@ void SingleGameScene::drawBand(int height) {
 // The board is frozen; the curtain's lower edge stays put while its top edge
 // climbs two pixels per frame.
 void SingleGameScene::curtainRisePhase() {
+    playMusic(MusicTrack::None, kCurtainMusicFadeFrames);
     board.tickFrame();
     drawBackground();
     drawCells();
@@ -81,9 +85,12 @@ void SingleGameScene::curtainRisePhase() {
     if (anim > 0) return;
     enterPhase(SinglePhase::Result, false);
     anim = level == kFinalLevel ? kClearResultFrames : kTopOutResultFrames;
+    // Level 1000 had its fanfare when the section was reached.
+    if (level != kFinalLevel) playSound(SoundId::GameOver);
 }
 
 void SingleGameScene::resultPhase() {
+    playMusic(MusicTrack::Result, kResultMusicFadeFrames);
     drawBackground();
     drawCells();
     drawHud();
@@ -97,6 +104,7 @@ void SingleGameScene::resultPhase() {
         return;
     }
     enterPhase(SinglePhase::NameEntry, false);
+    playSound(SoundId::NewRecord);
     name = {' ', ' ', ' ', '\0'};
     nameCursor = 0;
     wheelChar = kWheelStart;
@@ -118,6 +126,7 @@ void SingleGameScene::drawResultTexts(int font) {
 // The well's cells are hidden behind the curtain; the band grows from the
 // result's height to the full name panel.
 void SingleGameScene::nameEntryPhase() {
+    playMusic(MusicTrack::Result, kResultMusicFadeFrames);
     drawBackground();
     drawHud();
     drawPanel(kFullAlpha, true);
@@ -144,6 +153,7 @@ void SingleGameScene::drawNameEntryTexts() {
 // The curtain slides down out of the well; B hurries the count, and A still
 // continues in the frame the count runs out.
 void SingleGameScene::continuePromptPhase() {
+    playMusic(MusicTrack::Result, kResultMusicFadeFrames);
     drawBackground();
     drawHud();
     drawPanel(kFullAlpha, true);
@@ -152,11 +162,13 @@ void SingleGameScene::continuePromptPhase() {
     anim = static_cast<float>(kCurtainFull - kCurtainPitch * timer);
     drawPanel(kFullAlpha, false);
     drawText(132, 116, renderer_, texture(IMG_FONT), "CONTINUE?");
-    drawTextCells(152, 128, renderer_, texture(IMG_FONT_BIG), kGlyphCell, kGlyphCell, 0, "%d",
-                  9 - timer / kContinueDigitFrames);
+    const int digit = 9 - timer / kContinueDigitFrames;
+    drawTextCells(152, 128, renderer_, texture(IMG_FONT_BIG), kGlyphCell, kGlyphCell, 0, "%d", digit);
+    playContinueTick(digit);
     if (input_->query(0, InputQuery::Held) & BTN_B) timer += kContinueSpeedUp;
     if (timer >= kContinueFrames) enterPhase(SinglePhase::ExitFade, true);
     if (input_->query(0, InputQuery::Pressed) & BTN_A) {
+        playSound(SoundId::MenuConfirm);
         resetBoard();
         fader.setImage(texture(IMG_BG00), kBackgroundFadeStep);
         enterPhase(SinglePhase::NewGame, true);
@@ -164,6 +176,7 @@ void SingleGameScene::continuePromptPhase() {
 }
 
 void SingleGameScene::exitFadePhase() {
+    playMusic(MusicTrack::None, kExitFadeFrames);
     const int alpha = kFullAlpha - kExitFadeStep * timer;
     drawBackground();
     drawRegion(*renderer_, texture(IMG_BLANK), {0, 0, kWholeImage, kWholeImage}, 0, 0, alpha);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/TextureIds.h"
+#include "board/BoardSounds.h"
 #include "core/Random.h"
 #include "graphics/Text.h"
 #include "input/InputState.h"
@@ -97,6 +98,7 @@ void SingleGameScene::setupPhase() {
 }
 
 void SingleGameScene::panelFadeInPhase() {
+    playMusic(MusicTrack::Title, kPanelFadeFrames);
     drawBackground();
     drawPanel(kPanelFadeStep * timer, true);
     if (timer == kPanelFadeFrames) enterPhase(SinglePhase::NewGame, true);
@@ -110,12 +112,14 @@ void SingleGameScene::newGamePhase() {
     recorder.start(randomBeforeReset_, ticks, input_->carriedIn(), boardBeforeReset_);
     score = grade = comboPopup = gradeFlash = gainPopup = 0;
     combo = erased = fallCount = playTime = level = menuCursor = 0;
+    stackHigh = false;
     mode = kNoMode;
     enterPhase(SinglePhase::ModeSelect, false);
     modeSelectPhase();
 }
 
 void SingleGameScene::modeSelectPhase() {
+    playMusic(MusicTrack::Title, kPanelFadeFrames);
     drawBackground();
     drawPanel(kFullAlpha, true);
     drawHud();
@@ -144,7 +148,10 @@ int SingleGameScene::modeMenu() {
     if (buttons & BTN_DOWN) ++menuCursor;
     if (menuCursor < 0) menuCursor = kGameModeCount - 1;
     if (menuCursor > kGameModeCount - 1) menuCursor = 0;
-    return (buttons & BTN_A) ? menuCursor : kNoMode;
+    if (buttons & (BTN_UP | BTN_DOWN)) playSound(SoundId::MenuCursor);
+    if (!(buttons & BTN_A)) return kNoMode;
+    playSound(SoundId::MenuConfirm);
+    return menuCursor;
 }
 
 void SingleGameScene::countDownPhase() {
@@ -157,6 +164,8 @@ void SingleGameScene::countDownPhase() {
         drawCountDownDigit();
     else
         drawStartSign();
+    playCountDownSounds();
+    playGameMusic(kDigitFrames);
     // The board is not stepped yet; play keeps this frame counter running.
     if (timer == kCountDownFrames) enterPhase(SinglePhase::Play, false);
 }
@@ -182,13 +191,18 @@ void SingleGameScene::drawStartSign() {
 // accounting, which ends the game the same way.
 void SingleGameScene::playPhase() {
     drawBackground();
-    if (board.step(0)) {
+    const bool toppedOut = board.step(0);
+    playBoardSounds(board, *platform_);
+    if (toppedOut) {
+        playSound(SoundId::TopOut);
+        playSound(SoundId::Curtain);
         anim = kTopOutCurtainFrames;
         enterPhase(SinglePhase::CurtainRise, false);
     }
     drawCells();
-    playTime += 1;
+    if (playTime < kMaxTimeFrames) playTime += 1;
     accountLock();
+    if (singlePhase() == SinglePhase::Play) playGameMusic(kDigitFrames);
     drawHud();
 }
 

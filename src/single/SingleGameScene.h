@@ -53,6 +53,10 @@ public:
     explicit SingleGameScene(const std::string& dataFolder = kScoreFolder);
 
     void update() override;
+    bool running() const override {
+        return singlePhase() == SinglePhase::CountDown || singlePhase() == SinglePhase::Play;
+    }
+    void heldByPause() override { recorder.captureHeld(input_->lastRaw()); }
 
     // Draws the mode menu and moves its cursor; the chosen mode, or kNoMode.
     int modeMenu();
@@ -88,6 +92,8 @@ public:
     int fallCount = 0;
     int combo = 0;
     int erased = 0;
+    bool stackHigh = false;  // the danger music plays
+    int continueDigit = 0;   // the continue count's digit last shown
     Board board;
     ScreenPoint boardOrigin{};
     RuleTables rules;
@@ -112,6 +118,9 @@ private:
     void drawResultTexts(int font);
     void drawNameEntryTexts();
     void enterSection(int section);
+    void playCountDownSounds();
+    void playGameMusic(int fadeFrames);
+    void playContinueTick(int digit);
     void drawCurtain(float y, int height);
     void drawBand(int height);
     void drawBackground() { fader.draw(*renderer_); }
@@ -127,11 +136,10 @@ private:
     int flashFont() const;
     GameMode gameMode() const { return static_cast<GameMode>(mode); }
 
-    std::optional<RuleError> ruleError_;
+    std::optional<RuleError> ruleError_;  // the rule files could not be used: the game quits
     std::string dataFolder_;
     std::uint32_t randomBeforeReset_ = 0;  // where the generator stood before the board drew its first piece
-    BoardCarry boardBeforeReset_;          // what the board brought from the game before  // the
-                                           // rule files could not be used: the game quits
+    BoardCarry boardBeforeReset_;          // what the board brought from the game before
 };
 
 }  // namespace morvane

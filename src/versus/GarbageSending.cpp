@@ -16,7 +16,10 @@ void VersusPlayer::sendGarbage(int self) {
         return;
     }
     const int entries = garbageEntries(board.linesCleared, comboFlag);
-    if (entries > 0) owner->players[target].board.queueGarbage(entries, garbageKindBySender[self]);
+    if (entries > 0) {
+        owner->players[target].board.queueGarbage(entries, garbageKindBySender[self]);
+        owner->cue(SoundId::GarbageSent);
+    }
     target = owner->nextOpponent(self, target);
     comboFlag = 1;
     board.linesCleared = 0;

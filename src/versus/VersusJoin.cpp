@@ -36,7 +36,9 @@ void VersusScene::joinPhase() {
     int digit = kFirstJoinDigit - timer / kFramesPerJoinDigit;
     if (countSlots(PanelState::Ready) == 0) digit = kJoinOver;
     if (digit == kJoinOver) {
-        enterPhase(countSlots(PanelState::Ok) >= kMinPlayers ? VersusPhase::Countdown : VersusPhase::FadeOut);
+        const bool enoughPlayers = countSlots(PanelState::Ok) >= kMinPlayers;
+        if (enoughPlayers) playSound(SoundId::VersusReady);
+        enterPhase(enoughPlayers ? VersusPhase::Countdown : VersusPhase::FadeOut);
         digit = 0;
     }
     drawTextCells(kJoinDigitX, kJoinDigitY, renderer_, texture(IMG_FONT16), 16, 16, 0, "%d", digit);
@@ -51,7 +53,17 @@ void VersusScene::countdownPhase() {
     } else {
         drawStartSign();
     }
+    playCountdownSounds();
     if (timer == kCountdownFrames) startRound();
+}
+
+// The count-down's first frame shows 3; 2, 1 and the start sign follow every
+// 30 frames.
+void VersusScene::playCountdownSounds() {
+    if (timer == kCountDigitsEnd)
+        playSound(SoundId::CountGo);
+    else if (timer < kCountDigitsEnd && (timer == 1 || timer % kFramesPerCount == 0))
+        playSound(SoundId::CountDigit, kCountFrom - timer / kFramesPerCount);
 }
 
 void VersusScene::drawStartWord() {

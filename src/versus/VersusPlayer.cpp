@@ -2,6 +2,7 @@
 // The scene makes the other transitions (round start, winner, round end).
 #include "versus/VersusPlayer.h"
 
+#include "board/BoardSounds.h"
 #include "input/InputState.h"
 #include "versus/VersusScene.h"
 
@@ -32,13 +33,17 @@ bool VersusPlayer::pressedConfirm(int self) const { return (input->query(self, I
 
 void VersusPlayer::stepReady(int self) {
     drawWaitingPanel(false);
-    if (pressedConfirm(self)) panelState = PanelState::Ok;
+    if (!pressedConfirm(self)) return;
+    panelState = PanelState::Ok;
+    owner->cue(SoundId::VersusJoin);
 }
 
 // A slot that sat a round out books the next one; it needs no second press.
 void VersusPlayer::stepEnter(int self) {
     drawWaitingPanel(false);
-    if (pressedConfirm(self)) panelState = PanelState::Wait;
+    if (!pressedConfirm(self)) return;
+    panelState = PanelState::Wait;
+    owner->cue(SoundId::VersusJoin);
 }
 
 void VersusPlayer::stepWait() {
@@ -50,7 +55,11 @@ void VersusPlayer::stepWait() {
 // the lock that came before it.
 void VersusPlayer::stepPlaying(int self) {
     boardScale();
-    if (board.step(self)) panelState = PanelState::Lost;
+    if (board.step(self)) {
+        panelState = PanelState::Lost;
+        owner->cue(SoundId::TopOut);
+    }
+    playBoardSounds(board, owner->platform());
     board.drawCells(0, 0);
     fullScale();
     drawPendingGarbage();

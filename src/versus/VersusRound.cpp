@@ -30,8 +30,13 @@ void VersusScene::playPhase() {
 // The player left standing wins. Players who topped out in the same frame as
 // the last opponent have all lost, so such a round has no winner.
 void VersusScene::finishRound() {
-    for (VersusPlayer& player : players)
-        if (player.panelState == PanelState::Playing) player.panelState = PanelState::Won;
+    bool anyWinner = false;
+    for (VersusPlayer& player : players) {
+        if (player.panelState != PanelState::Playing) continue;
+        player.panelState = PanelState::Won;
+        anyWinner = true;
+    }
+    playSound(anyWinner ? SoundId::VersusWin : SoundId::VersusLose);
     enterPhase(VersusPhase::RoundOver);
 }
 

@@ -72,12 +72,14 @@ void VersusScene::setupPhase() {
 }
 
 void VersusScene::fadeInPhase() {
+    playMusic(MusicTrack::Versus, kFadeFrames);
     drawPanels();
     drawBlank(kFadeAlphaStep * timer);
     if (timer > kFadeFrames) enterPhase(VersusPhase::Join);
 }
 
 void VersusScene::fadeOutPhase() {
+    playMusic(MusicTrack::None, kFadeFrames);
     background.draw(*renderer_);
     drawBlank(kBlackAlpha - kFadeAlphaStep * timer);
     if (timer > kFadeFrames) enterPhase(VersusPhase::Leave);

@@ -36,6 +36,10 @@ public:
     explicit VersusScene(const std::string& dataFolder = "./Data");
 
     void update() override;
+    bool running() const override {
+        return currentPhase() == VersusPhase::Countdown || currentPhase() == VersusPhase::Play;
+    }
+    void heldByPause() override { recorder.captureHeld(input_->lastRaw()); }
 
     // The background and the four columns, each stepping its own slot.
     void drawPanels();
@@ -45,6 +49,10 @@ public:
     int nextOpponent(int self, int start) const;
 
     VersusPhase currentPhase() const { return static_cast<VersusPhase>(phase); }
+
+    // For the players: their wells' sounds go out through the scene.
+    Platform& platform() { return *platform_; }
+    void cue(SoundId id) { playSound(id); }
 
     int speedRow = 0;
     BackgroundFader background;
@@ -72,6 +80,7 @@ private:
     void drawBlank(int alpha);
     void drawStartWord();
     void drawStartSign();
+    void playCountdownSounds();
     void recordFrame();
 
     std::optional<RuleError> rulesError_;

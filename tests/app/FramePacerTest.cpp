@@ -1,5 +1,7 @@
-// Pacing against a simulated clock: steady 60 Hz on a schedule, a fresh
-// schedule after a stall, and taking over from a vsync that does not wait.
+// Pacing against a simulated clock and display: 60 steps a second on 60, 120
+// and 144 Hz displays and without vsync, however late the sleeps wake; only
+// sleeping, never polling the clock in a loop; a fresh schedule after a
+// stall; taking over from a vsync that does not wait.
 #include <gtest/gtest.h>
 
 #include "app/FramePacer.h"
@@ -7,36 +9,88 @@
 namespace morvane {
 namespace {
 
-// Time moves only when the pacer sleeps or spins, or the test works.
+// Time moves only when the pacer sleeps, the display presents or the test
+// works. Counting the clock's reads shows whether the pacer spins.
 class FakeClock : public PacingClock {
 public:
-    std::int64_t nowNanos() override { return now; }
-    void sleepFor(std::int64_t nanos) override {
-        now += nanos + oversleep;
+    std::int64_t nowNanos() override {
+        ++reads;
+        return now;
+    }
+    void sleepFor(std::int64_t nanos) override { now += nanos + oversleep; }
+    void sleepUntil(std::int64_t nanos) override {
+        if (nanos > now) now = nanos;
+        now += oversleep;
         ++sleeps;
     }
-    void yield() override { now += 50'000; }
 
     std::int64_t now = 1'000'000'000;
     std::int64_t oversleep = 0;
     int sleeps = 0;
+    int reads = 0;
 };
 
-constexpr std::int64_t kFrame = FramePacer::kSecond / 60;
+constexpr std::int64_t kFrame = FramePacer::kFrame;
+constexpr std::int64_t kWork = 3'000'000;  // nanoseconds: one step's own work
 
-TEST(FramePacer, SixtyFramesTakeOneSecondWhateverTheWorkAndSleepOvershoot) {
+// Presenting returns at the next retrace of a display of that refresh rate
+// when vsync is on, at once when it is not.
+void present(FakeClock& clock, int refreshHz, bool vsyncWaits) {
+    if (!vsyncWaits) return;
+    const std::int64_t retrace = FramePacer::kSecond / refreshHz;
+    clock.now = (clock.now / retrace + 1) * retrace;
+}
+
+struct DisplayCase {
+    const char* name;
+    int refreshHz;
+    bool vsyncPaces;  // what the platform told the pacer
+    bool vsyncWaits;  // what presenting really does
+    std::int64_t oversleep;
+};
+
+constexpr DisplayCase kDisplays[] = {
+    {"60 Hz with vsync", 60, true, true, 0},
+    {"60 Hz, vsync asked for but not honoured", 60, true, false, 200'000},
+    {"120 Hz, vsync forced by the driver", 120, false, true, 200'000},
+    {"144 Hz, vsync forced by the driver", 144, false, true, 200'000},
+    {"no vsync, exact sleeps", 60, false, false, 0},
+    {"no vsync, sleeps waking 2 ms late", 60, false, false, 2'000'000},
+};
+
+TEST(FramePacer, RunsSixtyStepsASecondOnEveryDisplayWithoutSpinning) {
+    for (const DisplayCase& display : kDisplays) {
+        SCOPED_TRACE(display.name);
+        FakeClock clock;
+        clock.oversleep = display.oversleep;
+        FramePacer pacer(clock, display.vsyncPaces);
+        const std::int64_t start = clock.now;
+        const std::int64_t seconds = 20;
+        int steps = 0;
+        while (clock.now - start < seconds * FramePacer::kSecond) {
+            pacer.waitForNextFrame();
+            clock.now += kWork;
+            present(clock, display.refreshHz, display.vsyncWaits);
+            ++steps;
+        }
+        EXPECT_NEAR(steps / static_cast<double>(seconds), 60.0, 0.5);
+        EXPECT_LE(clock.reads, 2 * steps) << "the pacer polls the clock in a loop";
+    }
+}
+
+TEST(FramePacer, EachFrameStartsWhenDueAndNoLaterThanTheSleepOvershoot) {
     FakeClock clock;
     clock.oversleep = 1'000'000;
     FramePacer pacer(clock, false);
     pacer.waitForNextFrame();
     const std::int64_t start = clock.now;
     for (int frame = 1; frame <= 60; ++frame) {
-        clock.now += 3'000'000;  // the step's own work
+        clock.now += kWork;
         pacer.waitForNextFrame();
-        ASSERT_GE(clock.now, start + frame * kFrame);
-        ASSERT_LT(clock.now, start + frame * kFrame + 100'000) << "spinning ends within a tick of the due time";
+        ASSERT_GE(clock.now, start + frame * FramePacer::kSecond / 60);
+        ASSERT_LE(clock.now, start + frame * FramePacer::kSecond / 60 + clock.oversleep);
     }
-    EXPECT_GT(clock.sleeps, 0);
+    EXPECT_EQ(clock.sleeps, 60) << "one sleep per frame";
 }
 
 TEST(FramePacer, LongStallRestartsTheScheduleInsteadOfRacing) {
@@ -50,6 +104,16 @@ TEST(FramePacer, LongStallRestartsTheScheduleInsteadOfRacing) {
     EXPECT_GE(clock.now - resumed, kFrame - 1) << "the frame after a stall still waits a whole frame";
 }
 
+TEST(FramePacer, LateFramesCatchUpWithinTheStallLimit) {
+    FakeClock clock;
+    FramePacer pacer(clock, false);
+    pacer.waitForNextFrame();
+    const std::int64_t start = clock.now;
+    clock.now += 3 * kFrame;  // one slow step, well short of a stall
+    for (int frame = 1; frame <= 60; ++frame) pacer.waitForNextFrame();
+    EXPECT_EQ(clock.now, start + FramePacer::kSecond) << "the schedule keeps its time";
+}
+
 TEST(FramePacer, TrustsVsyncUntilFramesComeMuchTooFast) {
     FakeClock clock;
     FramePacer pacer(clock, true);
@@ -58,11 +122,15 @@ TEST(FramePacer, TrustsVsyncUntilFramesComeMuchTooFast) {
         pacer.waitForNextFrame();
     }
     EXPECT_FALSE(pacer.timerPaces());
+    EXPECT_EQ(clock.sleeps, 0) << "a working vsync needs no sleeping";
+    const std::int64_t fastStart = clock.now;
     for (int frame = 0; frame < FramePacer::kFastFramesBeforeTakeover; ++frame) {
         clock.now += 1'000'000;  // present returned at once
         pacer.waitForNextFrame();
     }
     EXPECT_TRUE(pacer.timerPaces());
+    EXPECT_GE(clock.now - fastStart, FramePacer::kFastFramesBeforeTakeover * kFrame)
+        << "frames that came too soon waited their turn before the takeover";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "app/Settings.h"
 #include "app/TextureIds.h"
 #include "support/HeadlessGame.h"
 #include "support/TempDir.h"
@@ -145,6 +146,40 @@ TEST(GameImages, UndecodableImageAsksToQuitWhileConstructionFinishes) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find("logo.bmp"), std::string::npos);
     EXPECT_TRUE(game.platform.quitRequested());
     EXPECT_NE(game.game.textures()[IMG_BG00 + 11], -1) << "the remaining images still load";
+}
+
+// The game's start loads the logo's images first and the rest behind the
+// first frames: same slots, same pictures as loading all at once.
+TEST(GameImages, LogoFirstShowsTheSameFramesAndEndsWithTheSameSlots) {
+    HeadlessPlatform eagerPlatform, stagedPlatform;
+    const Settings settings = Settings::load();
+    Game eager(eagerPlatform, settings, Game::ImageLoading::AllAtOnce);
+    Game staged(stagedPlatform, settings, Game::ImageLoading::LogoFirst);
+    EXPECT_EQ(staged.textures()[IMG_LOGO], eager.textures()[IMG_LOGO]);
+    EXPECT_EQ(staged.textures()[IMG_TITLE], -1) << "the title waits until after the first frame";
+    // Through the logo and into the title screen.
+    for (int frame = 1; frame <= 260; ++frame) {
+        eager.step();
+        staged.step();
+        ASSERT_EQ(stagedPlatform.lastFrame(), eagerPlatform.lastFrame()) << "frame " << frame;
+    }
+    EXPECT_EQ(staged.currentScene(), SceneId::Title);
+    EXPECT_EQ(staged.textures(), eager.textures());
+}
+
+TEST(GameImages, LogoFirstLoadsEverythingBeforeAnotherSceneStarts) {
+    HeadlessPlatform platform;
+    Probe probe;
+    probe.onUpdate = [](SceneId id, int, SceneId* request) {
+        if (id == SceneId::Logo) *request = SceneId::Title;
+    };
+    Game staged(platform, Settings::load(), Game::ImageLoading::LogoFirst,
+                [&probe](SceneId id) { return std::make_unique<ProbeScene>(id, probe); });
+    staged.step();
+    EXPECT_EQ(staged.textures()[IMG_BG00 + 11], -1);
+    staged.step();
+    EXPECT_EQ(staged.currentScene(), SceneId::Title);
+    EXPECT_NE(staged.textures()[IMG_BG00 + 11], -1);
 }
 
 }  // namespace

@@ -13,6 +13,10 @@
 #include <sstream>
 #include <string>
 
+#include "app/WindowConfig.h"
+#include "input/InputState.h"
+#include "platform/HeadlessPlatform.h"
+
 namespace morvane {
 namespace {
 
@@ -72,6 +76,7 @@ TEST_F(SettingsFile, ReadFindsValuesAsAProfileLookupWould) {
     for (const ReadCase& c : cases) {
         writeFile(c.content);
         EXPECT_EQ(readSetting(c.section, c.key, c.bufferSize, path_), c.expected) << c.what;
+        EXPECT_EQ(Settings::load(path_).read(c.section, c.key, c.bufferSize), c.expected) << c.what << ", read once";
     }
 }
 
@@ -79,6 +84,19 @@ TEST_F(SettingsFile, ReadOfMissingFileOrFolderGivesEmptyText) {
     EXPECT_EQ(readSetting("Window", "Zoom", 100, path_), "");
     EXPECT_EQ(readSetting("Window", "Zoom", 100, (dir_ / "nowhere" / "setting.ini").string()), "");
     EXPECT_EQ(readSetting("Window", "Zoom", 100, dir_.string()), "");
+}
+
+// The game reads the file once at start and hands the result around.
+TEST_F(SettingsFile, SettingsReadOnceServeTheWindowAndThePadsAfterTheFileIsGone) {
+    writeFile("[Window]\nFullScreen=0\nZoom=2\n[JoyPad2]\nPlayer=3\nButton1=5\n");
+    const Settings settings = Settings::load(path_);
+    fs::remove(path_);
+    EXPECT_EQ(readWindowOptions(settings).zoom, 2);
+    HeadlessPlatform platform;
+    const InputState input(platform, settings);
+    EXPECT_EQ(input.pad(1).player, 3);
+    EXPECT_EQ(input.pad(1).buttons[0], 5);
+    EXPECT_EQ(input.pad(0).player, 0) << "a pad without a section keeps its defaults";
 }
 
 TEST_F(SettingsFile, WriteCreatesMissingFileSectionAndKey) {
@@ -124,6 +142,61 @@ TEST_F(SettingsFile, CrlfFileStaysCrlf) {
     ASSERT_TRUE(writeSetting("Window", "Zoom", "2", path_));
     ASSERT_TRUE(writeSetting("Window", "FullScreen", "0", path_));
     EXPECT_EQ(fileText(), "[Window]\r\nFullScreen=0\r\nZoom=2\r\n[JoyPad1]\r\nPlayer=0\r\n");
+}
+
+// A last line ended by a bare CR keeps it; the CR must not slip into a value.
+TEST_F(SettingsFile, BareCarriageReturnOnTheLastLineStaysOutOfItsValue) {
+    const struct {
+        const char* before;
+        const char* key;
+        const char* after;
+    } cases[] = {
+        {"[Window]\r\nFullScreen=0\r", "Zoom", "[Window]\r\nFullScreen=0\r\nZoom=2\r\n"},
+        {"[Window]\nFullScreen=0\r", "Zoom", "[Window]\nFullScreen=0\r\nZoom=2\n"},
+        {"[Window]\r\nZoom=1\r", "Zoom", "[Window]\r\nZoom=2\r"},
+        {"[JoyPad1]\r\nPlayer=1\r", "Zoom", "[JoyPad1]\r\nPlayer=1\r\n[Window]\r\nZoom=2\r\n"},
+    };
+    for (const auto& c : cases) {
+        writeFile(c.before);
+        ASSERT_TRUE(writeSetting("Window", c.key, "2", path_));
+        EXPECT_EQ(fileText(), c.after) << c.before;
+        EXPECT_EQ(readSetting("Window", "FullScreen", 100, path_),
+                  std::string(c.before).find("Full") != std::string::npos ? "0" : "");
+        EXPECT_EQ(readSetting("JoyPad1", "Player", 100, path_),
+                  std::string(c.before).find("Player") != std::string::npos ? "1" : "");
+    }
+}
+
+// A file too large to read whole is not rewritten from the part that was read.
+TEST_F(SettingsFile, FileLargerThanTheReadLimitIsNeverCut) {
+    const std::string old = "[Window]\nZoom=1\n;" + std::string(1 << 20, 'x') + "\n[JoyPad1]\nPlayer=1\n";
+    writeFile(old);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(writeSetting("Window", "Zoom", "2", path_));
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("File too large"), std::string::npos);
+    EXPECT_EQ(fileText(), old);
+    EXPECT_EQ(entriesInDir(), 1);
+}
+
+TEST_F(SettingsFile, WriteGoesThroughASymbolicLinkToItsTarget) {
+    const fs::path real = dir_ / "real.ini";
+    std::ofstream(real) << "[Window]\nZoom=1\n";
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("real.ini", path_);
+    ASSERT_TRUE(writeSetting("Window", "Zoom", "2", path_));
+    EXPECT_TRUE(fs::is_symlink(path_));
+    EXPECT_EQ(fileText(), "[Window]\nZoom=2\n");
+    EXPECT_EQ(fs::status(real).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(entriesInDir(), 2);
+}
+
+TEST_F(SettingsFile, ReadOnlyFileIsNotReplacedAndTheWriteSaysSo) {
+    writeFile("[Window]\nZoom=1\n");
+    fs::permissions(path_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(writeSetting("Window", "Zoom", "2", path_));
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("read-only"), std::string::npos);
+    EXPECT_EQ(fileText(), "[Window]\nZoom=1\n");
 }
 
 TEST_F(SettingsFile, WriteKeepsTheFilesPermissions) {

@@ -23,13 +23,15 @@ TEST(WindowConfig, ReadsFullScreenAndZoomWithZoomAtLeastOne) {
         {"[Window]\nFullScreen=1\nZoom=0\n", true, 1},
         {"[Window]\nFullScreen=7\nZoom=-3\n", true, 1},
         {"[Window]\nZoom=12\n", false, 12},
+        {"[Window]\nZoom=7000000\n", false, 7000000},
+        {"[Window]\nZoom=99999999999\n", false, 2147483647},
         {"[Window]\nFullScreen=yes\nZoom=2x\n", false, 2},
     };
     for (const WindowCase& c : cases) {
         test::TempDir dir;
         const std::string path = dir.file("setting.ini");
         if (c.file != nullptr) std::ofstream(path) << c.file;
-        const WindowOptions options = readWindowOptions(path);
+        const WindowOptions options = readWindowOptions(Settings::load(path));
         EXPECT_EQ(options.fullScreen, c.fullScreen) << (c.file ? c.file : "no file");
         EXPECT_EQ(options.zoom, c.zoom) << (c.file ? c.file : "no file");
     }

@@ -67,13 +67,13 @@ struct SizeCase {
     int height;
 };
 
-constexpr std::array<SizeCase, 21> kArtSizes{{
+constexpr std::array<SizeCase, 22> kArtSizes{{
     {"rank.bmp", 512, 32},  {"blank.bmp", 512, 256}, {"blocks.bmp", 512, 128},  {"frame.bmp", 256, 256},
     {"logo.bmp", 64, 32},   {"title.bmp", 512, 256}, {"scorebg.bmp", 512, 256}, {"logobg.bmp", 512, 256},
     {"bg00.bmp", 512, 256}, {"bg01.bmp", 512, 256},  {"bg02.bmp", 512, 256},    {"bg03.bmp", 512, 256},
     {"bg04.bmp", 512, 256}, {"bg05.bmp", 512, 256},  {"bg06.bmp", 512, 256},    {"bg07.bmp", 512, 256},
     {"bg08.bmp", 512, 256}, {"bg09.bmp", 512, 256},  {"bg10.bmp", 512, 256},    {"bg11.bmp", 512, 256},
-    {"multi.bmp", 128, 64},
+    {"multi.bmp", 128, 64}, {"icon.bmp", 32, 32},
 }};
 
 TEST(ArtImages, EveryImageHasTheSizeItsRegionsAssume) {
@@ -95,6 +95,16 @@ TEST(ArtImages, FullScreenPicturesHaveNoColourKeyPixels) {
         const auto holes = std::count_if(image.pixels.begin(), image.pixels.end(), [](auto p) { return !isInk(p); });
         EXPECT_EQ(holes, 0) << file;
     }
+}
+
+// The window manager shows what lies behind the icon's clear corners.
+TEST(ArtImages, WindowIconIsClearAtItsCornersAndDrawnInTheMiddle) {
+    const Image icon = loadRunImage("icon.bmp");
+    ASSERT_EQ(icon.width, 32);
+    for (const auto& [x, y] : {std::pair{0, 0}, {31, 0}, {0, 31}, {31, 31}}) {
+        EXPECT_FALSE(isInk(icon.at(x, y))) << x << "," << y;
+    }
+    EXPECT_TRUE(isInk(icon.at(16, 16)));
 }
 
 TEST(ArtImages, BlankIsSolidBlack) {

@@ -172,6 +172,37 @@ TEST(LetteringImages, WordsFillEveryRegionAndNothingElse) {
     }
 }
 
+// A highlighted word glows around its outline as a whole: across the middle
+// of the letters the glow shows only at the word's two ends, never as bars
+// between letters.
+TEST(LetteringImages, HighlightedWordsGlowOnlyAroundTheWholeWord) {
+    const Image words = loadRunImage("words.bmp");
+    ASSERT_EQ(words.width, 256);
+    std::vector<Region> highlighted;
+    for (int i = 0; i < 4; ++i) {
+        highlighted.push_back({80, 16 * i, 80, 16});             // title item
+        highlighted.push_back({0, 128 + 16 * i, 80, 16});        // mode name
+        highlighted.push_back({0, 176 + 16 * (i + 1), 96, 16});  // row word
+    }
+    for (const Region& r : highlighted) {
+        const InkBox box = inkBox(words, r.x, r.y, r.w, r.h);
+        ASSERT_FALSE(box.empty());
+        // The word's topmost pixels are glow: it lies outside the dark ring.
+        int glowX = r.x;
+        while (!isInk(words.at(glowX, r.y + box.top))) ++glowX;
+        const std::uint32_t glow = words.at(glowX, r.y + box.top);
+        const int middle = r.y + 8;
+        for (int y = middle - 3; y <= middle + 3; ++y) {
+            int glowRuns = 0;
+            for (int x = r.x; x < r.x + r.w; ++x) {
+                const bool isGlow = words.at(x, y) == glow;
+                if (isGlow && (x == r.x || words.at(x - 1, y) != glow)) ++glowRuns;
+            }
+            EXPECT_LE(glowRuns, 2) << "region " << r.x << "," << r.y << " row " << y - r.y;
+        }
+    }
+}
+
 TEST(LetteringImages, AnimationFramesDifferFromTheirNeighbours) {
     const Image words = loadRunImage("words.bmp");
     ASSERT_EQ(words.width, 256);

@@ -177,6 +177,16 @@ TEST_F(RendererFixture, UnscaledDrawAtWholePixelsCopiesTexels) {
     EXPECT_EQ(renderer.pixel(2, 12), rgb(0, 0, 0));
 }
 
+TEST_F(RendererFixture, ReleasingTheTexturesKeepsWhatWasDrawnWithThem) {
+    const int source = addTexture(rgb(200, 100, 50), 4, 4);
+    renderer.beginFrame(true);
+    renderer.setSourceRect(0, 0, 4, 4);
+    renderer.setTransform(0.85f, 0.85f, 0, 0, 0);
+    renderer.draw(source, 10.5f, 10, false, 254, 255, 255, 255);
+    renderer.release();
+    EXPECT_NE(renderer.pixel(10, 10), rgb(0, 0, 0));
+}
+
 TEST(SpriteRendererSlots, ColourKeyMakesMatchingTexelsTransparent) {
     SpriteRenderer renderer;
     Image texture(2, 1, rgb(0, 0, 0));

@@ -56,7 +56,8 @@ TEST(FormatTime, ShowsMinutesSecondsAndHundredthsOfSixtiethFrames) {
     const std::pair<int, const char*> cases[] = {
         {0, "00:00:00"},        {1, "00:00:01"},    {59, "00:00:98"},
         {60, "00:01:00"},       {3600, "01:00:00"}, {60 * 60 * 60, "00:00:00"},
-        {21474836, "25:13:93"},
+        {21474836, "25:13:93"}, {21474837, "25:13:93"}, {2147483647, "25:13:93"},
+        {-1, "00:00:00"},
     };
     for (const auto& [frames, text] : cases) {
         char buffer[9];

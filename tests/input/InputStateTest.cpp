@@ -91,11 +91,11 @@ struct HoldCase {
     std::vector<int> repeatUpdates;
 };
 
-// A button held for updates 1..40 and found up at update 41.
-std::vector<int> repeatUpdatesOfLongHold(InputState& input, HeadlessPlatform& platform, Source source) {
+// A button held for updates 1..heldFor and found up from then until update 41.
+std::vector<int> repeatUpdatesOfHold(InputState& input, HeadlessPlatform& platform, Source source, int heldFor) {
     std::vector<int> fired;
     for (int update = 1; update <= 41; ++update) {
-        const bool down = update <= 40;
+        const bool down = update <= heldFor;
         if (source == Source::Keyboard) input.setKey(down, BTN_A);
         platform.setPad(0, buttonsDown(down ? 1u : 0u));
         input.update();
@@ -117,8 +117,23 @@ TEST_F(InputFixture, LongHoldRepeatsEverySecondFrameFromFifteenthOnEvenCounts) {
         platform_.setPadCount(c.source == Source::Pad ? 1 : 0);
         InputState& input = makeInput();
         if (c.oddStart) skipToOddCount();
-        EXPECT_EQ(repeatUpdatesOfLongHold(input, platform_, c.source), c.repeatUpdates) << c.what;
+        EXPECT_EQ(repeatUpdatesOfHold(input, platform_, c.source, 40), c.repeatUpdates) << c.what;
     }
+}
+
+// Only an unbroken hold repeats: a tap, however it falls against the history,
+// fires once, or every tap would move a piece twice.
+TEST_F(InputFixture, ShortTapsFireOnceAndNeverRepeatLater) {
+    for (const Source source : {Source::Keyboard, Source::Pad})
+        for (const bool oddStart : {false, true})
+            for (const int heldFor : {1, 2, 5, 13}) {
+                platform_.setPadCount(source == Source::Pad ? 1 : 0);
+                InputState& input = makeInput();
+                if (oddStart) skipToOddCount();
+                EXPECT_EQ(repeatUpdatesOfHold(input, platform_, source, heldFor), std::vector<int>{1})
+                    << (source == Source::Pad ? "pad" : "keyboard") << (oddStart ? ", odd start" : ", even start")
+                    << ", held for " << heldFor;
+            }
 }
 
 // The keyboard's LongHeld counts the current sample, a pad's does not.
@@ -292,6 +307,129 @@ TEST_F(InputFixture, UnknownQueryKindAnswersNothing) {
     input.setKey(true, BTN_B);
     input.update();
     EXPECT_EQ(input.query(0, static_cast<InputQuery>(4)), 0);
+}
+
+// Taps shorter than a frame: latched from the events, one frame's press each,
+// even on consecutive frames; holds across frames keep their timing.
+TEST_F(InputFixture, TapWithinOneFrameCountsAsThatFramesPress) {
+    InputState& input = makeInput();
+    for (int frame = 0; frame < 3; ++frame) {
+        input.setKey(true, BTN_LEFT);
+        input.setKey(false, BTN_LEFT);
+        input.update();
+        EXPECT_EQ(input.query(0, InputQuery::Pressed), BTN_LEFT) << "tap " << frame;
+        EXPECT_EQ(input.query(0, InputQuery::Repeat), BTN_LEFT) << "tap " << frame;
+    }
+    input.update();
+    EXPECT_EQ(input.query(0, InputQuery::Pressed), 0);
+    EXPECT_EQ(input.query(0, InputQuery::Held), 0);
+}
+
+TEST_F(InputFixture, KeyLetGoAndPressedAgainBetweenUpdatesIsANewPress) {
+    InputState& input = makeInput();
+    input.setKey(true, BTN_A);
+    input.update();
+    input.update();
+    EXPECT_EQ(input.query(0, InputQuery::Pressed), 0);
+    input.setKey(true, BTN_A);  // the system's own repeat of a held key
+    input.update();
+    EXPECT_EQ(input.query(0, InputQuery::Pressed), 0);
+    input.setKey(false, BTN_A);
+    input.setKey(true, BTN_A);
+    input.update();
+    EXPECT_EQ(input.query(0, InputQuery::Pressed), BTN_A);
+}
+
+TEST_F(InputFixture, SecondKeySetPlaysForPlayerOneWhileNoPadDoes) {
+    const struct {
+        const char* what;
+        int pads;
+        const char* settings;
+        int expected;
+    } cases[] = {
+        {"no pads", 0, "", BTN_LEFT | BTN_A},
+        {"pad 1 plays for player 1", 2, "", 0},
+        {"pad 1 plays for player 0", 2, "[JoyPad2]\nPlayer=0\n", BTN_LEFT | BTN_A},
+    };
+    for (const auto& c : cases) {
+        writeSettings(c.settings);
+        platform_.setPadCount(c.pads);
+        InputState& input = makeInput();
+        input.setKey(Key::Left2, true);
+        input.setKey(Key::A2, true);
+        input.update();
+        EXPECT_EQ(input.query(1, InputQuery::Pressed), c.expected) << c.what;
+        EXPECT_EQ(input.query(0, InputQuery::Held) & (BTN_LEFT | BTN_A), 0) << c.what;
+    }
+}
+
+TEST_F(InputFixture, CommandsStayOutOfButtonQueriesAndConfirmKeysActAsAOutsidePlay) {
+    InputState& input = makeInput();
+    input.setKey(Key::Enter, true);
+    input.update();
+    EXPECT_EQ(input.commands(InputQuery::Pressed), CMD_PAUSE | CMD_CONFIRM);
+    EXPECT_EQ(input.query(0, InputQuery::Pressed), BTN_A);
+    input.setConfirmKeysActive(false);
+    EXPECT_EQ(input.query(0, InputQuery::Pressed), 0);
+    input.setKey(Key::Enter, false);
+    input.setKey(Key::Escape, true);
+    input.setKey(Key::Pause, true);
+    input.update();
+    EXPECT_EQ(input.commands(InputQuery::Pressed), CMD_QUIT | CMD_PAUSE);
+    EXPECT_EQ(input.query(0, InputQuery::Held), 0);
+}
+
+TEST_F(InputFixture, HatsGiveDirectionsLikeTheAxes) {
+    platform_.setPadCount(1);
+    InputState& input = makeInput();
+    for (int hat : {BTN_UP, BTN_DOWN | BTN_LEFT, BTN_RIGHT, 0}) {
+        PadReading reading;
+        reading.hatDirections = hat;
+        platform_.setPad(0, reading);
+        input.update();
+        EXPECT_EQ(input.query(0, InputQuery::Held), hat);
+    }
+}
+
+// A controller's named buttons: D-pad, A B X Y as A B C D, Start as pause.
+// A JoyPad section that names buttons takes the raw button numbers instead.
+TEST_F(InputFixture, GameControllerMapsNamedButtonsUnlessTheSettingsNameButtons) {
+    PadReading reading;
+    reading.controller = true;
+    reading.controllerBits = BTN_DOWN | BTN_C | CMD_PAUSE;
+    reading.buttons = 1u << 5;
+    const struct {
+        const char* settings;
+        int held;
+    } cases[] = {
+        {"", BTN_DOWN | BTN_C},
+        {"[JoyPad1]\nPlayer=0\n", BTN_DOWN | BTN_C},
+        {"[JoyPad1]\nButton2=5\n", BTN_DOWN | BTN_B},
+    };
+    for (const auto& c : cases) {
+        writeSettings(c.settings);
+        platform_.setPadCount(1);
+        platform_.setPad(0, reading);
+        InputState& input = makeInput();
+        input.update();
+        EXPECT_EQ(input.query(0, InputQuery::Held), c.held) << c.settings;
+        EXPECT_EQ(input.commands(InputQuery::Pressed), CMD_PAUSE) << c.settings;
+    }
+}
+
+TEST_F(InputFixture, PadPluggedInWhileRunningIsPickedUpAndUnpluggedOneLetsGo) {
+    platform_.setPad(0, buttonsDown(1u));
+    InputState& input = makeInput();
+    input.update();
+    EXPECT_FALSE(input.pad(0).present);
+    platform_.plugPads(1);
+    input.update();
+    EXPECT_TRUE(input.pad(0).present);
+    EXPECT_EQ(input.query(0, InputQuery::Pressed), BTN_A);
+    platform_.plugPads(0);
+    input.update();
+    EXPECT_FALSE(input.pad(0).present);
+    EXPECT_EQ(input.query(0, InputQuery::Held), 0);
 }
 
 TEST(ButtonForKey, MapsArrowsAndZXCVAndEscapeToNoButton) {

@@ -22,8 +22,7 @@ TEST(ReplayFile, RoundTripKeepsEveryField) {
 }
 
 TEST(ReplayFile, RoundTripOfEmptyAndVersusReplays) {
-    Replay empty;
-    empty.carry.sources[kKeyboardSource].present = true;
+    const Replay empty;
     Replay versus = sampleReplay();
     versus.kind = ReplayKind::Versus;
     versus.outcome = {0, 0, 3000, {2, 0, 1, 0}};
@@ -40,7 +39,7 @@ TEST(ReplayFile, AnHourOfPlayStaysSmall) {
     Replay replay = sampleReplay();
     replay.frames.clear();
     for (int frame = 0; frame < 60 * 60 * 60; ++frame)
-        replay.frames.push_back({static_cast<std::uint8_t>(frame / 6 % 2 == 0 ? 2 : 0), 0, 0, 0, 0});
+        replay.frames.push_back({{{static_cast<std::uint16_t>(frame / 6 % 2 == 0 ? 2 : 0), 0}}, false});
     EXPECT_LT(encodeReplay(replay).size(), 200'000u);
 }
 
@@ -73,7 +72,9 @@ TEST(ReplayFile, EveryFlippedByteIsRefused) {
 TEST(ReplayFile, ForeignFilesAndOtherVersionsAreRefusedWithTheirMessage) {
     const std::string bytes = encodeReplay(sampleReplay());
     std::string newer = bytes;
-    newer[8] = 2;  // the format version follows the 8-byte magic word
+    newer[8] = 3;  // the format version follows the 8-byte magic word
+    std::string older = bytes;
+    older[8] = 1;  // one-byte button bits, before the commands and the second key set
     std::string foreign = bytes;
     foreign[0] = 'X';
     // Sound checksum, impossible contents: a roll count its kind never reaches.
@@ -85,7 +86,8 @@ TEST(ReplayFile, ForeignFilesAndOtherVersionsAreRefusedWithTheirMessage) {
         std::string what;
     };
     const Case cases[] = {
-        {newer, ReplayProblem::OtherFormat, "the replay file has format version 2; this game reads version 1"},
+        {newer, ReplayProblem::OtherFormat, "the replay file has format version 3; this game reads version 2"},
+        {older, ReplayProblem::OtherFormat, "the replay file has format version 1; this game reads version 2"},
         {foreign, ReplayProblem::NotAReplay, "not a replay file"},
         {"12 3456 100 ABC\n", ReplayProblem::NotAReplay, "not a replay file"},
         {bytes + "x", ReplayProblem::Damaged, "the replay file is damaged (its checksum does not match)"},

@@ -25,7 +25,7 @@ public:
 };
 
 // A master game with a joystick playing for player 2 beside the keyboard:
-// long holds, taps and a pad's own bits.
+// long holds, taps, commands, a pause, a pad plugged in late and pads' own bits.
 inline Replay sampleReplay() {
     Replay replay;
     replay.kind = ReplayKind::Master;
@@ -36,15 +36,22 @@ inline Replay sampleReplay() {
     replay.date = 1'790'000'000;
     replay.outcome = {48200, 512, 31337, {}};
     replay.carry.frameCount = 77;
-    replay.carry.sources[kKeyboardSource] = {16, {16, 16, 16, 0}, 0, true};
-    replay.carry.sources[2] = {4, {4, 4}, 2, true};
+    replay.carry.keyHistory[0] = {16, 16, 16, 0};
+    replay.carry.keyHistory[1] = {CMD_PAUSE, CMD_PAUSE};
+    replay.carry.pads[1] = {4, {4, 4}, 2, true};
     replay.board.randomizer[5].count = 4;
     replay.board.gravityTimer = 12;
     for (int frame = 0; frame < 3000; ++frame) {
-        RawButtons raw{};
-        raw[kKeyboardSource] = static_cast<std::uint8_t>((frame / 40) % 3 == 0 ? 2 : (frame % 7 == 0 ? 16 : 0));
-        raw[2] = static_cast<std::uint8_t>(frame / 500 % 2 == 0 ? 8 : 0);
-        replay.frames.push_back(raw);
+        ReplayFrame recorded;
+        RawButtons& raw = recorded.input;
+        raw.keysHeld[0] = static_cast<std::uint16_t>((frame / 40) % 3 == 0 ? 2 : (frame % 7 == 0 ? 16 : 0));
+        raw.keysDown[0] = static_cast<std::uint16_t>(frame % 11 == 0 ? 16 : 0);
+        raw.keysHeld[1] = static_cast<std::uint16_t>(frame / 90 % 2 == 0 ? CMD_PAUSE | BTN_LEFT : 0);
+        raw.padsPresent = frame < 2500 ? 2 : 3;  // pad 0 plugged in late
+        raw.padHeld[1] = static_cast<std::uint16_t>(frame / 500 % 2 == 0 ? 8 : 0);
+        raw.padHeld[0] = static_cast<std::uint16_t>(frame >= 2600 ? CMD_PAUSE : 0);
+        recorded.sceneHeld = frame >= 1200 && frame < 1260;
+        replay.frames.push_back(recorded);
     }
     return replay;
 }

@@ -4,6 +4,7 @@
 // four times the speed and paused on the way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -20,6 +21,8 @@ namespace morvane::test {
 namespace {
 
 constexpr int kMaxFrames = 40000;
+constexpr int kPausedFrames = 47;  // odd: the auto-repeat's parity moves on while the game stands still
+constexpr int kHoldAfterPause = 6;
 
 // A board as values: the services it points to differ between two games.
 Board plain(Board board) {
@@ -51,7 +54,8 @@ public:
 
     // Holds these bits on the keyboard and on joysticks 0 and 1 for a frame.
     void step(int keys, int pad0, int pad1) {
-        game->input().setKey(false, 0xFF);
+        // Keys held on stay held: letting them go first would tap them anew.
+        game->input().setKey(false, 0xFF & ~keys);
         game->input().setKey(true, keys);
         platform.setPad(0, padReading(pad0));
         platform.setPad(1, padReading(pad1));
@@ -90,11 +94,16 @@ struct Played {
 
 // Plays games until the one after `continues` continues has ended; a game
 // that does not rank goes to the continue prompt, where A starts the next.
-Played playSingle(const std::string& folder, int mode, std::uint32_t seed, int continues = 0) {
+// With `pauseAfter`, P is tapped after that many frames of play and again
+// kPausedFrames later; left is held from the pause into play.
+Played playSingle(const std::string& folder, int mode, std::uint32_t seed, int continues = 0, int pauseAfter = -1) {
     SoakGame soak(folder, SceneId::SingleGame, seed * 7919u);
     std::mt19937 random(seed);
     int held = 0;
     bool continuing = false;
+    int playFrames = 0;
+    int pauseLeft = 0;
+    int holdAfterPause = 0;
     for (int frame = 0; frame < kMaxFrames; ++frame) {
         auto* scene = dynamic_cast<SingleGameScene*>(&soak.game->scene());
         if (scene != nullptr && scene->recorder.finished() && continues == 0) {
@@ -120,6 +129,18 @@ Played playSingle(const std::string& folder, int mode, std::uint32_t seed, int c
             held = randomButtons(random);
         }
         const bool playing = scene != nullptr && scene->singlePhase() == SinglePhase::Play;
+        const bool pausing = playing && playFrames++ == pauseAfter;
+        const bool resuming = pauseLeft > 0 && --pauseLeft == 0;
+        if (pausing || resuming) {
+            soak.game->input().setKey(Key::Pause, true);
+            soak.game->input().setKey(Key::Pause, false);
+        }
+        if (pausing) pauseLeft = kPausedFrames;
+        if (resuming) holdAfterPause = kHoldAfterPause;
+        // Left, pressed in the pause and held on after it: already repeating
+        // when play goes on.
+        if (pauseLeft > 0 || holdAfterPause > 0) held = BTN_LEFT;
+        if (pauseLeft == 0 && holdAfterPause > 0) --holdAfterPause;
         soak.step(held, playing && random() % 8 == 0 ? randomButtons(random) : 0, 0);
     }
     ADD_FAILURE() << "the game did not end";
@@ -219,6 +240,28 @@ TEST_F(ReplaySoak, FastForwardAndPauseChangeNothingOfTheOutcome) {
     EXPECT_FALSE(viewer->fast());
     EXPECT_EQ(player.outcome(), played.outcome);
     EXPECT_EQ(plain(dynamic_cast<SingleGameScene&>(player.scene()).board), played.board);
+}
+
+// The input goes on while the game stands paused (a key pressed in the pause
+// and held on into play, the repeat's parity moving on): the replay keeps
+// those frames, so the game after the pause plays back as it was played.
+TEST_F(ReplaySoak, AGamePausedInPlayPlaysBackExactly) {
+    for (std::uint32_t seed = 1; seed <= 3; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const Played played =
+            playSingle(data.path(), static_cast<int>(GameMode::Normal), seed, 0, 150 + 37 * static_cast<int>(seed));
+        const auto heldFrames = std::count_if(played.replay.frames.begin(), played.replay.frames.end(),
+                                              [](const ReplayFrame& frame) { return frame.sceneHeld; });
+        ASSERT_EQ(heldFrames, kPausedFrames + 1) << "the frames the pause held, the one that resumed among them";
+        EXPECT_EQ(played.replay.outcome, played.outcome);
+
+        SoakGame host(data.path(), SceneId::Title, 0);
+        std::optional<ReplayViewer> viewer;
+        ReplayPlayer& player = watch(host, viewer, played.replay, data.path(), {});
+        ASSERT_TRUE(player.ended());
+        EXPECT_EQ(player.outcome(), played.outcome);
+        EXPECT_EQ(plain(dynamic_cast<SingleGameScene&>(player.scene()).board), played.board);
+    }
 }
 
 TEST_F(ReplaySoak, PausedPlaybackStandsStill) {

@@ -4,6 +4,8 @@
 #include "screens/HighScoreTable.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "screens/ScoreLock.h"
 #include "screens/ScoreName.h"
 #include "support/TempDir.h"
 
@@ -187,7 +190,8 @@ TEST_F(ScoreFolder, AFailureBeforeTheRenameLeavesTheOldFileWhole) {
     EXPECT_EQ(read(1), steppedTable());
     EXPECT_EQ(pendingText.substr(0, 21), "5000 30000 500 NEW\n10");
     EXPECT_NE(errors.find(normalPath), std::string::npos) << errors;
-    EXPECT_EQ(folderEntries(), (std::vector<std::string>{kFileNames[3], kFileNames[0], kFileNames[2], kFileNames[1]}));
+    EXPECT_EQ(folderEntries(),
+              (std::vector<std::string>{kFileNames[3], kFileNames[0], kFileNames[2], kFileNames[1], kScoreLockName}));
     EXPECT_EQ(table().entries[0], scores.entries[0]);  // the other files were still written
 }
 
@@ -201,6 +205,90 @@ TEST_F(ScoreFolder, AFileThatCannotBeReadIsNeverReplaced) {
     testing::internal::GetCapturedStderr();
     EXPECT_TRUE(fs::is_directory(dir_.file(kFileNames[2])));
     EXPECT_EQ(read(0), steppedTable());
+}
+
+// Two copies of the game, each with the table it read at its start: the second
+// save must keep the first one's record.
+TEST_F(ScoreFolder, TwoTablesOfOneFolderBothKeepTheirRecords) {
+    writeAll(steppedTable());
+    HighScoreTable first = table();
+    HighScoreTable second = table();
+    ASSERT_TRUE(first.insert(first.findRank(950, GameMode::Normal), GameMode::Normal, 950, 1, 1, "ONE"));
+    ASSERT_TRUE(second.insert(second.findRank(950, GameMode::Normal), GameMode::Normal, 950, 2, 2, "TWO"));
+    ASSERT_TRUE(second.insert(second.findRank(5000, GameMode::Easy), GameMode::Easy, 5000, 3, 3, "TOP"));
+    ASSERT_TRUE(first.insert(first.findRank(250, GameMode::Easy), GameMode::Easy, 250, 4, 4, "LOW"));
+
+    const HighScoreTable reread = table();
+    const ScoreBlock& normal = reread.entries[1];
+    EXPECT_EQ(normal[1].name, nameOf("ONE"));
+    EXPECT_EQ(normal[2].name, nameOf("TWO")) << "an equal score ranks below the one saved first";
+    EXPECT_EQ(normal[3].score, 900);
+    EXPECT_EQ(reread.entries[0][0].name, nameOf("TOP"));
+    EXPECT_EQ(reread.entries[0][9].name, nameOf("LOW"));
+    EXPECT_EQ(first.entries, reread.entries) << "the table in memory took what the files hold";
+}
+
+TEST_F(ScoreFolder, AResultThatNoLongerRanksAfterTheMergeIsNotWritten) {
+    writeAll(steppedTable());
+    HighScoreTable stale = table();
+    HighScoreTable other = table();
+    for (int i = 0; i < kPlaces; ++i) ASSERT_TRUE(other.insert(0, GameMode::Death, 5000 + i, 1, 1, "HI"));
+    const std::string full = read(3);
+    EXPECT_TRUE(stale.insert(9, GameMode::Death, 150, 1, 1, "LOW"));
+    EXPECT_EQ(read(3), full);
+    EXPECT_EQ(stale.entries[3], other.entries[3]);
+}
+
+TEST_F(ScoreFolder, LinkedReadOnlyAndOversizedFilesAreHandledSafely) {
+    writeAll(steppedTable());
+    fs::create_directory(dir_.path() / "kept");
+    fs::rename(dir_.file(kFileNames[0]), dir_.path() / "kept" / kFileNames[0]);
+    fs::create_symlink(fs::path("kept") / kFileNames[0], dir_.file(kFileNames[0]));
+    fs::permissions(dir_.file(kFileNames[1]), fs::perms::owner_read | fs::perms::group_read);
+    const std::string oversized = steppedTable() + std::string(70000, '\n');
+    write(2, oversized);
+    HighScoreTable scores = table();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(scores.insert(0, GameMode::Easy, 5000, 1, 1, "NEW"));
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find(dir_.file(kFileNames[1]) + ": it is read-only"), std::string::npos) << errors;
+    EXPECT_NE(errors.find(dir_.file(kFileNames[2]) + ": it could not be read whole"), std::string::npos) << errors;
+    EXPECT_TRUE(fs::is_symlink(dir_.file(kFileNames[0])));
+    EXPECT_EQ(read(0).substr(0, 16), "5000 1 1 NEW\n100");
+    EXPECT_EQ(read(1), steppedTable());
+    EXPECT_EQ(read(2), oversized);
+}
+
+TEST_F(ScoreFolder, LoadingRemovesTemporariesLeftByAKilledSave) {
+    writeAll(steppedTable());
+    std::ofstream(dir_.file(std::string(kFileNames[1]) + ".k1LL3d")) << "500 1 1 HA";
+    table();
+    EXPECT_EQ(folderEntries(), (std::vector<std::string>{kFileNames[3], kFileNames[0], kFileNames[2], kFileNames[1]}));
+}
+
+ino_t inodeOf(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+// Root reads every file whatever its mode, so the save runs in a child that
+// has given up root: the file then cannot be opened, but the folder would
+// still let a rename replace it.
+TEST_F(ScoreFolder, AFileWithoutReadPermissionIsNeverReplaced) {
+    constexpr uid_t kNobody = 65534;
+    writeAll(steppedTable());
+    const std::string path = dir_.file(kFileNames[2]);
+    fs::permissions(path, fs::perms::none);
+    fs::permissions(dir_.path(), fs::perms::all);
+    const ino_t before = inodeOf(path);
+    EXPECT_EXIT(
+        {
+            if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) std::_Exit(2);
+            HighScoreTable scores = table();
+            const bool saved = scores.insert(0, GameMode::Master, 5000, 500, 30000, "NEW");
+            std::_Exit(!saved && inodeOf(path) == before ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "not replacing score file .*masterscore.dat");
 }
 
 struct BrokenFile {
@@ -235,6 +323,7 @@ TEST_F(ScoreFolder, BrokenFilesKeepTheirSoundLinesAndFillTheRest) {
         {"name with a blank", "900 1 2 A B\n800 1 2 DEF\n", {800}, {1, 0}},
         {"control character", std::string("900 1 2 A\x01\n800 1 2 DEF\n"), {800}, {1, 0}},
         {"zero byte", std::string("900 1 2 A\0B\n800 1 2 DEF\n", 23), {800}, {1, 0}},
+        {"tied scores", "900 1 2 ABC\n900 5 3 DEF\n900 1 2 GHI\n800 1 2 JKL\n", {900, 900, 900, 800}, {0}},
         {"out of order", "900 1 2 ABC\n950 1 2 DEF\n800 1 2 GHI\n", {900, 800}, {2, 0}},
         {"eleven lines", sound + "50 1 2 XYZ\n", {1000, 900, 800, 700, 600, 500, 400, 300, 200, 100}, {11}},
         {"all on one line", "900 1 2 ABC 800 1 2 DEF\n", {}, {1, 0}},

@@ -118,6 +118,13 @@ TEST_F(SingleFlow, CountDownDropsThreeTwoOneThenRaisesTheStartSignAndPlayBeginsA
     EXPECT_EQ(scene().board.phase, BoardPhase::Falling) << "the first piece entered";
 }
 
+TEST_F(SingleFlow, PlayTimeStopsAtTheLongestTimeTheDisplayShows) {
+    startPlay(GameMode::Normal);
+    scene().playTime = kMaxTimeFrames - 1;
+    steps(3);
+    EXPECT_EQ(scene().playTime, kMaxTimeFrames);
+}
+
 TEST_F(SingleFlow, TopOutCountsItsFrameAndTheCurtainRisesForOneHundredTwentyFrames) {
     topOutWithScore(GameMode::Normal, 0);
     EXPECT_EQ(phase(), SinglePhase::CurtainRise);

@@ -123,6 +123,22 @@ TEST_F(SingleScoring, OneLockPastTwoThresholdsRaisesTheGradeOnceAndTheNextCleari
     EXPECT_EQ(s.grade, 2);
 }
 
+// The first shipped threshold is exactly what one four-row clear scores.
+TEST_F(SingleScoring, AScoreEqualToTheThresholdEarnsTheGradeAndOneBelowDoesNot) {
+    SingleGameScene& s = scene();
+    s.rules.grades = {2000, 6000, 14000, 28000, 50000, 80000, 120000, 200000};
+    s.score = 1749;
+    lock(2);
+    EXPECT_EQ(s.score, 1999);
+    EXPECT_EQ(s.grade, 0);
+    s.combo = 0;
+    s.score = 0;
+    lock(4);
+    EXPECT_EQ(s.score, 2000);
+    EXPECT_EQ(s.grade, 1);
+    EXPECT_EQ(s.gradeFlash, 1);
+}
+
 TEST_F(SingleScoring, GradeStopsAtSS) {
     SingleGameScene& s = scene();
     s.grade = kTopGrade;

@@ -23,10 +23,26 @@ TEST(KeyScript, ReadsKeyboardAndPadLinesAndSkipsComments) {
     EXPECT_EQ(script->events[3].padButton, 31);
 }
 
+TEST(KeyScript, ReadsPauseConfirmSecondPlayerStartAndFocusLines) {
+    ScriptError error;
+    const auto script =
+        parseKeyScript("1 +P\n2 +ENTER\n3 +SPACE\n4 +UP2\n5 +D2\n6 +PAD3.START\n7 -FOCUS\n8 +FOCUS\n", error);
+    ASSERT_TRUE(script) << error.message;
+    ASSERT_EQ(script->events.size(), 8u);
+    const Key keys[] = {Key::Pause, Key::Enter, Key::Space, Key::Up2, Key::D2};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(script->events[i].key, keys[i]) << i;
+    EXPECT_EQ(script->events[5].pad, 3);
+    EXPECT_EQ(script->events[5].padButton, kPadStart);
+    EXPECT_TRUE(script->events[6].focus);
+    EXPECT_FALSE(script->events[6].down);
+    EXPECT_TRUE(script->events[7].down);
+}
+
 TEST(KeyScript, ReportsTheFirstBadLine) {
     const std::pair<const char*, int> cases[] = {
-        {"1 +Z\nten +Z\n", 2}, {"0 +Z\n", 1},        {"5 Z\n", 1},         {"5 +Q\n", 1},
-        {"5 +PAD4.UP\n", 1},   {"5 +PAD1.B32\n", 1}, {"5 +PAD1.ESC\n", 1}, {"5 +Z extra\n", 1},
+        {"1 +Z\nten +Z\n", 2}, {"0 +Z\n", 1},        {"5 Z\n", 1},           {"5 +Q\n", 1},
+        {"5 +PAD4.UP\n", 1},   {"5 +PAD1.B32\n", 1}, {"5 +PAD1.ESC\n", 1},   {"5 +Z extra\n", 1},
+        {"5 +PAD1.P\n", 1},    {"5 +PAD1.UP2\n", 1}, {"5 +PAD1.FOCUS\n", 1},
     };
     for (const auto& [text, line] : cases) {
         ScriptError error;

@@ -42,9 +42,10 @@ enum class Images { Skipped, Loaded };
 class VersusGame {
 public:
     // settings: the setting.ini of a game without images (none when empty).
+    // pads: how many joysticks answer.
     explicit VersusGame(Images images = Images::Skipped, const std::string& settings = "",
-                        const std::string& dataFolder = MORVANE_SOURCE_DIR "/data")
-        : platform(kMaxPads) {
+                        const std::string& dataFolder = MORVANE_SOURCE_DIR "/data", int pads = kMaxPads)
+        : platform(pads) {
         // The game reads ./image/ and ./setting.ini from the working folder: a
         // folder of its own leaves every image out and holds only the settings.
         const std::filesystem::path runFolder = std::filesystem::current_path();

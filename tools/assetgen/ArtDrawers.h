@@ -16,5 +16,6 @@ Image drawScoreBackground();                       // scorebg.bmp, behind the ra
 Image drawLogoBackground();                        // logobg.bmp, behind the window settings
 Image drawSectionBackground(int section);          // bg00.bmp .. bg11.bmp
 Image drawMultiImage();                            // multi.bmp: the versus slot icons and markers
+Image drawIconImage();                             // icon.bmp: the window icon
 
 }  // namespace morvane::assetgen

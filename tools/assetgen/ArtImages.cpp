@@ -35,6 +35,7 @@ std::vector<NamedImage> drawArtImages(const RuleTables& rules) {
         images.push_back({name, drawSectionBackground(section)});
     }
     images.push_back({"multi.bmp", drawMultiImage()});
+    images.push_back({"icon.bmp", drawIconImage()});
     return images;
 }
 

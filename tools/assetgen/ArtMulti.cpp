@@ -97,7 +97,7 @@ Image drawMultiImage() {
     for (int slot = 0; slot < kPlayers; ++slot) {
         drawSlotIcon(canvas, slot);
         drawSlotTag(canvas, slot);
-        drawLockedTile(canvas, kPendingPixels * slot, kPendingTop, playerColour(slot));
+        drawGarbageTile(canvas, kPendingPixels * slot, kPendingTop, playerColour(slot));
     }
     drawTargetMarker(canvas);
     return canvas.take();

@@ -69,6 +69,10 @@ inline constexpr int kLargeGlyphWidth = 8;
 inline constexpr int kLargeGlyphHeight = 14;
 inline constexpr int kLargeLastCode = 126;
 GlyphMask largeGlyph(int code);
+// The 16-pixel face's zero without its slash, for font_big.bmp: that font
+// shows only figures, where no O needs telling apart, and emboldened the
+// slash would fill the zero's counter.
+GlyphMask largeFigureZero();
 
 // Condensed display face of words.bmp: capitals 'A'..'Z', '!' and ' ',
 // proportional widths, 12 rows (Q's tail reaches a 13th). Other characters

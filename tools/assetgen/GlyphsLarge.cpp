@@ -4,6 +4,8 @@
 // rows 4..11 and descenders on rows 12..13. An entry may stop early: rows it
 // leaves out are blank. Eight columns keep the glyphs apart when the ranking
 // screen pulls them together by 6 pixels (advance 10).
+#include <iterator>
+
 #include "Glyphs.h"
 
 namespace morvane::assetgen::lettering {
@@ -1227,6 +1229,30 @@ static_assert(largeTableIsValid(), "every 8x12 row is 8 characters of '.' and '#
 // clang-format on
 
 }  // namespace
+
+// clang-format off
+constexpr const char* kFigureZero[] = {
+    "..####..",
+    ".######.",
+    "###..###",
+    "##....##",
+    "##....##",
+    "##....##",
+    "##....##",
+    "##....##",
+    "##....##",
+    "###..###",
+    ".######.",
+    "..####..",
+};
+// clang-format on
+static_assert(rowsAreValid(kFigureZero, std::size(kFigureZero), kLargeGlyphWidth));
+
+GlyphMask largeFigureZero() {
+    GlyphMask mask(kLargeGlyphWidth, kLargeGlyphHeight);
+    stampMask(mask, maskFromRows(kFigureZero, std::size(kFigureZero)), 0, 0);
+    return mask;
+}
 
 GlyphMask largeGlyph(int code) {
     GlyphMask mask(kLargeGlyphWidth, kLargeGlyphHeight);

@@ -21,7 +21,7 @@ struct NamedImage {
 std::vector<NamedImage> drawLetteringImages();
 
 // rank.bmp, blank.bmp, blocks.bmp, frame.bmp, logo.bmp, title.bmp,
-// scorebg.bmp, logobg.bmp, multi.bmp and bg00.bmp..bg11.bmp. The next-piece
+// scorebg.bmp, logobg.bmp, multi.bmp, icon.bmp and bg00.bmp..bg11.bmp. The next-piece
 // pictures show the shapes of the rule tables.
 std::vector<NamedImage> drawArtImages(const RuleTables& rules);
 

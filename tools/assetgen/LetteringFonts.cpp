@@ -5,7 +5,8 @@
 // - font16.bmp puts the 8x12 face one pixel in from the top-left with a dark
 //   ring, ten columns in all, so the ranking screen's -6 spacing never lets
 //   one glyph cover the next;
-// - font_big.bmp emboldens the same face to nine columns with a hot gold ramp.
+// - font_big.bmp emboldens the same face to nine columns with a hot gold ramp,
+//   its zero without the slash.
 #include "Glyphs.h"
 #include "Lettering.h"
 #include "LetteringPaint.h"
@@ -159,7 +160,8 @@ Image drawFontBig() {
     const LetterStyle style = fontBigStyle();
     for (int code = kFirstCode; code <= kLastCode; ++code) {
         const Rect cell = cellRect(code, kLargeCell);
-        paintLetters(image, cell, cell.x + 1, 1, emboldenRight(largeGlyph(code)), style);
+        const GlyphMask glyph = code == '0' ? largeFigureZero() : largeGlyph(code);
+        paintLetters(image, cell, cell.x + 1, 1, emboldenRight(glyph), style);
     }
     return image;
 }

@@ -26,6 +26,40 @@ bool touches(const GlyphMask& mask, int x, int y, int radius, bool rounded) {
     return false;
 }
 
+// Widest run of background between two letters' rings that still counts as
+// inside the word: the space of "SINGLE GAME" closes too, so a menu item is
+// one shape.
+constexpr int kLetterGapFill = 6;
+
+// The word as one shape, in mask coordinates moved by kBodyMargin: the ink,
+// its ring, and the short gaps the rings leave between letters. A glow drawn
+// around this outlines the whole word instead of each letter on its own.
+constexpr int kBodyMargin = 1;
+
+GlyphMask wordBody(const GlyphMask& mask) {
+    GlyphMask body(mask.width + 2 * kBodyMargin, mask.height + 2 * kBodyMargin);
+    for (int y = 0; y < body.height; ++y) {
+        for (int x = 0; x < body.width; ++x) body.set(x, y, touches(mask, x - kBodyMargin, y - kBodyMargin, 1, false));
+    }
+    for (int y = 0; y < body.height; ++y) {
+        int lastBody = -1;
+        for (int x = 0; x < body.width; ++x) {
+            if (!body.at(x, y)) continue;
+            if (lastBody >= 0 && x - lastBody - 1 <= kLetterGapFill) {
+                for (int gap = lastBody + 1; gap < x; ++gap) body.set(gap, y);
+            }
+            lastBody = x;
+        }
+    }
+    return body;
+}
+
+bool inBody(const GlyphMask& body, int x, int y) { return body.at(x + kBodyMargin, y + kBodyMargin); }
+
+bool besideBody(const GlyphMask& body, int x, int y) {
+    return inBody(body, x - 1, y) || inBody(body, x + 1, y) || inBody(body, x, y - 1) || inBody(body, x, y + 1);
+}
+
 bool shadowed(const GlyphMask& mask, int x, int y) {
     return mask.at(x - 1, y) || mask.at(x, y - 1) || mask.at(x - 1, y - 1);
 }
@@ -38,6 +72,23 @@ Rgb inkColour(const GlyphMask& mask, int x, int y, const LetterStyle& style) {
     if (style.topLight > 0.0 && !mask.at(x, y - 1)) colour = mixRgb(colour, 0xFFFFFF, style.topLight);
     if (style.bottomShade > 0.0 && !mask.at(x, y + 1)) colour = scaleRgb(colour, 1.0 - style.bottomShade);
     return colour;
+}
+
+// A glowing word: the dark ring closes the gaps between letters and the glow
+// runs once around the whole word, so no glow shows between its letters.
+void paintGlowingWord(Image& image, const Rect& clip, int x, int y, const GlyphMask& mask, const LetterStyle& style) {
+    const GlyphMask body = wordBody(mask);
+    for (int my = -2; my < mask.height + 2; ++my) {
+        for (int mx = -2; mx < mask.width + 2; ++mx) {
+            if (mask.at(mx, my)) {
+                putPixel(image, clip, x + mx, y + my, inkColour(mask, mx, my, style));
+            } else if (inBody(body, mx, my)) {
+                putPixel(image, clip, x + mx, y + my, style.edgeColour);
+            } else if (besideBody(body, mx, my)) {
+                putPixel(image, clip, x + mx, y + my, style.glowColour);
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -69,6 +120,10 @@ std::function<Rgb(double, double)> verticalRamp(std::vector<Rgb> stops) {
 }
 
 void paintLetters(Image& image, const Rect& clip, int x, int y, const GlyphMask& mask, const LetterStyle& style) {
+    if (style.glowColour != 0 && style.edge == Edge::Ring) {
+        paintGlowingWord(image, clip, x, y, mask, style);
+        return;
+    }
     for (int my = -2; my < mask.height + 2; ++my) {
         for (int mx = -2; mx < mask.width + 2; ++mx) {
             if (mask.at(mx, my)) {

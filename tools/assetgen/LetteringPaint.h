@@ -50,7 +50,9 @@ struct LetterStyle {
     double bottomShade = 0.0;  // ink with no ink below it is darkened by this fraction
     Edge edge = Edge::Ring;
     Rgb edgeColour = kNearBlack;
-    Rgb glowColour = 0;  // non-zero: a rounded ring two pixels out, outside the edge
+    // Non-zero: a rounded ring two pixels out, outside the edge. With a Ring
+    // edge it runs around the whole word, the gaps between letters closed.
+    Rgb glowColour = 0;
 };
 
 // A vertical gradient through the given stops (top to bottom).

@@ -71,6 +71,19 @@ void drawLockedTile(Canvas& canvas, int left, int top, Rgb base) {
     drawBevel(canvas, left, top, mix(base, kShadowTint, 0.22f));
 }
 
+void drawGarbageTile(Canvas& canvas, int left, int top, Rgb base) {
+    drawBevel(canvas, left, top, mix(base, kShadowTint, 0.5f));
+    const Rgb stripe = mix(base, kWhite, 0.1f);
+    for (int y = 1; y < kTilePixels - 1; ++y) {
+        for (int x = 0; x < kTilePixels; ++x) {
+            const char level = kBevelMap[y][x];
+            if ((level == 'f' || level == 'l' || level == 'd') && (x + y) % 3 == 0) {
+                canvas.put(left + x, top + y, stripe);
+            }
+        }
+    }
+}
+
 void drawLockFlashTile(Canvas& canvas, int left, int top) { drawBevel(canvas, left, top, rgbHex(0xE8F4FF)); }
 
 void drawSparkleTile(Canvas& canvas, int left, int top, int parity, int frame) {

@@ -18,6 +18,11 @@ void drawCellTile(Canvas& canvas, int left, int top, Rgb base, int shimmerFrame)
 // the falling piece stands out from the stack.
 void drawLockedTile(Canvas& canvas, int left, int top, Rgb base);
 
+// A garbage cell: the sender's colour sunk deeper than a locked cell and
+// crossed by diagonal stripes, so it reads as dead weight rather than as part
+// of a piece.
+void drawGarbageTile(Canvas& canvas, int left, int top, Rgb base);
+
 // The white-hot cell shown in the frame a piece locks.
 void drawLockFlashTile(Canvas& canvas, int left, int top);
 

@@ -5,7 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "input/InputState.h"
+#include "app/KeyboardFeed.h"
+#include "input/Buttons.h"
 
 namespace morvane {
 
@@ -14,15 +15,6 @@ namespace {
 constexpr int kAxisLow = 0, kAxisCentre = 32767, kAxisHigh = 65535;
 constexpr std::int64_t kMillisecondsPerSecond = 1000;
 constexpr std::int64_t kFramesPerSecond = 60;
-
-class KeyboardFeed : public KeyListener {
-public:
-    explicit KeyboardFeed(InputState& input) : input_(&input) {}
-    void onKey(Key key, bool down) override { input_->setKey(down, buttonForKey(key)); }
-
-private:
-    InputState* input_;
-};
 
 }  // namespace
 
@@ -34,7 +26,7 @@ HeadlessRun::HeadlessRun(HeadlessRunOptions options) : options_(std::move(option
     platform_.setPadCount(options_.pads);
     platform_.setTickCount(options_.ticks);
     game_ = std::make_unique<Game>(platform_, options_.factory);
-    keyboard_ = std::make_unique<KeyboardFeed>(game_->input());
+    keyboard_ = std::make_unique<KeyboardFeed>(*game_, platform_);
 }
 
 bool HeadlessRun::stepFrame() {
@@ -46,18 +38,31 @@ bool HeadlessRun::stepFrame() {
     if (platform_.quitRequested()) return false;
     platform_.setTickCount(options_.ticks +
                            static_cast<std::uint32_t>((frame - 1) * kMillisecondsPerSecond / kFramesPerSecond));
-    game_->step();
+    // Like the real loop: without the focus no step runs, and a running game
+    // shows its pause.
+    if (platform_.hasFocus()) {
+        game_->step();
+    } else {
+        game_->pauseForFocusLoss();
+    }
     frame_ = frame;
     return true;
 }
 
 void HeadlessRun::applyEvent(const KeyEvent& event) {
+    if (event.focus) {
+        platform_.setFocus(event.down);
+        return;
+    }
     if (event.pad < 0) {
         platform_.pushKey(event.key, event.down);
         return;
     }
     PadReading& pad = pads_[event.pad];
-    if (event.padButton >= 0) {
+    if (event.padButton == kPadStart) {
+        pad.controller = true;
+        pad.controllerBits = event.down ? (pad.controllerBits | CMD_PAUSE) : (pad.controllerBits & ~CMD_PAUSE);
+    } else if (event.padButton >= 0) {
         const std::uint32_t bit = 1u << event.padButton;
         pad.buttons = event.down ? (pad.buttons | bit) : (pad.buttons & ~bit);
     } else if (event.key == Key::Up || event.key == Key::Down) {

@@ -10,16 +10,11 @@ namespace {
 
 constexpr int kPadButtons = 32;
 
-constexpr std::array<std::pair<const char*, Key>, 9> kKeyNames{{
-    {"UP", Key::Up},
-    {"DOWN", Key::Down},
-    {"LEFT", Key::Left},
-    {"RIGHT", Key::Right},
-    {"Z", Key::Z},
-    {"X", Key::X},
-    {"C", Key::C},
-    {"V", Key::V},
-    {"ESC", Key::Escape},
+constexpr std::array<std::pair<const char*, Key>, 20> kKeyNames{{
+    {"UP", Key::Up},         {"DOWN", Key::Down},   {"LEFT", Key::Left}, {"RIGHT", Key::Right}, {"Z", Key::Z},
+    {"X", Key::X},           {"C", Key::C},         {"V", Key::V},       {"ESC", Key::Escape},  {"P", Key::Pause},
+    {"ENTER", Key::Enter},   {"SPACE", Key::Space}, {"UP2", Key::Up2},   {"DOWN2", Key::Down2}, {"LEFT2", Key::Left2},
+    {"RIGHT2", Key::Right2}, {"A2", Key::A2},       {"B2", Key::B2},     {"C2", Key::C2},       {"D2", Key::D2},
 }};
 
 std::optional<Key> keyNamed(const std::string& name) {
@@ -42,10 +37,13 @@ bool parsePadKey(const std::string& name, KeyEvent& event) {
     if (name[3] < '0' || name[3] >= '0' + kMaxPads) return false;
     event.pad = name[3] - '0';
     const std::string what = name.substr(5);
+    if (what == "START") {
+        event.padButton = kPadStart;
+        return true;
+    }
     if (what[0] == 'B') return parseNumber(what.substr(1), event.padButton) && event.padButton < kPadButtons;
     const std::optional<Key> key = keyNamed(what);
-    if (!key || *key == Key::Escape || *key == Key::Z || *key == Key::X || *key == Key::C || *key == Key::V)
-        return false;
+    if (!key || (*key != Key::Up && *key != Key::Down && *key != Key::Left && *key != Key::Right)) return false;
     event.key = *key;
     return true;
 }
@@ -65,6 +63,10 @@ std::optional<KeyEvent> parseLine(const std::string& line, std::string& problem)
     }
     event.down = change[0] == '+';
     const std::string name = change.substr(1);
+    if (name == "FOCUS") {
+        event.focus = true;
+        return event;
+    }
     if (const std::optional<Key> key = keyNamed(name)) {
         event.key = *key;
         return event;

@@ -32,6 +32,10 @@ std::optional<SimOptions> parseSimOptions(int argc, char** argv, std::string& er
             (name == "--trace" ? options.trace : options.verify) = true;
             continue;
         }
+        if (name == "--sounds") {
+            options.sounds = true;
+            continue;
+        }
         if (i + 1 >= argc) {
             error = name + " needs a value";
             return std::nullopt;

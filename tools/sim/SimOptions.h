@@ -15,6 +15,7 @@ struct SimOptions {
     std::uint32_t ticks = 0;           // milliseconds reported at frame 1
     std::map<int, std::string> shots;  // frame -> BMP path
     bool trace = false;
+    bool sounds = false;     // print each frame's sound and music requests
     std::string replayFile;  // play this replay instead of the game
     bool verify = false;     // compare the replay's result with its header
 };
@@ -25,7 +26,9 @@ inline constexpr int kUntilReplayEnds = 2'000'000'000;  // frames
 std::optional<SimOptions> parseSimOptions(int argc, char** argv, std::string& error);
 
 inline constexpr const char* kSimUsage =
-    "usage: morvane-sim --frames N [--keys FILE] [--pads N] [--ticks MS] [--shot FRAME=PATH.bmp]... [--trace]\n"
-    "       morvane-sim --replay FILE [--verify] [--frames N] [--keys FILE] [--shot FRAME=PATH.bmp]... [--trace]";
+    "usage: morvane-sim --frames N [--keys FILE] [--pads N] [--ticks MS] [--shot FRAME=PATH.bmp]... [--trace] "
+    "[--sounds]\n"
+    "       morvane-sim --replay FILE [--verify] [--frames N] [--keys FILE] [--shot FRAME=PATH.bmp]... [--trace] "
+    "[--sounds]";
 
 }  // namespace morvane

@@ -6,7 +6,9 @@
 #include "BmpWriter.h"
 #include "HeadlessRun.h"
 #include "SimOptions.h"
+#include "app/Settings.h"
 #include "board/RuleTables.h"
+#include "core/TextFile.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayScene.h"
 
@@ -44,18 +46,41 @@ Game::SceneFactory sceneFactory(const std::optional<Replay>& replay) {
     return [replay](SceneId) -> std::unique_ptr<Scene> { return std::make_unique<ReplayScene>(*replay); };
 }
 
+// Lines of their own, `frame=F sound=NAME` and `frame=F music=NAME fade=N`,
+// so that trace readers that look for the phase line are not disturbed.
+class SoundPrinter {
+public:
+    void printFrame(const HeadlessPlatform& platform, int frame) {
+        const std::vector<SoundRequest>& sounds = platform.sounds();
+        for (; nextSound_ < sounds.size() && sounds[nextSound_].frame <= frame; ++nextSound_)
+            std::printf("frame=%d sound=%s\n", sounds[nextSound_].frame, cueName(sounds[nextSound_].cue).c_str());
+        const std::vector<MusicRequest>& music = platform.musicChanges();
+        for (; nextMusic_ < music.size() && music[nextMusic_].frame <= frame; ++nextMusic_)
+            std::printf("frame=%d music=%s fade=%d\n", music[nextMusic_].frame, musicName(music[nextMusic_].track),
+                        music[nextMusic_].fadeFrames);
+    }
+
+private:
+    std::size_t nextSound_ = 0;
+    std::size_t nextMusic_ = 0;
+};
+
 int run(const SimOptions& options, KeyScript script, const std::optional<Replay>& replay) {
     HeadlessRun run({options.pads, options.ticks, std::move(script), sceneFactory(replay)});
+    SoundPrinter soundPrinter;
     bool filesWritten = true;
     while (run.frame() < options.frames && run.stepFrame()) {
         Scene& scene = run.game().scene();
         if (options.trace)
             std::printf("frame=%d scene=%d phase=%d timer=%d\n", run.frame(),
                         static_cast<int>(run.game().currentScene()), scene.phase, scene.timer);
+        if (options.sounds) soundPrinter.printFrame(run.platform(), run.frame());
         if (const auto shot = options.shots.find(run.frame()); shot != options.shots.end())
             filesWritten = writeShot(run.platform(), shot->second) && filesWritten;
     }
-    if (!filesWritten) return 1;
+    // An image that exists but cannot be loaded ends the run as it ends the
+    // game, and fails it the same way.
+    if (!filesWritten || run.game().renderer().loadFailed()) return 1;
     return options.verify ? verifyReplay(run.game()) : 0;
 }
 
@@ -78,6 +103,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "morvane-sim: %s\n", ruleError->text().c_str());
         return 2;
     }
+    morvane::removeStaleTemporaries(morvane::kSettingsPath);  // as the game does at its start
     std::optional<morvane::Replay> replay;
     if (!options->replayFile.empty()) {
         morvane::ReplayError error{};

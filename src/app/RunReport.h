@@ -1,0 +1,33 @@
+// Figures for measuring the running game from outside, printed on exit when
+// MORVANE_RUN_REPORT is set: when the first frame reached the screen (on the
+// steady clock, so a launcher can subtract its own start time) and how many
+// steps per second the game ran. Off by default; it never changes a frame.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+namespace morvane {
+
+class RunReport {
+public:
+    // True when the environment asks for the report.
+    static bool requested();
+
+    // Called after each step, with the steady clock in nanoseconds.
+    void stepDone(std::int64_t nowNanos);
+
+    // One line: first_frame_ns=... steps=... seconds=... steps_per_second=...
+    // (seconds and the rate from the 61st step on)
+    void print(std::FILE* out) const;
+
+private:
+    static constexpr std::int64_t kSettlingSteps = 60;  // steps before the rate is counted
+
+    std::int64_t firstFrameAt_ = 0;
+    std::int64_t rateFrom_ = 0;
+    std::int64_t lastStepAt_ = 0;
+    std::int64_t steps_ = 0;
+};
+
+}  // namespace morvane
