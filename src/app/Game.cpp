@@ -74,6 +74,7 @@ void Game::step() {
     const bool running = scene_->running();
     input_.setConfirmKeysActive(!running);
     if (pause_.holdsScene(running, input_, *platform_)) {
+        scene_->heldByPause();
         pause_.draw(renderer_, textures_.data());
         return;
     }

@@ -35,6 +35,10 @@ public:
     // only then can the player pause, and Escape asks before quitting.
     virtual bool running() const { return false; }
 
+    // A frame in which the pause kept the scene from updating; the input
+    // still took that frame's keys, so a recording game keeps them too.
+    virtual void heldByPause() {}
+
     int timer = 0;
     int phase = 0;
 

@@ -1,9 +1,11 @@
 // The game's entry: reads the window and key settings, opens the window and
 // runs one game step per frame while the window has the focus. Escape (on
 // release, or twice in a running game) or closing the window ends it.
+// `morvane --replay FILE` plays that replay instead and ends with it.
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,8 @@
 #include "board/RuleTables.h"
 #include "core/TextFile.h"
 #include "platform/SdlPlatform.h"
+#include "replay/ReplayFile.h"
+#include "replay/ReplayScene.h"
 
 namespace {
 
@@ -43,8 +47,14 @@ morvane::KeyBindings readKeyBindings(const morvane::Settings& settings) {
     return keys;
 }
 
-int run() {
-    if (!ruleFilesUsable()) return 1;
+morvane::Game::SceneFactory sceneFactory(const std::optional<morvane::Replay>& replay) {
+    if (!replay) return morvane::makeScene;
+    return [replay](morvane::SceneId) -> std::unique_ptr<morvane::Scene> {
+        return std::make_unique<morvane::ReplayScene>(*replay);
+    };
+}
+
+int run(const std::optional<morvane::Replay>& replay) {
     // A settings write killed before its rename leaves its temporary file;
     // the score tables clear theirs whenever they are read.
     morvane::removeStaleTemporaries(morvane::kSettingsPath);
@@ -53,7 +63,7 @@ int run() {
     const morvane::Settings settings = morvane::Settings::load();
     morvane::SdlPlatform platform(morvane::readWindowOptions(settings), readKeyBindings(settings),
                                   morvane::readSoundOptions(settings));
-    morvane::Game game(platform, settings, morvane::Game::ImageLoading::LogoFirst);
+    morvane::Game game(platform, settings, morvane::Game::ImageLoading::LogoFirst, sceneFactory(replay));
     morvane::KeyboardFeed keyboard(game, platform);
     morvane::SteadyPacingClock clock;
     morvane::FramePacer pacer(clock, platform.vsyncPaces());
@@ -81,9 +91,24 @@ int run() {
 
 }  // namespace
 
-int main() {
+// The replay is read before the window opens, so a file that cannot be
+// played is reported without one.
+int main(int argc, char** argv) {
+    std::optional<morvane::Replay> replay;
+    if (argc == 3 && std::string(argv[1]) == "--replay") {
+        morvane::ReplayError error{};
+        replay = morvane::loadReplay(argv[2], morvane::kScoreFolder, error);
+        if (!replay) {
+            std::fprintf(stderr, "morvane: %s: %s\n", argv[2], error.what.c_str());
+            return 1;
+        }
+    } else if (argc != 1) {
+        std::fprintf(stderr, "usage: morvane [--replay FILE]\n");
+        return 2;
+    }
+    if (!ruleFilesUsable()) return 1;
     try {
-        return run();
+        return run(replay);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "morvane: %s\n", error.what());
         return 1;

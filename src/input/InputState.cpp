@@ -117,19 +117,6 @@ void InputState::detectPads() {
     for (int id = 0; id < kMaxPads; ++id) pads_[id].present = id < platform_->padSlots() && platform_->padAnswers(id);
 }
 
-// After a pad was plugged in or out: a pad that comes or goes starts from
-// nothing held, keeping its player and buttons from setting.ini.
-void InputState::redetectPads() {
-    const std::array<PadState, kMaxPads> before = pads_;
-    detectPads();
-    for (int id = 0; id < kMaxPads; ++id) {
-        PadState& pad = pads_[id];
-        if (pad.present == before[id].present) continue;
-        pad.held = pad.repeat = pad.pressed = 0;
-        pad.history = {};
-    }
-}
-
 void InputState::setKey(bool down, int bits) { setKeyboardKey(0, down, bits); }
 
 void InputState::setKeyboardKey(int keyboard, bool down, int bits) {
@@ -147,12 +134,55 @@ void InputState::setKey(Key key, bool down) {
     setKeyboardKey(action.keyboard, down, action.bits);
 }
 
-void InputState::update() {
-    // The bot's planning input has no platform: nothing can be plugged into it.
-    if (platform_ != nullptr && platform_->padGeneration() != padGeneration_) redetectPads();
-    for (KeyboardState& keys : keyboards_) updateKeyboard(keys);
+void InputState::update() { apply(sample()); }
+
+// After a pad was plugged in or out the pads are looked for again. A failed
+// pad read counts as reading the same bits again: they stay held, but a press
+// is not reported anew every frame, which would fire a menu's confirm over
+// and over while a pad is being unplugged. A pad that has just come starts
+// from nothing held.
+RawButtons InputState::sample() {
+    RawButtons raw;
+    // The bot's planning input has no platform: no pads, only computer buttons.
+    const bool replugged = platform_ != nullptr && platform_->padGeneration() != padGeneration_;
+    if (platform_ != nullptr) padGeneration_ = platform_->padGeneration();
     for (int id = 0; id < kMaxPads; ++id) {
-        if (pads_[id].present) updatePad(id);
+        const PadState& pad = pads_[id];
+        const bool present = replugged ? id < platform_->padSlots() && platform_->padAnswers(id) : pad.present;
+        if (!present) continue;
+        raw.padsPresent |= static_cast<std::uint8_t>(1u << id);
+        const int before = pad.present ? pad.held : 0;
+        const std::optional<PadReading> reading = platform_->readPad(id);
+        raw.padHeld[id] = static_cast<std::uint16_t>(reading ? padBits(*reading, pad) : before);
+    }
+    for (int index = 0; index < kKeyboards; ++index) {
+        raw.keysHeld[index] = static_cast<std::uint16_t>(keyboards_[index].held);
+        raw.keysDown[index] = static_cast<std::uint16_t>(keyboards_[index].downs);
+    }
+    return raw;
+}
+
+// A pad that comes or goes starts from nothing held, keeping its player and
+// buttons from setting.ini.
+void InputState::apply(const RawButtons& raw) {
+    carriedIn_ = carry();
+    lastRaw_ = raw;
+    for (int id = 0; id < kMaxPads; ++id) {
+        PadState& pad = pads_[id];
+        const bool present = (raw.padsPresent & (1u << id)) != 0;
+        if (present == pad.present) continue;
+        pad.present = present;
+        pad.held = pad.repeat = pad.pressed = 0;
+        pad.history = {};
+    }
+    for (int index = 0; index < kKeyboards; ++index) {
+        KeyboardState& keys = keyboards_[index];
+        keys.held = raw.keysHeld[index];
+        keys.downs = raw.keysDown[index];
+        updateKeyboard(keys);
+    }
+    for (int id = 0; id < kMaxPads; ++id) {
+        if (pads_[id].present) updatePad(id, raw.padHeld[id]);
     }
     for (ComputerPad& computer : computers_) {
         if (computer.active) updateComputer(computer, frameCount_ % 2 == 0);
@@ -162,14 +192,11 @@ void InputState::update() {
     frameCount_ = frameCount_ == INT_MAX ? 0 : frameCount_ + 1;
 }
 
-// The pad's history shifts with the previous read before the new one. A
-// failed read counts as reading the same bits again: they stay held, but a
-// press is not reported anew every frame, which would fire a menu's confirm
-// over and over while a pad is being unplugged.
-void InputState::updatePad(int id) {
+// The pad's history shifts with the previous read before the new one.
+void InputState::updatePad(int id, int held) {
     PadState& pad = pads_[id];
     shiftHistory(pad.history, pad.held);
-    if (const std::optional<PadReading> reading = platform_->readPad(id)) pad.held = padBits(*reading, pad);
+    pad.held = held;
     pad.pressed = pad.held & ~pad.history[0];
     pad.repeat = pad.pressed | (frameCount_ % 2 == 0 ? pad.history[kHistoryStages - 1] : 0);
 }
@@ -181,6 +208,30 @@ void InputState::updateKeyboard(KeyboardState& keys) {
     keys.repeat = keys.pressed | (repeatFrame ? keys.history[kHistoryStages - 1] : 0);
     shiftHistory(keys.history, sample);
     keys.downs = 0;
+}
+
+InputCarry InputState::carry() const {
+    InputCarry carry;
+    carry.frameCount = frameCount_;
+    for (int index = 0; index < kKeyboards; ++index) carry.keyHistory[index] = keyboards_[index].history;
+    for (int id = 0; id < kMaxPads; ++id) {
+        const PadState& pad = pads_[id];
+        carry.pads[id] = {pad.held, pad.history, pad.player, pad.present};
+    }
+    return carry;
+}
+
+void InputState::resume(const InputCarry& carry) {
+    frameCount_ = carry.frameCount;
+    for (int index = 0; index < kKeyboards; ++index) keyboards_[index].history = carry.keyHistory[index];
+    for (int id = 0; id < kMaxPads; ++id) {
+        const SourceCarry& source = carry.pads[id];
+        PadState& pad = pads_[id];
+        pad.held = source.held;
+        pad.history = source.history;
+        pad.player = source.player;
+        pad.present = source.present;
+    }
 }
 
 bool InputState::padPlaysFor(int player) const {

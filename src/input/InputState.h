@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "app/Settings.h"
@@ -45,6 +46,39 @@ struct KeyboardState {
 };
 
 inline constexpr int kKeyboards = 2;  // player 0's keys and the second player's
+
+// Everything one update takes from the keyboards and pads, before edges and
+// repeats are worked out: with the carry below it reproduces every answer of
+// query() and commands(). A replay is the sequence of these.
+struct RawButtons {
+    std::array<std::uint16_t, kKeyboards> keysHeld{};
+    std::array<std::uint16_t, kKeyboards> keysDown{};  // went down since the update before (taps)
+    std::array<std::uint16_t, kMaxPads> padHeld{};
+    std::uint8_t padsPresent = 0;  // bit per joystick; a pad that comes or goes starts from nothing held
+
+    bool operator==(const RawButtons&) const = default;
+};
+
+// One joystick as the next update finds it: its last held bits, its history
+// and the player it plays for.
+struct SourceCarry {
+    int held = 0;
+    ButtonHistory history{};
+    int player = 0;
+    bool present = false;
+
+    bool operator==(const SourceCarry&) const = default;
+};
+
+// Everything an update's answers depend on besides the raw bits it takes: a
+// replay restores it where the recorded game began.
+struct InputCarry {
+    int frameCount = 0;
+    std::array<ButtonHistory, kKeyboards> keyHistory{};
+    std::array<SourceCarry, kMaxPads> pads{};
+
+    bool operator==(const InputCarry&) const = default;
+};
 
 // Which set of keys a key belongs to and the bits it stands for.
 struct KeyAction {
@@ -92,6 +126,15 @@ public:
     // Samples keyboard, pads and computer players once per frame.
     void update();
 
+    // Takes the frame's bits from a replay instead of the keyboards and pads.
+    void playBack(const RawButtons& raw) { apply(raw); }
+    // Continues from a recorded carry: histories, frame count and pads.
+    void resume(const InputCarry& carry);
+
+    // The bits the last update took, and the carry it started from.
+    const RawButtons& lastRaw() const { return lastRaw_; }
+    const InputCarry& carriedIn() const { return carriedIn_; }
+
     int query(int player, InputQuery kind) const;
     // The command bits of the keyboard and of every pad, of the given kind.
     int commands(InputQuery kind) const;
@@ -103,8 +146,10 @@ public:
 private:
     void loadPadSettings(const Settings& settings);
     void detectPads();
-    void redetectPads();
-    void updatePad(int id);
+    RawButtons sample();
+    void apply(const RawButtons& raw);
+    InputCarry carry() const;
+    void updatePad(int id, int held);
     void updateKeyboard(KeyboardState& keys);
     bool padPlaysFor(int player) const;
     static void updateComputer(ComputerPad& computer, bool repeatFrame);
@@ -116,6 +161,8 @@ private:
     std::array<KeyboardState, kKeyboards> keyboards_{};
     int padGeneration_ = 0;
     bool confirmKeysActive_ = true;
+    RawButtons lastRaw_{};
+    InputCarry carriedIn_{};
 };
 
 // The button bit one of player 0's eight keys stands for; 0 for the others.

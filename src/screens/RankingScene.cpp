@@ -47,12 +47,14 @@ constexpr TextPosition kModeNamePos = {110, 40};
 
 }  // namespace
 
-RankingScene::RankingScene(std::string scoreFolder) : scores(std::move(scoreFolder)) {
+RankingScene::RankingScene(std::string scoreFolder) : scores(scoreFolder), scoreFolder_(std::move(scoreFolder)) {
+    findReplays();
     resetRows();
     timer = kFadeInStart;
 }
 
 void RankingScene::update() {
+    if (watchReplay()) return;
     const int counter = timer;
     playMusic(MusicTrack::Title, kMusicFadeFrames);
     drawBackground();
@@ -70,6 +72,7 @@ void RankingScene::update() {
         firstEntry = kPageRows;
     if (counter >= 0) drawPage(firstEntry);
     moveRows(counter);
+    if (counter >= 0) chooseReplay();
     if ((input_->query(0, InputQuery::Pressed) & BTN_A) && !exitRequested) {
         exitRequested = true;
         playSound(SoundId::MenuBack);
@@ -127,6 +130,7 @@ void RankingScene::drawRow(int row, int entry) {
     drawTextCells(x + 96, y, renderer_, font, kCell, kCell, -6, "%d", e.score);
     drawTextCells(x + 164, y, renderer_, font, kCell, kCell, -6, "%4d", e.level);
     drawTextCells(x + 212, y, renderer_, font, kCell, kCell, -6, "%s", formatTime(e.time, time));
+    drawReplayMarks(row, entry, x, y);
 }
 
 void RankingScene::drawBackground() {

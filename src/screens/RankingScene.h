@@ -1,13 +1,17 @@
 // The ranking screen: the four high-score tables in turn, EASY to DEATH, each
 // as two pages of five rows that fly in and later slide out. The screen fades
 // in from black and back out, then asks for the title; player 0's A button
-// starts the fade-out at once.
+// starts the fade-out at once. Rows whose record kept its replay are marked;
+// up and down choose a row of the shown page and B plays its replay, after
+// which the screen goes on where it stood.
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "app/Scene.h"
+#include "replay/ReplayViewer.h"
 #include "screens/HighScoreTable.h"
 #include "screens/RankingLayout.h"
 
@@ -37,6 +41,11 @@ public:
     int mode = 0;       // the GameMode shown
     int firstEntry = 0;
     const char* modeName = "";
+    std::array<std::array<bool, kPlaces>, kGameModeCount> hasReplay{};  // by GameMode and place
+    int replayCursor = -1;  // the page row chosen for B; -1 until up or down is pressed
+    int noticeFrames = 0;   // frames left of the "cannot be played" notice
+
+    bool watching() const { return viewer_.has_value(); }
 
 private:
     void resetRows();
@@ -48,6 +57,15 @@ private:
     void drawImage(int imageIndex, int alpha);
     void fadeIn();
     int fadeOut();
+    void findReplays();
+    bool watchReplay();
+    void chooseReplay();
+    int chosenEntry() const;
+    void startReplay(int entry);
+    void drawReplayMarks(int row, int entry, int x, int y);
+
+    std::string scoreFolder_;
+    std::optional<ReplayViewer> viewer_;
 };
 
 }  // namespace morvane

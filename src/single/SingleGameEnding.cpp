@@ -136,6 +136,7 @@ void SingleGameScene::nameEntryPhase() {
     drawNameEntryTexts();
     if (nameEntry()) {
         scores.insert(scores.findRank(score, gameMode()), gameMode(), score, level, playTime, name.data());
+        keepReplayWithRecord();
         enterPhase(SinglePhase::ContinuePrompt, true);
     }
     anim = anim > kBandSettled ? anim / kBandEasing : 0;

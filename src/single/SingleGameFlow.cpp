@@ -53,7 +53,7 @@ constexpr Region startSign(bool flash) { return {160, flash ? 176 : 160, 24, 16}
 
 }  // namespace
 
-SingleGameScene::SingleGameScene(const std::string& dataFolder) : scores(dataFolder) {
+SingleGameScene::SingleGameScene(const std::string& dataFolder) : scores(dataFolder), dataFolder_(dataFolder) {
     ruleError_ = rules.load(dataFolder);
     if (ruleError_) std::fprintf(stderr, "morvane: %s\n", ruleError_->text().c_str());
 }
@@ -72,6 +72,7 @@ void SingleGameScene::update() {
         case SinglePhase::ContinuePrompt: continuePromptPhase(); break;
         case SinglePhase::ExitFade: exitFadePhase(); break;
     }
+    recordFrame();
     ++timer;
 }
 
@@ -106,7 +107,9 @@ void SingleGameScene::panelFadeInPhase() {
 // The board was reset before this seeding, so a game's first next piece comes
 // from the generator's earlier state.
 void SingleGameScene::newGamePhase() {
-    random_->seed(platform_->tickCount());
+    const std::uint32_t ticks = platform_->tickCount();
+    random_->seed(ticks);
+    recorder.start(randomBeforeReset_, ticks, input_->carriedIn(), boardBeforeReset_);
     score = grade = comboPopup = gradeFlash = gainPopup = 0;
     combo = erased = fallCount = playTime = level = menuCursor = 0;
     stackHigh = false;

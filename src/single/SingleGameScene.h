@@ -11,7 +11,9 @@
 #include "app/Scene.h"
 #include "board/Board.h"
 #include "board/RuleTables.h"
+#include "core/Random.h"
 #include "graphics/BackgroundFader.h"
+#include "replay/ReplayRecorder.h"
 #include "screens/HighScoreTable.h"
 
 namespace morvane {
@@ -54,6 +56,7 @@ public:
     bool running() const override {
         return singlePhase() == SinglePhase::CountDown || singlePhase() == SinglePhase::Play;
     }
+    void heldByPause() override { recorder.captureHeld(input_->lastRaw()); }
 
     // Draws the mode menu and moves its cursor; the chosen mode, or kNoMode.
     int modeMenu();
@@ -94,6 +97,7 @@ public:
     Board board;
     ScreenPoint boardOrigin{};
     RuleTables rules;
+    ReplayRecorder recorder;  // the game being played, from its seeding to its result
 
 private:
     void setupPhase();
@@ -122,11 +126,20 @@ private:
     void drawBackground() { fader.draw(*renderer_); }
     void drawPanel(int alpha, bool withBack) { board.drawPanel(boardOrigin.x, boardOrigin.y, alpha, withBack); }
     void drawCells() { board.drawCells(boardOrigin.x, boardOrigin.y); }
-    void resetBoard() { board.reset(renderer_, textures_, input_, &rules, random_); }
+    void resetBoard() {
+        randomBeforeReset_ = random_->state();
+        boardBeforeReset_ = {board.randomizer.slots, board.gravityTimer, board.lockTimer};
+        board.reset(renderer_, textures_, input_, &rules, random_);
+    }
+    void recordFrame();
+    void keepReplayWithRecord();
     int flashFont() const;
     GameMode gameMode() const { return static_cast<GameMode>(mode); }
 
     std::optional<RuleError> ruleError_;  // the rule files could not be used: the game quits
+    std::string dataFolder_;
+    std::uint32_t randomBeforeReset_ = 0;  // where the generator stood before the board drew its first piece
+    BoardCarry boardBeforeReset_;          // what the board brought from the game before
 };
 
 }  // namespace morvane

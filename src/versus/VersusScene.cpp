@@ -25,7 +25,7 @@ constexpr int kWholeImage = 5000;  // texels: a source rectangle past every imag
 
 }  // namespace
 
-VersusScene::VersusScene(const std::string& dataFolder) {
+VersusScene::VersusScene(const std::string& dataFolder) : dataFolder_(dataFolder) {
     rulesError_ = rules.load(dataFolder);
     if (rulesError_) std::fprintf(stderr, "morvane: versus game unavailable: %s\n", rulesError_->text().c_str());
 }
@@ -42,6 +42,7 @@ void VersusScene::update() {
         case VersusPhase::Leave: leavePhase(); break;
     }
     driveComputers();
+    recordFrame();
     ++timer;
 }
 
@@ -59,7 +60,10 @@ void VersusScene::setupPhase() {
         return;
     }
     renderer_->setScaling(true);
-    random_->seed(platform_->tickCount());
+    const std::uint32_t randomBefore = random_->state();
+    const std::uint32_t ticks = platform_->tickCount();
+    random_->seed(ticks);
+    recorder.start(randomBefore, ticks, input_->carriedIn());
     speedRow = 0;
     resetBoards();
     for (VersusPlayer& player : players) player.bind(renderer_, textures_, input_, this);

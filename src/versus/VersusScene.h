@@ -13,6 +13,7 @@
 #include "board/RuleTables.h"
 #include "bot/BotPlayer.h"
 #include "graphics/BackgroundFader.h"
+#include "replay/ReplayRecorder.h"
 #include "versus/GarbageTable.h"
 #include "versus/VersusPlayer.h"
 
@@ -39,6 +40,7 @@ public:
     bool running() const override {
         return currentPhase() == VersusPhase::Countdown || currentPhase() == VersusPhase::Play;
     }
+    void heldByPause() override { recorder.captureHeld(input_->lastRaw()); }
 
     // The background and the four columns, each stepping its own slot.
     void drawPanels();
@@ -60,6 +62,7 @@ public:
     BackgroundFader background;
     RuleTables rules;
     std::array<VersusPlayer, kVersusSlots> players{};
+    ReplayRecorder recorder;  // the match, from its first frame to the leave
 
 private:
     void setupPhase();
@@ -82,6 +85,7 @@ private:
     void drawStartWord();
     void drawStartSign();
     void playCountdownSounds();
+    void recordFrame();
 
     // Computer players: added and given a strength in the join, pressing
     // their slot's buttons through the input every frame.
@@ -96,6 +100,8 @@ private:
     std::optional<RuleError> rulesError_;
     std::array<std::optional<BotPlayer>, kVersusSlots> computers_;
     int lastComputer_ = -1;  // the slot whose strength D changes
+    std::string dataFolder_;
+    bool roundPlayed_ = false;  // a match where nobody played is not worth keeping
 };
 
 }  // namespace morvane

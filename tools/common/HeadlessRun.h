@@ -19,6 +19,7 @@ struct HeadlessRunOptions {
     int pads = 0;             // joysticks 0..pads-1 are present
     std::uint32_t ticks = 0;  // milliseconds reported at frame 1
     KeyScript script;
+    Game::SceneFactory factory = makeScene;  // a replay runs a scene of its own
 };
 
 class HeadlessRun {

@@ -28,8 +28,8 @@ std::optional<SimOptions> parseSimOptions(int argc, char** argv, std::string& er
     bool haveFrames = false;
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
-        if (name == "--trace") {
-            options.trace = true;
+        if (name == "--trace" || name == "--verify") {
+            (name == "--trace" ? options.trace : options.verify) = true;
             continue;
         }
         if (name == "--sounds") {
@@ -52,6 +52,8 @@ std::optional<SimOptions> parseSimOptions(int argc, char** argv, std::string& er
         } else if (name == "--ticks") {
             ok = toInt(value, 0, 0xFFFFFFFFLL, number);
             options.ticks = static_cast<std::uint32_t>(number);
+        } else if (name == "--replay") {
+            options.replayFile = value;
         } else if (name == "--keys") {
             options.keysFile = value;
         } else if (name == "--bot") {
@@ -67,9 +69,16 @@ std::optional<SimOptions> parseSimOptions(int argc, char** argv, std::string& er
             return std::nullopt;
         }
     }
+    // A bot plays up to an hour; a replay runs until it has ended. --frames
+    // cuts either short.
     if (!haveFrames && !options.bot.empty()) options.frames = kBotFrameLimit;
-    if (!haveFrames && options.bot.empty()) {
+    if (!haveFrames && !options.replayFile.empty()) options.frames = kUntilReplayEnds;
+    if (!haveFrames && options.bot.empty() && options.replayFile.empty()) {
         error = "--frames is required";
+        return std::nullopt;
+    }
+    if (options.verify && options.replayFile.empty()) {
+        error = "--verify needs --replay";
         return std::nullopt;
     }
     return options;

@@ -15,18 +15,23 @@ struct SimOptions {
     std::uint32_t ticks = 0;           // milliseconds reported at frame 1
     std::map<int, std::string> shots;  // frame -> BMP path
     bool trace = false;
-    bool sounds = false;  // print each frame's sound and music requests
-    std::string bot;  // MODE[:STRENGTH]: a computer player plays a single-player game
+    bool sounds = false;     // print each frame's sound and music requests
+    std::string bot;         // MODE[:STRENGTH]: a computer player plays a single-player game
+    std::string replayFile;  // play this replay instead of the game
+    bool verify = false;     // compare the replay's result with its header
 };
 
 // Frames a --bot run may take when --frames is not given: an hour of play.
 inline constexpr int kBotFrameLimit = 60 * 60 * 60;
+inline constexpr int kUntilReplayEnds = 2'000'000'000;  // frames
 
 // Nothing when the arguments are wrong; `error` then says what.
 std::optional<SimOptions> parseSimOptions(int argc, char** argv, std::string& error);
 
 inline constexpr const char* kSimUsage =
     "usage: morvane-sim --frames N [--keys FILE] [--pads N] [--ticks MS] [--shot FRAME=PATH.bmp]... [--trace] "
+    "[--sounds]\n"
+    "       morvane-sim --replay FILE [--verify] [--frames N] [--keys FILE] [--shot FRAME=PATH.bmp]... [--trace] "
     "[--sounds]\n"
     "       morvane-sim --bot MODE[:STRENGTH] [--frames N] [--ticks MS] [--shot FRAME=PATH.bmp]...\n"
     "       MODE easy|normal|master|death, STRENGTH easy|medium|hard (default hard)";

@@ -11,6 +11,8 @@
 #include "SingleBotDriver.h"
 #include "board/RuleTables.h"
 #include "core/TextFile.h"
+#include "replay/ReplayFile.h"
+#include "replay/ReplayScene.h"
 
 namespace morvane {
 
@@ -22,6 +24,28 @@ bool writeShot(const HeadlessPlatform& platform, const std::string& path) {
     if (writeBmp(path, frame)) return true;
     std::fprintf(stderr, "morvane-sim: cannot write %s\n", path.c_str());
     return false;
+}
+
+// The replay's own result against its header; 0 when they agree.
+int verifyReplay(Game& game) {
+    const auto* scene = dynamic_cast<const ReplayScene*>(&game.scene());
+    if (scene == nullptr || !scene->viewer() || !scene->viewer()->player().ended()) {
+        std::fprintf(stderr, "morvane-sim: the replay did not reach its end\n");
+        return 3;
+    }
+    const ReplayPlayer& player = scene->viewer()->player();
+    const ReplayOutcome& recorded = player.replay().outcome;
+    const ReplayOutcome played = player.outcome();
+    const bool same = played == recorded && player.playedKind() == player.replay().kind;
+    std::printf("replay %s: score %d level %d time %d (recorded: score %d level %d time %d)\n",
+                same ? "verified" : "DIFFERS", played.score, played.level, played.time, recorded.score, recorded.level,
+                recorded.time);
+    return same ? 0 : 3;
+}
+
+Game::SceneFactory sceneFactory(const std::optional<Replay>& replay) {
+    if (!replay) return makeScene;
+    return [replay](SceneId) -> std::unique_ptr<Scene> { return std::make_unique<ReplayScene>(*replay); };
 }
 
 // Lines of their own, `frame=F sound=NAME` and `frame=F music=NAME fade=N`,
@@ -43,8 +67,9 @@ private:
     std::size_t nextMusic_ = 0;
 };
 
-int run(const SimOptions& options, KeyScript script, std::optional<SingleBotDriver> bot) {
-    HeadlessRun run({options.pads, options.ticks, std::move(script)});
+int run(const SimOptions& options, KeyScript script, std::optional<SingleBotDriver> bot,
+        const std::optional<Replay>& replay) {
+    HeadlessRun run({options.pads, options.ticks, std::move(script), sceneFactory(replay)});
     SoundPrinter soundPrinter;
     bool filesWritten = true;
     bool playing = true;
@@ -61,7 +86,8 @@ int run(const SimOptions& options, KeyScript script, std::optional<SingleBotDriv
     if (bot) std::printf("%s\n", bot->summary(run.game(), run.frame()).c_str());
     // An image that exists but cannot be loaded ends the run as it ends the
     // game, and fails it the same way.
-    return filesWritten && !run.game().renderer().loadFailed() ? 0 : 1;
+    if (!filesWritten || run.game().renderer().loadFailed()) return 1;
+    return options.verify ? verifyReplay(run.game()) : 0;
 }
 
 }  // namespace
@@ -94,5 +120,14 @@ int main(int argc, char** argv) {
         }
         bot.emplace(*request);
     }
-    return morvane::run(*options, std::move(*script), std::move(bot));
+    std::optional<morvane::Replay> replay;
+    if (!options->replayFile.empty()) {
+        morvane::ReplayError error{};
+        replay = morvane::loadReplay(options->replayFile, morvane::kScoreFolder, error);
+        if (!replay) {
+            std::fprintf(stderr, "morvane-sim: %s: %s\n", options->replayFile.c_str(), error.what.c_str());
+            return 2;
+        }
+    }
+    return morvane::run(*options, std::move(*script), std::move(bot), replay);
 }

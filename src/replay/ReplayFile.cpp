@@ -1,0 +1,247 @@
+// Layout (all numbers little-endian):
+//   "MORVRPLY"                      magic word, 8 bytes
+//   u16 format version, u16 game version, u8 kind
+//   u32 generator state before the first piece, u32 seed tick count
+//   u64 rule files hash, i64 date (seconds since 1970 UTC)
+//   i32 score, i32 level, i32 time (frames), 4 x u8 versus wins
+//   i32 input frame count; per set of keys (2): 15 x u16 history;
+//   per pad (4): u8 present, u8 player, u16 held, 15 x u16 history
+//   board carry: 10 x (i32 kind, i32 rolls), i32 gravity timer, i32 lock timer
+//   u32 frame count, u32 bytes of runs
+//   runs: varint length, u8 flags (bits 0-3 pads present, bit 4 held by the
+//       pause), u8 mask of the values that are not 0, then those as varints
+//       in this order: both key sets' held bits, both key sets' downs, the
+//       held bits of pads 0..3
+//   u32 checksum: the low half of FNV-1a 64 over every byte before it
+#include "replay/ReplayFile.h"
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+#include "core/TextFile.h"
+#include "replay/ByteCoding.h"
+#include "replay/RulesHash.h"
+
+namespace morvane {
+
+namespace {
+
+constexpr std::string_view kMagic = "MORVRPLY";
+constexpr std::size_t kChecksumBytes = 4;
+constexpr std::uint32_t kNoPlayer = 0xFF;  // a pad set up to play for nobody
+constexpr int kLastKind = static_cast<int>(ReplayKind::Versus);
+// Far more than an hour's runs need; a larger file is not read.
+constexpr std::size_t kMaxReplayFileBytes = 64u << 20;
+
+std::uint32_t checksum(std::string_view bytes) { return static_cast<std::uint32_t>(hashBytes(bytes)); }
+
+std::uint32_t playerByte(int player) {
+    return player >= 0 && player < static_cast<int>(kNoPlayer) ? static_cast<std::uint32_t>(player) : kNoPlayer;
+}
+
+void writeHistory(ByteWriter& out, const ButtonHistory& history) {
+    for (const int bits : history) out.u16(static_cast<std::uint32_t>(bits));
+}
+
+void readHistory(ByteReader& in, ButtonHistory& history) {
+    for (int& bits : history) bits = in.u16();
+}
+
+void writeCarry(ByteWriter& out, const InputCarry& carry) {
+    out.i32(carry.frameCount);
+    for (const ButtonHistory& history : carry.keyHistory) writeHistory(out, history);
+    for (const SourceCarry& pad : carry.pads) {
+        out.u8(pad.present ? 1 : 0);
+        out.u8(playerByte(pad.player));
+        out.u16(static_cast<std::uint32_t>(pad.held));
+        writeHistory(out, pad.history);
+    }
+}
+
+// False when a value is out of its range.
+bool readCarry(ByteReader& in, InputCarry& carry) {
+    carry.frameCount = in.i32();
+    bool sound = carry.frameCount >= 0;
+    for (ButtonHistory& history : carry.keyHistory) readHistory(in, history);
+    for (SourceCarry& pad : carry.pads) {
+        const std::uint8_t present = in.u8();
+        sound = sound && present <= 1;
+        pad.present = present == 1;
+        pad.player = in.u8();
+        pad.held = in.u16();
+        readHistory(in, pad.history);
+    }
+    return sound;
+}
+
+void writeBoard(ByteWriter& out, const BoardCarry& board) {
+    for (const RandomizerSlot& slot : board.randomizer) {
+        out.i32(slot.kind);
+        out.i32(slot.count);
+    }
+    out.i32(board.gravityTimer);
+    out.i32(board.lockTimer);
+}
+
+// A roll count at or past its kind's threshold would never deal that kind.
+bool readBoard(ByteReader& in, BoardCarry& board) {
+    bool sound = true;
+    for (RandomizerSlot& slot : board.randomizer) {
+        slot.kind = in.i32();
+        slot.count = in.i32();
+        sound = sound && slot.kind >= 0 && slot.kind < kPieceKinds && slot.count >= 0 &&
+                slot.count < PieceRandomizer::threshold(slot.kind);
+    }
+    board.gravityTimer = in.i32();
+    board.lockTimer = in.i32();
+    return sound && board.gravityTimer >= 0 && board.lockTimer >= 0;
+}
+
+constexpr std::uint32_t kHeldByPause = 1u << kMaxPads;
+constexpr std::uint64_t kMaxBits = 0xFFFF;
+
+// The values of one frame in the order of the runs' mask bits: both key
+// sets' held bits, both key sets' downs, then pads 0..3.
+constexpr int kFrameValues = 2 * kKeyboards + kMaxPads;
+
+std::array<std::uint16_t*, kFrameValues> frameValues(RawButtons& raw) {
+    return {&raw.keysHeld[0], &raw.keysHeld[1], &raw.keysDown[0], &raw.keysDown[1],
+            &raw.padHeld[0],  &raw.padHeld[1],  &raw.padHeld[2],  &raw.padHeld[3]};
+}
+
+// Most values of a frame are 0 (keys not used, pads absent): only the others
+// are stored, after a byte that says which they are.
+void writeRuns(ByteWriter& out, const Replay& replay) {
+    const std::vector<ReplayFrame>& frames = replay.frames;
+    for (std::size_t start = 0; start < frames.size();) {
+        std::size_t end = start + 1;
+        while (end < frames.size() && frames[end] == frames[start]) ++end;
+        out.varint(end - start);
+        RawButtons raw = frames[start].input;
+        out.u8(raw.padsPresent | (frames[start].sceneHeld ? kHeldByPause : 0));
+        const std::array<std::uint16_t*, kFrameValues> values = frameValues(raw);
+        std::uint32_t mask = 0;
+        for (int v = 0; v < kFrameValues; ++v)
+            if (*values[v] != 0) mask |= 1u << v;
+        out.u8(mask);
+        for (int v = 0; v < kFrameValues; ++v)
+            if (*values[v] != 0) out.varint(*values[v]);
+        start = end;
+    }
+}
+
+bool readRuns(std::string_view runs, std::uint32_t frameCount, Replay& replay) {
+    ByteReader in(runs);
+    replay.frames.reserve(frameCount);
+    while (in.remaining() > 0) {
+        const std::uint64_t length = in.varint();
+        const std::uint8_t flags = in.u8();
+        const std::uint8_t mask = in.u8();
+        ReplayFrame frame;
+        frame.sceneHeld = (flags & kHeldByPause) != 0;
+        RawButtons& raw = frame.input;
+        raw.padsPresent = static_cast<std::uint8_t>(flags & (kHeldByPause - 1));
+        bool sound = flags <= (kHeldByPause | (kHeldByPause - 1));
+        const std::array<std::uint16_t*, kFrameValues> values = frameValues(raw);
+        for (int v = 0; v < kFrameValues; ++v) {
+            if ((mask & (1u << v)) == 0) continue;
+            const std::uint64_t value = in.varint();
+            sound = sound && value != 0 && value <= kMaxBits;
+            *values[v] = static_cast<std::uint16_t>(value);
+        }
+        // A pad that is not there holds nothing.
+        sound = sound && (mask >> (2 * kKeyboards) & ~raw.padsPresent) == 0;
+        if (!sound || in.overran() || length == 0 || length > frameCount - replay.frames.size()) return false;
+        replay.frames.insert(replay.frames.end(), length, frame);
+    }
+    return replay.frames.size() == frameCount;
+}
+
+std::optional<Replay> fail(ReplayError& error, ReplayProblem problem, std::string what) {
+    error = {problem, std::move(what)};
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string encodeReplay(const Replay& replay) {
+    ByteWriter out;
+    out.bytes().append(kMagic);
+    out.u16(kReplayFormatVersion);
+    out.u16(replay.gameVersion);
+    out.u8(static_cast<std::uint32_t>(replay.kind));
+    out.u32(replay.randomBefore);
+    out.u32(replay.seedTicks);
+    out.u64(replay.rulesHash);
+    out.i64(replay.date);
+    out.i32(replay.outcome.score);
+    out.i32(replay.outcome.level);
+    out.i32(replay.outcome.time);
+    for (const std::uint8_t wins : replay.outcome.wins) out.u8(wins);
+    writeCarry(out, replay.carry);
+    writeBoard(out, replay.board);
+    out.u32(static_cast<std::uint32_t>(replay.frames.size()));
+    ByteWriter runs;
+    writeRuns(runs, replay);
+    out.u32(static_cast<std::uint32_t>(runs.bytes().size()));
+    out.bytes().append(runs.bytes());
+    out.u32(checksum(out.bytes()));
+    return std::move(out.bytes());
+}
+
+std::optional<Replay> decodeReplay(std::string_view bytes, ReplayError& error) {
+    if (bytes.substr(0, kMagic.size()) != kMagic.substr(0, bytes.size()))
+        return fail(error, ReplayProblem::NotAReplay, "not a replay file");
+    ByteReader in(bytes.substr(std::min(kMagic.size(), bytes.size())));
+    const std::uint16_t format = in.u16();
+    if (in.overran()) return fail(error, ReplayProblem::Truncated, "the replay file is cut short");
+    if (format != kReplayFormatVersion)
+        return fail(error, ReplayProblem::OtherFormat,
+                    "the replay file has format version " + std::to_string(format) + "; this game reads version " +
+                        std::to_string(kReplayFormatVersion));
+    Replay replay;
+    replay.gameVersion = in.u16();
+    const std::uint8_t kind = in.u8();
+    replay.kind = static_cast<ReplayKind>(kind);
+    replay.randomBefore = in.u32();
+    replay.seedTicks = in.u32();
+    replay.rulesHash = in.u64();
+    replay.date = in.i64();
+    replay.outcome.score = in.i32();
+    replay.outcome.level = in.i32();
+    replay.outcome.time = in.i32();
+    for (std::uint8_t& wins : replay.outcome.wins) wins = in.u8();
+    const bool carrySound = readCarry(in, replay.carry) && readBoard(in, replay.board);
+    const std::uint32_t frameCount = in.u32();
+    const std::uint32_t runBytes = in.u32();
+    if (in.overran() || in.remaining() < std::size_t{runBytes} + kChecksumBytes)
+        return fail(error, ReplayProblem::Truncated, "the replay file is cut short");
+    const std::size_t runsStart = kMagic.size() + in.position();
+    const std::string_view runs = bytes.substr(runsStart, runBytes);
+    ByteReader tail(bytes.substr(runsStart + runBytes));
+    const std::uint32_t stored = tail.u32();
+    if (stored != checksum(bytes.substr(0, runsStart + runBytes)) || tail.remaining() != 0)
+        return fail(error, ReplayProblem::Damaged, "the replay file is damaged (its checksum does not match)");
+    if (kind > kLastKind || !carrySound || frameCount > kMaxReplayFrames || !readRuns(runs, frameCount, replay))
+        return fail(error, ReplayProblem::Damaged, "the replay file is damaged (its contents do not add up)");
+    return replay;
+}
+
+std::optional<Replay> loadReplay(const std::string& path, const std::string& dataFolder, ReplayError& error) {
+    int readError = 0;
+    const std::optional<std::string> bytes = readTextFile(path, kMaxReplayFileBytes, readError);
+    if (!bytes)
+        return fail(error, ReplayProblem::Unreadable, std::string("cannot be read: ") + std::strerror(readError));
+    std::optional<Replay> replay = decodeReplay(*bytes, error);
+    if (replay && replay->rulesHash != hashRuleFiles(dataFolder))
+        return fail(error, ReplayProblem::RulesDiffer,
+                    "the replay was played with other rule files than those in " + dataFolder);
+    return replay;
+}
+
+bool saveReplay(const std::string& path, const Replay& replay) {
+    return replaceTextFile(path, encodeReplay(replay), "replay");
+}
+
+}  // namespace morvane

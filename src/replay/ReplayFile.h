@@ -1,0 +1,48 @@
+// The replay file: a fixed header, the frames run-length coded, a checksum.
+// Reading never trusts the file: a short, damaged or foreign file, another
+// format version or other rule files give a problem with a message instead
+// of a replay.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "replay/Replay.h"
+
+namespace morvane {
+
+inline constexpr std::uint16_t kReplayFormatVersion = 2;
+inline constexpr std::uint16_t kGameVersion = 1;  // the game release that wrote a file
+// More than two days of play: a header that claims more frames is damaged.
+inline constexpr std::uint32_t kMaxReplayFrames = 60u * 60 * 60 * 50;
+
+enum class ReplayProblem {
+    Unreadable,   // the file could not be opened or read
+    NotAReplay,   // wrong magic word
+    Truncated,    // shorter than its header says
+    OtherFormat,  // written in a format version this game does not read
+    Damaged,      // checksum or contents do not add up
+    RulesDiffer,  // recorded with other rule files
+};
+
+struct ReplayError {
+    ReplayProblem problem;
+    std::string what;  // a sentence for the player
+};
+
+// The whole file's bytes.
+std::string encodeReplay(const Replay& replay);
+
+// The replay the bytes hold, or the problem with them in `error`. The rule
+// files' hash is compared by loadReplay, not here.
+std::optional<Replay> decodeReplay(std::string_view bytes, ReplayError& error);
+
+// Reads the file and checks it against the rule files in dataFolder.
+std::optional<Replay> loadReplay(const std::string& path, const std::string& dataFolder, ReplayError& error);
+
+// Replaces the file atomically; false (reported on stderr) when it failed.
+bool saveReplay(const std::string& path, const Replay& replay);
+
+}  // namespace morvane

@@ -1,0 +1,58 @@
+// Plays a recorded game on the game's renderer. It has a scene, an input
+// state and a random generator of its own, so the running game is untouched
+// and the recorded one steps exactly as it was played.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/Scene.h"
+#include "core/Random.h"
+#include "input/InputState.h"
+#include "replay/PlaybackPlatform.h"
+#include "replay/Replay.h"
+
+namespace morvane {
+
+class SpriteRenderer;
+
+class ReplayPlayer {
+public:
+    ReplayPlayer(Replay replay, SpriteRenderer& renderer, const int* textures, const std::string& dataFolder);
+    // The scene holds pointers to the members: a player stays where it was built.
+    ReplayPlayer(const ReplayPlayer&) = delete;
+    ReplayPlayer& operator=(const ReplayPlayer&) = delete;
+
+    // One frame of the recorded game; nothing once it has ended.
+    void step();
+
+    // The recorded frames have run and the game has shown its end.
+    bool ended() const { return ended_; }
+    // What the playback came to, in the same terms as the recording's header.
+    ReplayKind playedKind() const;
+    ReplayOutcome outcome() const;
+
+    const Replay& replay() const { return replay_; }
+    Scene& scene() { return *scene_; }
+    int framesPlayed() const { return framesPlayed_; }
+
+private:
+    bool recordingStartsNow() const;
+    void playBackFrame();
+    bool gameOver() const;
+
+    Replay replay_;
+    PlaybackPlatform platform_;
+    InputState input_;
+    Random random_;
+    std::unique_ptr<Scene> scene_;
+    SceneId requested_ = kNoScene;
+    std::size_t nextFrame_ = 0;
+    bool started_ = false;
+    bool ended_ = false;
+    int framesPlayed_ = 0;
+    std::int32_t sceneFramesPlayed_ = 0;  // recorded frames the scene stepped in
+    int framesPastEnd_ = 0;
+};
+
+}  // namespace morvane

@@ -1,0 +1,38 @@
+#include "replay/ReplayRecorder.h"
+
+#include <utility>
+
+namespace morvane {
+
+void ReplayRecorder::start(std::uint32_t randomBefore, std::uint32_t seedTicks, const InputCarry& carry,
+                           const BoardCarry& board) {
+    finished_.reset();
+    recording_ = enabled_;
+    if (!recording_) return;
+    replay_ = Replay{};
+    steppedFrames_ = 0;
+    replay_.randomBefore = randomBefore;
+    replay_.seedTicks = seedTicks;
+    replay_.carry = carry;
+    replay_.board = board;
+}
+
+void ReplayRecorder::capture(const RawButtons& raw) {
+    if (!recording_) return;
+    replay_.frames.push_back({raw, false});
+    ++steppedFrames_;
+}
+
+void ReplayRecorder::captureHeld(const RawButtons& raw) {
+    if (recording_) replay_.frames.push_back({raw, true});
+}
+
+void ReplayRecorder::finish(ReplayKind kind, const ReplayOutcome& outcome) {
+    if (!recording_) return;
+    recording_ = false;
+    replay_.kind = kind;
+    replay_.outcome = outcome;
+    finished_ = std::move(replay_);
+}
+
+}  // namespace morvane

@@ -1,0 +1,17 @@
+#include "replay/ReplayScene.h"
+
+#include "platform/Platform.h"
+
+namespace morvane {
+
+ReplayScene::ReplayScene(Replay replay, std::string dataFolder)
+    : replay_(std::move(replay)), dataFolder_(std::move(dataFolder)) {}
+
+// The renderer and images are only there once the scene is bound.
+void ReplayScene::update() {
+    if (!viewer_) viewer_.emplace(replay_, *renderer_, textures_, dataFolder_);
+    if (!viewer_->update(*input_)) platform_->requestQuit();
+    ++timer;
+}
+
+}  // namespace morvane

@@ -1,0 +1,29 @@
+// A scene that only plays one replay and then ends the program: what
+// `morvane --replay FILE` and `morvane-sim --replay FILE` run.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/Scene.h"
+#include "replay/ReplayViewer.h"
+#include "screens/HighScoreTable.h"
+
+namespace morvane {
+
+class ReplayScene : public Scene {
+public:
+    explicit ReplayScene(Replay replay, std::string dataFolder = kScoreFolder);
+
+    void update() override;
+
+    // Empty before the first update.
+    const std::optional<ReplayViewer>& viewer() const { return viewer_; }
+
+private:
+    Replay replay_;
+    std::string dataFolder_;
+    std::optional<ReplayViewer> viewer_;
+};
+
+}  // namespace morvane

@@ -1,0 +1,48 @@
+#include "replay/ReplayViewer.h"
+
+#include "app/TextureIds.h"
+#include "graphics/SpriteRenderer.h"
+#include "graphics/Text.h"
+#include "input/InputState.h"
+
+namespace morvane {
+
+namespace {
+
+constexpr int kLabelX = 4;  // pixels
+constexpr int kLabelY = 4;
+
+}  // namespace
+
+ReplayViewer::ReplayViewer(Replay replay, SpriteRenderer& renderer, const int* textures, const std::string& dataFolder)
+    : player_(std::move(replay), renderer, textures, dataFolder), renderer_(&renderer), textures_(textures) {}
+
+bool ReplayViewer::update(const InputState& controls) {
+    const int pressed = controls.query(0, InputQuery::Pressed);
+    if (pressed & BTN_C) fast_ = !fast_;
+    if (pressed & BTN_D) paused_ = !paused_;
+    if (!paused_)
+        stepGame();
+    else if (!lastPicture_.empty())
+        renderer_->setFramePixels(lastPicture_);
+    drawLabel();
+    return (pressed & BTN_A) == 0 && !player_.ended();
+}
+
+// Only the last of the fast frames is shown: each one before it is drawn and
+// then cleared away, as a frame of its own would be.
+void ReplayViewer::stepGame() {
+    const int steps = fast_ ? kFastForwardSteps : 1;
+    for (int i = 0; i < steps && !player_.ended(); ++i) {
+        if (i > 0) renderer_->beginFrame(true);
+        player_.step();
+    }
+    lastPicture_ = renderer_->framePixels();
+}
+
+void ReplayViewer::drawLabel() {
+    const char* state = paused_ ? " PAUSE" : (fast_ ? " x4" : "");
+    drawText(kLabelX, kLabelY, renderer_, textures_[IMG_WHITEFONT], "REPLAY%s", state);
+}
+
+}  // namespace morvane

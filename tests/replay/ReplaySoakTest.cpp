@@ -1,0 +1,300 @@
+// Many short games of random play in every mode and a versus match, each
+// recorded as it is played and then played back: the boards, scores, levels
+// and times must come out identical, also when the playback is watched at
+// four times the speed and paused on the way.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "ReplayFixture.h"
+#include "app/Game.h"
+#include "input/InputState.h"
+#include "platform/HeadlessPlatform.h"
+#include "replay/ReplayViewer.h"
+#include "single/SingleGameScene.h"
+#include "versus/VersusScene.h"
+
+namespace morvane::test {
+namespace {
+
+constexpr int kMaxFrames = 40000;
+constexpr int kPausedFrames = 47;  // odd: the auto-repeat's parity moves on while the game stands still
+constexpr int kHoldAfterPause = 6;
+
+// A board as values: the services it points to differ between two games.
+Board plain(Board board) {
+    board.renderer = nullptr;
+    board.textures = nullptr;
+    board.input = nullptr;
+    board.rules = nullptr;
+    board.random = nullptr;
+    return board;
+}
+
+// The game without images (every draw skipped), starting in one scene, with
+// joystick 0 present for player 0 beside the keyboard and joystick 1 for
+// player 1.
+class SoakGame {
+public:
+    SoakGame(const std::string& dataFolder, SceneId start, std::uint32_t ticks) {
+        platform.setPadCount(2);
+        platform.setTickCount(ticks);
+        const std::filesystem::path runFolder = std::filesystem::current_path();
+        std::filesystem::current_path(empty.path());
+        game = std::make_unique<Game>(platform, [dataFolder, start](SceneId id) -> std::unique_ptr<Scene> {
+            if (id == SceneId::Logo && start == SceneId::Versus) return std::make_unique<VersusScene>(dataFolder);
+            if (id == SceneId::Logo) return std::make_unique<SingleGameScene>(dataFolder);
+            return std::make_unique<Scene>();
+        });
+        std::filesystem::current_path(runFolder);
+    }
+
+    // Holds these bits on the keyboard and on joysticks 0 and 1 for a frame.
+    void step(int keys, int pad0, int pad1) {
+        // Keys held on stay held: letting them go first would tap them anew.
+        game->input().setKey(false, 0xFF & ~keys);
+        game->input().setKey(true, keys);
+        platform.setPad(0, padReading(pad0));
+        platform.setPad(1, padReading(pad1));
+        platform.setTickCount(platform.tickCount() + 16);
+        game->step();
+    }
+
+    TempDir empty;
+    HeadlessPlatform platform;
+    std::unique_ptr<Game> game;
+
+private:
+    static PadReading padReading(int bits) {
+        PadReading reading;
+        reading.y = bits & BTN_UP ? 0 : (bits & BTN_DOWN ? 65535 : 32767);
+        reading.x = bits & BTN_LEFT ? 0 : (bits & BTN_RIGHT ? 65535 : 32767);
+        reading.buttons = (bits & BTN_A ? 1u : 0u) | (bits & BTN_B ? 2u : 0u);
+        return reading;
+    }
+};
+
+// Busy hands: a few buttons at a time, changing often, drops favoured so the
+// games end soon.
+int randomButtons(std::mt19937& random) {
+    const int roll = static_cast<int>(random() % 16);
+    if (roll < 5) return BTN_UP;
+    if (roll < 8) return 0;
+    return static_cast<int>(random() % 256) & ~BTN_D;
+}
+
+struct Played {
+    Replay replay;
+    Board board;
+    ReplayOutcome outcome;
+};
+
+// Plays games until the one after `continues` continues has ended; a game
+// that does not rank goes to the continue prompt, where A starts the next.
+// With `pauseAfter`, P is tapped after that many frames of play and again
+// kPausedFrames later; left is held from the pause into play.
+Played playSingle(const std::string& folder, int mode, std::uint32_t seed, int continues = 0, int pauseAfter = -1) {
+    SoakGame soak(folder, SceneId::SingleGame, seed * 7919u);
+    std::mt19937 random(seed);
+    int held = 0;
+    bool continuing = false;
+    int playFrames = 0;
+    int pauseLeft = 0;
+    int holdAfterPause = 0;
+    for (int frame = 0; frame < kMaxFrames; ++frame) {
+        auto* scene = dynamic_cast<SingleGameScene*>(&soak.game->scene());
+        if (scene != nullptr && scene->recorder.finished() && continues == 0) {
+            return {
+                *scene->recorder.finished(), plain(scene->board), {scene->score, scene->level, scene->playTime, {}}};
+        }
+        if (scene != nullptr && scene->recorder.finished()) {
+            continuing = true;
+            held = held != 0 ? 0 : BTN_A;
+            soak.step(held, 0, 0);
+            continue;
+        }
+        if (continuing) {
+            continuing = false;
+            --continues;
+        }
+        if (scene != nullptr && scene->singlePhase() == SinglePhase::ModeSelect) {
+            // Taps down to the mode, then A.
+            held = held != 0 ? 0 : (scene->menuCursor == mode ? BTN_A : BTN_DOWN);
+        } else if (scene == nullptr || scene->singlePhase() < SinglePhase::CountDown) {
+            held = 0;  // the menu opens in the frame that seeds the game
+        } else if (frame % 3 == 0) {
+            held = randomButtons(random);
+        }
+        const bool playing = scene != nullptr && scene->singlePhase() == SinglePhase::Play;
+        const bool pausing = playing && playFrames++ == pauseAfter;
+        const bool resuming = pauseLeft > 0 && --pauseLeft == 0;
+        if (pausing || resuming) {
+            soak.game->input().setKey(Key::Pause, true);
+            soak.game->input().setKey(Key::Pause, false);
+        }
+        if (pausing) pauseLeft = kPausedFrames;
+        if (resuming) holdAfterPause = kHoldAfterPause;
+        // Left, pressed in the pause and held on after it: already repeating
+        // when play goes on.
+        if (pauseLeft > 0 || holdAfterPause > 0) held = BTN_LEFT;
+        if (pauseLeft == 0 && holdAfterPause > 0) --holdAfterPause;
+        soak.step(held, playing && random() % 8 == 0 ? randomButtons(random) : 0, 0);
+    }
+    ADD_FAILURE() << "the game did not end";
+    return {};
+}
+
+// Two players join with A, play one round at random and then let the join
+// count-down run out, which ends the match.
+Played playVersus(const std::string& folder, std::uint32_t seed) {
+    SoakGame soak(folder, SceneId::Versus, seed);
+    std::mt19937 random(seed);
+    bool roundOver = false;
+    for (int frame = 0; frame < kMaxFrames; ++frame) {
+        auto* scene = dynamic_cast<VersusScene*>(&soak.game->scene());
+        if (scene != nullptr && scene->recorder.finished()) return {*scene->recorder.finished(), {}, {}};
+        const VersusPhase phase = scene != nullptr ? scene->currentPhase() : VersusPhase::Setup;
+        roundOver = roundOver || phase == VersusPhase::RoundOver;
+        if (phase == VersusPhase::Join && !roundOver)
+            soak.step(frame % 2 == 0 ? BTN_A : 0, 0, frame % 2 == 0 ? BTN_A : 0);
+        else if (phase == VersusPhase::Play)
+            soak.step(randomButtons(random), randomButtons(random), randomButtons(random));
+        else
+            soak.step(0, 0, 0);
+    }
+    ADD_FAILURE() << "the match did not end";
+    return {};
+}
+
+// Plays the replay back on a game of its own; `controls` (C, D) are pressed
+// on the viewer's input at these frames.
+ReplayPlayer& watch(SoakGame& host, std::optional<ReplayViewer>& viewer, const Replay& replay,
+                    const std::string& folder, const std::vector<std::pair<int, int>>& controls) {
+    viewer.emplace(replay, host.game->renderer(), host.game->textures().data(), folder);
+    InputState& input = host.game->input();
+    std::size_t next = 0;
+    for (int frame = 0; frame < kMaxFrames && !viewer->player().ended(); ++frame) {
+        input.setKey(false, 0xFF);
+        if (next < controls.size() && controls[next].first == frame) input.setKey(true, controls[next++].second);
+        input.update();
+        host.game->renderer().beginFrame(true);
+        viewer->update(input);
+    }
+    return viewer->player();
+}
+
+class ReplaySoak : public ::testing::Test {
+protected:
+    DataFolder data;
+};
+
+TEST_F(ReplaySoak, RandomSingleGamesInEveryModePlayBackExactly) {
+    for (int mode = 0; mode < kGameModeCount; ++mode) {
+        for (std::uint32_t seed = 1; seed <= 3; ++seed) {
+            SCOPED_TRACE("mode " + std::to_string(mode) + " seed " + std::to_string(seed));
+            const Played played = playSingle(data.path(), mode, seed + 10u * static_cast<std::uint32_t>(mode));
+            ASSERT_EQ(played.replay.kind, static_cast<ReplayKind>(mode));
+            EXPECT_EQ(played.replay.outcome, played.outcome);
+            EXPECT_GT(played.outcome.time, 0);
+
+            SoakGame host(data.path(), SceneId::Title, 0);
+            std::optional<ReplayViewer> viewer;
+            ReplayPlayer& player = watch(host, viewer, played.replay, data.path(), {});
+            ASSERT_TRUE(player.ended());
+            EXPECT_EQ(player.playedKind(), played.replay.kind);
+            EXPECT_EQ(player.outcome(), played.outcome);
+            EXPECT_EQ(plain(dynamic_cast<SingleGameScene&>(player.scene()).board), played.board);
+        }
+    }
+}
+
+// A continued game starts with the input the continue prompt left behind
+// (A still held) and the generator where the last game left it.
+TEST_F(ReplaySoak, AContinuedGamePlaysBackExactly) {
+    for (const char* file : {"easyscore.dat", "normalscore.dat", "masterscore.dat", "deathscore.dat"})
+        std::ofstream(data.file(file)) << "99999999 1 1000 TOP\n";
+    for (std::uint32_t seed = 1; seed <= 2; ++seed) {
+        const Played played = playSingle(data.path(), static_cast<int>(GameMode::Normal), seed, 2);
+        SoakGame host(data.path(), SceneId::Title, 0);
+        std::optional<ReplayViewer> viewer;
+        ReplayPlayer& player = watch(host, viewer, played.replay, data.path(), {});
+        ASSERT_TRUE(player.ended());
+        EXPECT_EQ(player.outcome(), played.outcome);
+        EXPECT_EQ(plain(dynamic_cast<SingleGameScene&>(player.scene()).board), played.board);
+    }
+}
+
+TEST_F(ReplaySoak, FastForwardAndPauseChangeNothingOfTheOutcome) {
+    const Played played = playSingle(data.path(), static_cast<int>(GameMode::Death), 42);
+    SoakGame host(data.path(), SceneId::Title, 0);
+    std::optional<ReplayViewer> viewer;
+    // Fast from frame 40, paused over 60..90, back to normal speed at 120:
+    // all within the game, whose first 33 frames are the well fading in.
+    ASSERT_GT(played.replay.frames.size(), 400u);
+    ReplayPlayer& player =
+        watch(host, viewer, played.replay, data.path(), {{40, BTN_C}, {60, BTN_D}, {90, BTN_D}, {120, BTN_C}});
+    ASSERT_TRUE(player.ended());
+    EXPECT_FALSE(viewer->fast());
+    EXPECT_EQ(player.outcome(), played.outcome);
+    EXPECT_EQ(plain(dynamic_cast<SingleGameScene&>(player.scene()).board), played.board);
+}
+
+// The input goes on while the game stands paused (a key pressed in the pause
+// and held on into play, the repeat's parity moving on): the replay keeps
+// those frames, so the game after the pause plays back as it was played.
+TEST_F(ReplaySoak, AGamePausedInPlayPlaysBackExactly) {
+    for (std::uint32_t seed = 1; seed <= 3; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const Played played =
+            playSingle(data.path(), static_cast<int>(GameMode::Normal), seed, 0, 150 + 37 * static_cast<int>(seed));
+        const auto heldFrames = std::count_if(played.replay.frames.begin(), played.replay.frames.end(),
+                                              [](const ReplayFrame& frame) { return frame.sceneHeld; });
+        ASSERT_EQ(heldFrames, kPausedFrames + 1) << "the frames the pause held, the one that resumed among them";
+        EXPECT_EQ(played.replay.outcome, played.outcome);
+
+        SoakGame host(data.path(), SceneId::Title, 0);
+        std::optional<ReplayViewer> viewer;
+        ReplayPlayer& player = watch(host, viewer, played.replay, data.path(), {});
+        ASSERT_TRUE(player.ended());
+        EXPECT_EQ(player.outcome(), played.outcome);
+        EXPECT_EQ(plain(dynamic_cast<SingleGameScene&>(player.scene()).board), played.board);
+    }
+}
+
+TEST_F(ReplaySoak, PausedPlaybackStandsStill) {
+    const Played played = playSingle(data.path(), static_cast<int>(GameMode::Easy), 7);
+    SoakGame host(data.path(), SceneId::Title, 0);
+    std::optional<ReplayViewer> viewer;
+    viewer.emplace(played.replay, host.game->renderer(), host.game->textures().data(), data.path());
+    InputState& input = host.game->input();
+    input.setKey(true, BTN_D);
+    input.update();
+    viewer->update(input);
+    input.setKey(false, BTN_D);
+    for (int frame = 0; frame < 200; ++frame) {
+        input.update();
+        viewer->update(input);
+    }
+    EXPECT_TRUE(viewer->paused());
+    EXPECT_EQ(viewer->player().framesPlayed(), 0);
+}
+
+TEST_F(ReplaySoak, AVersusMatchPlaysBackExactly) {
+    for (std::uint32_t seed = 1; seed <= 2; ++seed) {
+        const Played played = playVersus(data.path(), seed);
+        ASSERT_EQ(played.replay.kind, ReplayKind::Versus);
+        EXPECT_EQ(played.replay.outcome.wins[0] + played.replay.outcome.wins[1], 1);
+
+        SoakGame host(data.path(), SceneId::Title, 0);
+        std::optional<ReplayViewer> viewer;
+        ReplayPlayer& player = watch(host, viewer, played.replay, data.path(), {{10, BTN_C}});
+        ASSERT_TRUE(player.ended());
+        EXPECT_EQ(player.outcome(), played.replay.outcome);
+    }
+}
+
+}  // namespace
+}  // namespace morvane::test

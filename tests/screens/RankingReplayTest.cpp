@@ -1,0 +1,124 @@
+// The ranking screen's replays: B plays the replay of a record on the shown
+// page while the screen's clock stands still, A comes back without leaving
+// the screen, and a page or file without a playable replay changes nothing.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+
+#include "app/TextureIds.h"
+#include "core/Random.h"
+#include "graphics/SpriteRenderer.h"
+#include "input/InputState.h"
+#include "platform/HeadlessPlatform.h"
+#include "replay/ReplayFile.h"
+#include "replay/ReplayFixture.h"
+#include "replay/ReplayStore.h"
+#include "screens/RankingScene.h"
+
+namespace morvane {
+namespace {
+
+constexpr int kFirstShownFrame = 52;  // the frame whose page counter is 0
+constexpr int kReplayPlace = 2;       // EASY's third record has a replay
+
+class RankingReplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const HighScoreTable table(data_.path());
+        replayPath_ = recordReplayPath(data_.path(), GameMode::Easy, table.entries[0][kReplayPlace]);
+        Replay replay = test::sampleReplay();
+        replay.kind = ReplayKind::Easy;
+        stampReplay(replay, data_.path());
+        ASSERT_TRUE(saveReplay(replayPath_, replay));
+        textures_.fill(-1);
+        for (const int image : {IMG_BLANK, IMG_FONT16, IMG_SCOREBG, IMG_FONT, IMG_WHITEFONT})
+            textures_[image] = renderer_.addTexture(Image(1, 1, 0xFFFFFFFFu), 1, 0, 0, 0);
+        renderer_.setRasterizing(false);
+        renderer_.setDrawLog(&log_);
+    }
+
+    void start() {
+        scene_ = std::make_unique<RankingScene>(data_.path());
+        scene_->bind(&requested_, &renderer_, textures_.data(), &input_, &platform_, &random_);
+    }
+
+    void frame(int buttons = 0) {
+        log_.clear();
+        input_.setKey(true, buttons);
+        input_.update();
+        renderer_.beginFrame(true);
+        scene_->update();
+        input_.setKey(false, buttons);
+    }
+
+    void runFrames(int count) {
+        for (int i = 0; i < count; ++i) frame();
+    }
+
+    bool drew(int imageIndex) const {
+        for (const DrawRecord& record : log_)
+            if (record.slot == textures_[imageIndex]) return true;
+        return false;
+    }
+
+    test::DataFolder data_;
+    std::string replayPath_;
+    HeadlessPlatform platform_;
+    Random random_;
+    SpriteRenderer renderer_;
+    InputState input_{platform_};
+    TextureIds textures_{};
+    SceneId requested_ = SceneId::Ranking;
+    std::unique_ptr<RankingScene> scene_;
+    std::vector<DrawRecord> log_;
+};
+
+TEST_F(RankingReplay, BPlaysTheRecordsReplayAndAComesBackToTheSameMoment) {
+    start();
+    EXPECT_TRUE(scene_->hasReplay[0][kReplayPlace]);
+    EXPECT_FALSE(scene_->hasReplay[0][0]);
+    runFrames(kFirstShownFrame + 100);
+    frame(BTN_B);  // the screen's own frame; the replay starts with the next
+    ASSERT_TRUE(scene_->watching());
+    const int clock = scene_->timer;
+    runFrames(200);
+    EXPECT_EQ(scene_->timer, clock);
+    EXPECT_TRUE(drew(IMG_WHITEFONT));  // the REPLAY label
+    EXPECT_FALSE(drew(IMG_SCOREBG));   // the game covers the screen
+
+    frame(BTN_A);
+    EXPECT_FALSE(scene_->watching());
+    frame();
+    EXPECT_EQ(scene_->timer, clock + 1);
+    EXPECT_FALSE(scene_->exitRequested);
+    EXPECT_TRUE(drew(IMG_SCOREBG));
+}
+
+TEST_F(RankingReplay, BWithoutAReplayOnTheRowOrPageChangesNothing) {
+    start();
+    runFrames(kFirstShownFrame + 100);
+    const int clock = scene_->timer;
+    frame(BTN_DOWN);  // the first row: a shipped record
+    frame(BTN_B);
+    EXPECT_FALSE(scene_->watching());
+    runFrames(500);  // the second page: places 6-10, none with a replay
+    frame(BTN_B);
+    EXPECT_FALSE(scene_->watching());
+    EXPECT_EQ(scene_->timer, clock + 503);
+}
+
+TEST_F(RankingReplay, ADamagedReplayIsRefusedWithANotice) {
+    std::fstream file(replayPath_, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(40);
+    file.put('\x7f');
+    file.close();
+    start();
+    runFrames(kFirstShownFrame + 100);
+    frame(BTN_B);
+    EXPECT_FALSE(scene_->watching());
+    EXPECT_GT(scene_->noticeFrames, 0);
+}
+
+}  // namespace
+}  // namespace morvane
