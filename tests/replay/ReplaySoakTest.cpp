@@ -186,6 +186,18 @@ ReplayPlayer& watch(SoakGame& host, std::optional<ReplayViewer>& viewer, const R
     return viewer->player();
 }
 
+// Plays the recorded game back on a fresh game and checks it ends as it was
+// played: same kind, outcome and final well.
+void expectPlaysBackAsPlayed(const Played& played, const std::string& folder) {
+    SoakGame host(folder, SceneId::Title, 0);
+    std::optional<ReplayViewer> viewer;
+    ReplayPlayer& player = watch(host, viewer, played.replay, folder, {});
+    ASSERT_TRUE(player.ended());
+    EXPECT_EQ(player.playedKind(), played.replay.kind);
+    EXPECT_EQ(player.outcome(), played.outcome);
+    EXPECT_EQ(plain(dynamic_cast<SingleGameScene&>(player.scene()).board), played.board);
+}
+
 class ReplaySoak : public ::testing::Test {
 protected:
     DataFolder data;
@@ -199,14 +211,7 @@ TEST_F(ReplaySoak, RandomSingleGamesInEveryModePlayBackExactly) {
             ASSERT_EQ(played.replay.kind, static_cast<ReplayKind>(mode));
             EXPECT_EQ(played.replay.outcome, played.outcome);
             EXPECT_GT(played.outcome.time, 0);
-
-            SoakGame host(data.path(), SceneId::Title, 0);
-            std::optional<ReplayViewer> viewer;
-            ReplayPlayer& player = watch(host, viewer, played.replay, data.path(), {});
-            ASSERT_TRUE(player.ended());
-            EXPECT_EQ(player.playedKind(), played.replay.kind);
-            EXPECT_EQ(player.outcome(), played.outcome);
-            EXPECT_EQ(plain(dynamic_cast<SingleGameScene&>(player.scene()).board), played.board);
+            expectPlaysBackAsPlayed(played, data.path());
         }
     }
 }
@@ -218,12 +223,7 @@ TEST_F(ReplaySoak, AContinuedGamePlaysBackExactly) {
         std::ofstream(data.file(file)) << "99999999 1 1000 TOP\n";
     for (std::uint32_t seed = 1; seed <= 2; ++seed) {
         const Played played = playSingle(data.path(), static_cast<int>(GameMode::Normal), seed, 2);
-        SoakGame host(data.path(), SceneId::Title, 0);
-        std::optional<ReplayViewer> viewer;
-        ReplayPlayer& player = watch(host, viewer, played.replay, data.path(), {});
-        ASSERT_TRUE(player.ended());
-        EXPECT_EQ(player.outcome(), played.outcome);
-        EXPECT_EQ(plain(dynamic_cast<SingleGameScene&>(player.scene()).board), played.board);
+        expectPlaysBackAsPlayed(played, data.path());
     }
 }
 
@@ -255,12 +255,7 @@ TEST_F(ReplaySoak, AGamePausedInPlayPlaysBackExactly) {
         ASSERT_EQ(heldFrames, kPausedFrames + 1) << "the frames the pause held, the one that resumed among them";
         EXPECT_EQ(played.replay.outcome, played.outcome);
 
-        SoakGame host(data.path(), SceneId::Title, 0);
-        std::optional<ReplayViewer> viewer;
-        ReplayPlayer& player = watch(host, viewer, played.replay, data.path(), {});
-        ASSERT_TRUE(player.ended());
-        EXPECT_EQ(player.outcome(), played.outcome);
-        EXPECT_EQ(plain(dynamic_cast<SingleGameScene&>(player.scene()).board), played.board);
+        expectPlaysBackAsPlayed(played, data.path());
     }
 }
 
