@@ -179,6 +179,9 @@ Uint32 SDL_GetTicks(void) {
 
 int SDL_NumJoysticks(void) { return script().pads; }
 
+// The game keeps its pads by instance; the script's pads are their own indices.
+SDL_JoystickID SDL_JoystickGetDeviceInstanceID(int id) { return id >= 0 && id < script().pads ? id : -1; }
+
 SDL_Joystick* SDL_JoystickOpen(int id) {
     if (id < 0 || id >= script().pads) return nullptr;
     return reinterpret_cast<SDL_Joystick*>(&script().padState[static_cast<std::size_t>(id)]);
@@ -191,6 +194,8 @@ SDL_bool SDL_JoystickGetAttached(SDL_Joystick* joystick) { return padIndex(joyst
 SDL_bool SDL_IsGameController(int) { return SDL_FALSE; }
 
 int SDL_JoystickNumButtons(SDL_Joystick*) { return kButtons; }
+
+int SDL_JoystickNumHats(SDL_Joystick*) { return 0; }
 
 Sint16 SDL_JoystickGetAxis(SDL_Joystick* joystick, int axis) {
     const FakePad& pad = padFor(joystick);

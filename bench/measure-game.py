@@ -47,6 +47,10 @@ SCENES = [
     ('versus', 'versus-four.keys', 4, 0, 700, 2700),
 ]
 START_MARGIN = 1.5  # seconds allowed for start-up before frame 1
+# An X server with no client left resets itself (Xvfb without -noreset), and a
+# game started meanwhile waits for that: about 40 ms more to its first frame,
+# which no desktop, always having clients, would show.
+SERVER_SETTLE = 1.0  # seconds after each game before the next one starts
 
 
 def cpu_seconds(pid):
@@ -102,6 +106,7 @@ def launch(args, run, script=None, pads=0, ticks=None):
 def finish(game):
     game.send_signal(signal.SIGTERM)  # SDL turns it into a quit request
     err = game.communicate(timeout=30)[1]
+    time.sleep(SERVER_SETTLE)
     report = re.search(r'first_frame_ns=(\d+) steps=(\d+) seconds=([\d.]+) steps_per_second=([\d.]+)', err)
     if not report:
         sys.exit(f'measure-game: no run report from the game:\n{err}')

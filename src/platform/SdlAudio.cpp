@@ -3,23 +3,17 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <atomic>
-#include <cstdio>
+#include <chrono>
 #include <cstdlib>
 
 namespace morvane {
 
 namespace {
 
-constexpr int kRate = 44100;         // samples per second
-constexpr int kBufferSamples = 512;  // 11.6 ms: see the header
-constexpr int kChannels = 16;        // effects playing at once, besides the music
-constexpr int kMusicChannels = 2;    // 0 and 1: the old track fades out while the new one fades in
 constexpr int kMillisecondsPerFrame = 1000 / 60;
+constexpr int kBytesPerSample = 2 * 2;  // 16 bits, stereo
 
 int mixerVolume(int volume) { return MIX_MAX_VOLUME * volume / kMaxVolume; }
-
-constexpr int kBytesPerSample = 2 * 2;  // 16 bits, stereo
 
 // Counts what the mixer has produced, so the log can say where in the output
 // stream a request was made.
@@ -29,69 +23,26 @@ void countMixed(void* counter, Uint8* /*stream*/, int bytes) {
 
 }  // namespace
 
-SdlAudio::SdlAudio(const SoundOptions& options) : options_(options) {
+SdlAudio::SdlAudio(const SoundOptions& options)
+    : options_(options), loading_(std::async(std::launch::async, SoundBank::open, options)) {
     // Line by line, so that a script can follow the game as it plays.
     if (const char* logPath = std::getenv("MORVANE_SOUND_LOG")) log_ = std::fopen(logPath, "w");
     if (log_ != nullptr) std::setvbuf(log_, nullptr, _IOLBF, 0);
-    open_ = openDevice();
-    if (!open_) return;
-    if (log_ != nullptr) Mix_SetPostMix(countMixed, &mixedSamples_);
-    loadEffects();
-    loadMusic();
 }
 
 SdlAudio::~SdlAudio() {
+    if (loading_.valid()) bank_ = loading_.get();
+    if (bank_ != nullptr) Mix_SetPostMix(nullptr, nullptr);
+    bank_.reset();
     if (log_ != nullptr) std::fclose(log_);
-    if (!open_) return;
-    Mix_HaltChannel(-1);
-    Mix_SetPostMix(nullptr, nullptr);
-    for (auto& [name, chunk] : effects_) Mix_FreeChunk(chunk);
-    for (Mix_Chunk* chunk : music_)
-        if (chunk != nullptr) Mix_FreeChunk(chunk);
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool SdlAudio::openDevice() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "morvane: playing without sound: %s\n", SDL_GetError());
-        return false;
-    }
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, kBufferSamples) != 0) {
-        std::fprintf(stderr, "morvane: playing without sound: %s\n", Mix_GetError());
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
-    }
-    Mix_AllocateChannels(kChannels + kMusicChannels);
-    Mix_ReserveChannels(kMusicChannels);
-    return true;
-}
-
-Mix_Chunk* SdlAudio::load(const std::string& path) {
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (chunk == nullptr) std::fprintf(stderr, "morvane: %s skipped: %s\n", path.c_str(), Mix_GetError());
-    return chunk;
-}
-
-void SdlAudio::loadEffects() {
-    for (int id = 0; id < kSoundIdCount; ++id) {
-        const VariantRange range = soundVariants(static_cast<SoundId>(id));
-        for (int variant = range.first; variant <= range.last; ++variant) {
-            const SoundCue cue{static_cast<SoundId>(id), variant};
-            Mix_Chunk* chunk = load(soundFilePath(cue));
-            if (chunk == nullptr) continue;
-            Mix_VolumeChunk(chunk, mixerVolume(options_.effectVolume));
-            effects_[cueName(cue)] = chunk;
-        }
-    }
-}
-
-void SdlAudio::loadMusic() {
-    for (int track = 1; track < kMusicTrackCount; ++track)
-        music_[track] = load(musicFilePath(static_cast<MusicTrack>(track)));
+void SdlAudio::update() {
+    if (!loading_.valid() || loading_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    bank_ = loading_.get();
+    if (bank_ == nullptr) return;
+    if (log_ != nullptr) Mix_SetPostMix(countMixed, &mixedSamples_);
+    if (track_ != MusicTrack::None) startMusic(pendingFadeFrames_);
 }
 
 void SdlAudio::logRequest(const std::string& what) const {
@@ -99,20 +50,26 @@ void SdlAudio::logRequest(const std::string& what) const {
         std::fprintf(log_, "sample=%llu %s\n", static_cast<unsigned long long>(mixedSamples_.load()), what.c_str());
 }
 
+// An effect asked for while loading is let go: played late it would belong
+// to no event the player sees.
 void SdlAudio::play(const SoundCue& cue) {
-    if (!open_) return;
+    if (bank_ == nullptr) return;
     logRequest("sound=" + cueName(cue));
     if (muted_) return;
-    const auto found = effects_.find(cueName(cue));
-    if (found != effects_.end()) Mix_PlayChannel(-1, found->second, 0);
+    if (Mix_Chunk* chunk = bank_->effect(cue)) Mix_PlayChannel(-1, chunk, 0);
+}
+
+void SdlAudio::playMusic(MusicTrack track, int fadeFrames) {
+    if (track == track_) return;
+    track_ = track;
+    pendingFadeFrames_ = fadeFrames;
+    if (bank_ != nullptr) startMusic(fadeFrames);
 }
 
 // The old track fades out on its channel while the new one fades in on the
 // other, both over the screen fade's length.
-void SdlAudio::playMusic(MusicTrack track, int fadeFrames) {
-    if (!open_ || track == track_) return;
-    logRequest(std::string("music=") + musicName(track));
-    track_ = track;
+void SdlAudio::startMusic(int fadeFrames) {
+    logRequest(std::string("music=") + musicName(track_));
     const int fadeMs = fadeFrames * kMillisecondsPerFrame;
     if (fadeMs > 0)
         Mix_FadeOutChannel(musicChannel_, fadeMs);
@@ -120,7 +77,7 @@ void SdlAudio::playMusic(MusicTrack track, int fadeFrames) {
         Mix_HaltChannel(musicChannel_);
     musicChannel_ = 1 - musicChannel_;
     Mix_HaltChannel(musicChannel_);
-    Mix_Chunk* chunk = music_[static_cast<int>(track)];
+    Mix_Chunk* chunk = bank_->music(track_);
     if (chunk == nullptr) return;
     Mix_Volume(musicChannel_, mixerVolume(options_.musicVolume));
     Mix_FadeInChannel(musicChannel_, chunk, -1, fadeMs);
@@ -128,8 +85,8 @@ void SdlAudio::playMusic(MusicTrack track, int fadeFrames) {
 }
 
 void SdlAudio::toggleMute() {
-    if (!open_) return;
     muted_ = !muted_;
+    if (bank_ == nullptr) return;
     if (muted_)
         Mix_Pause(-1);
     else

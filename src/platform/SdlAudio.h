@@ -1,32 +1,42 @@
-// Sound through SDL_mixer: every effect and music loop is loaded at start,
-// effects play on free mixer channels, music crossfades between two reserved
-// channels. Without an audio device the game plays silent after one line on
-// stderr; a missing or broken file is skipped with a line naming it.
+// Sound through SDL_mixer: effects play on free mixer channels, music
+// crossfades between two reserved channels. The device is opened and every
+// sound decoded on a thread of its own (see SoundBank), so the window shows
+// its first frame without waiting for them. Until that is done effects are
+// not played; the music last asked for, and the mute, take effect as soon as
+// it is. Without an audio device the game plays silent after one line on
+// stderr.
 //
 // Latency: the device is opened with a 512-sample buffer at 44.1 kHz (11.6
 // ms), so a sound asked for during a frame starts within two buffers, about
 // 23 ms, or 1.4 frames at 60 Hz.
 #pragma once
 
-#include <array>
 #include <atomic>
 #include <cstdint>
-#include <map>
+#include <cstdio>
+#include <future>
+#include <memory>
 #include <string>
 
+#include "platform/SoundBank.h"
 #include "platform/SoundCue.h"
 #include "platform/SoundOptions.h"
-
-struct Mix_Chunk;
 
 namespace morvane {
 
 class SdlAudio {
 public:
+    // Starts opening the device and loading the sounds, and returns at once.
     explicit SdlAudio(const SoundOptions& options);
+    // Waits for the loading if it is still going.
     ~SdlAudio();
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
+
+    // Once a frame: takes the sounds over when they are ready.
+    void update();
+    // True once the loading has ended, with or without a device.
+    bool loaded() const { return !loading_.valid(); }
 
     void play(const SoundCue& cue);
     void playMusic(MusicTrack track, int fadeFrames);
@@ -34,18 +44,15 @@ public:
     void toggleMute();
 
 private:
-    bool openDevice();
-    void loadEffects();
-    void loadMusic();
-    Mix_Chunk* load(const std::string& path);
+    void startMusic(int fadeFrames);
     void logRequest(const std::string& what) const;
 
     SoundOptions options_;
-    bool open_ = false;
+    std::future<std::unique_ptr<SoundBank>> loading_;
+    std::unique_ptr<SoundBank> bank_;  // null while loading, and without a device
     bool muted_ = false;
-    std::map<std::string, Mix_Chunk*> effects_;  // by cue name
-    std::array<Mix_Chunk*, kMusicTrackCount> music_{};
-    MusicTrack track_ = MusicTrack::None;
+    MusicTrack track_ = MusicTrack::None;  // asked for; playing once the bank is there
+    int pendingFadeFrames_ = 0;            // the fade it was asked with, while loading
     int musicChannel_ = 0;
     // MORVANE_SOUND_LOG names a file that gets a line per request, with the
     // number of samples the mixer had produced by then: where in the output

@@ -103,6 +103,8 @@ SdlPlatform::SdlPlatform(const WindowOptions& options, KeyBindings keys, const S
     // events SDL then sends for them find them open already.
     const int count = SDL_NumJoysticks();
     for (int device = 0; device < count; ++device) openPad(device);
+    // Last, once every other part of SDL is up: the sound loads on a thread
+    // of its own from here on, beside the frames.
     audio_ = std::make_unique<SdlAudio>(sound);
 }
 
@@ -206,6 +208,7 @@ void SdlPlatform::handlePadEvent(const SDL_Event& event) {
 }
 
 void SdlPlatform::pumpEvents(KeyListener& listener) {
+    audio_->update();
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         if (event.type == SDL_QUIT) {
