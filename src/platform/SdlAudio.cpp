@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <chrono>
 #include <cstdlib>
 
 namespace morvane {
@@ -23,23 +22,42 @@ void countMixed(void* counter, Uint8* /*stream*/, int bytes) {
 
 }  // namespace
 
-SdlAudio::SdlAudio(const SoundOptions& options)
-    : options_(options), loading_(std::async(std::launch::async, SoundBank::open, options)) {
+// An SDL thread rather than a std::thread: SDL keeps per-thread data (its
+// error text) that it frees only for threads of its own.
+SdlAudio::SdlAudio(const SoundOptions& options) : options_(options) {
     // Line by line, so that a script can follow the game as it plays.
     if (const char* logPath = std::getenv("MORVANE_SOUND_LOG")) log_ = std::fopen(logPath, "w");
     if (log_ != nullptr) std::setvbuf(log_, nullptr, _IOLBF, 0);
+    loading_.options = options;
+    loader_ = SDL_CreateThread(load, "morvane-sound", &loading_);
+    if (loader_ == nullptr) {
+        load(&loading_);
+        takeLoadedBank();
+    }
 }
 
 SdlAudio::~SdlAudio() {
-    if (loading_.valid()) bank_ = loading_.get();
+    if (loader_ != nullptr) SDL_WaitThread(loader_, nullptr);
     if (bank_ != nullptr) Mix_SetPostMix(nullptr, nullptr);
-    bank_.reset();
     if (log_ != nullptr) std::fclose(log_);
 }
 
+int SdlAudio::load(void* loading) {
+    auto* into = static_cast<Loading*>(loading);
+    into->bank = SoundBank::open(into->options);
+    into->done.store(true, std::memory_order_release);
+    return 0;
+}
+
 void SdlAudio::update() {
-    if (!loading_.valid() || loading_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-    bank_ = loading_.get();
+    if (loader_ == nullptr || !loading_.done.load(std::memory_order_acquire)) return;
+    SDL_WaitThread(loader_, nullptr);
+    loader_ = nullptr;
+    takeLoadedBank();
+}
+
+void SdlAudio::takeLoadedBank() {
+    bank_ = std::move(loading_.bank);
     if (bank_ == nullptr) return;
     if (log_ != nullptr) Mix_SetPostMix(countMixed, &mixedSamples_);
     if (track_ != MusicTrack::None) startMusic(pendingFadeFrames_);

@@ -14,13 +14,14 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
-#include <future>
 #include <memory>
 #include <string>
 
 #include "platform/SoundBank.h"
 #include "platform/SoundCue.h"
 #include "platform/SoundOptions.h"
+
+struct SDL_Thread;
 
 namespace morvane {
 
@@ -35,8 +36,9 @@ public:
 
     // Once a frame: takes the sounds over when they are ready.
     void update();
-    // True once the loading has ended, with or without a device.
-    bool loaded() const { return !loading_.valid(); }
+    // True once update() has found the loading ended, with or without a
+    // device.
+    bool loaded() const { return loader_ == nullptr; }
 
     void play(const SoundCue& cue);
     void playMusic(MusicTrack track, int fadeFrames);
@@ -44,11 +46,20 @@ public:
     void toggleMute();
 
 private:
+    // What the loading thread hands over; `done` tells the frames when.
+    struct Loading {
+        SoundOptions options;
+        std::unique_ptr<SoundBank> bank;
+        std::atomic<bool> done{false};
+    };
+    static int load(void* loading);
+    void takeLoadedBank();
     void startMusic(int fadeFrames);
     void logRequest(const std::string& what) const;
 
     SoundOptions options_;
-    std::future<std::unique_ptr<SoundBank>> loading_;
+    Loading loading_;
+    SDL_Thread* loader_ = nullptr;     // null once the bank is taken over
     std::unique_ptr<SoundBank> bank_;  // null while loading, and without a device
     bool muted_ = false;
     MusicTrack track_ = MusicTrack::None;  // asked for; playing once the bank is there
