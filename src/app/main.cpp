@@ -4,7 +4,6 @@
 // `morvane --replay FILE` plays that replay instead and ends with it.
 #include <cstdio>
 #include <exception>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,13 +46,6 @@ morvane::KeyBindings readKeyBindings(const morvane::Settings& settings) {
     return keys;
 }
 
-morvane::Game::SceneFactory sceneFactory(const std::optional<morvane::Replay>& replay) {
-    if (!replay) return morvane::makeScene;
-    return [replay](morvane::SceneId) -> std::unique_ptr<morvane::Scene> {
-        return std::make_unique<morvane::ReplayScene>(*replay);
-    };
-}
-
 int run(const std::optional<morvane::Replay>& replay) {
     // A settings write killed before its rename leaves its temporary file;
     // the score tables clear theirs whenever they are read.
@@ -63,7 +55,8 @@ int run(const std::optional<morvane::Replay>& replay) {
     const morvane::Settings settings = morvane::Settings::load();
     morvane::SdlPlatform platform(morvane::readWindowOptions(settings), readKeyBindings(settings),
                                   morvane::readSoundOptions(settings));
-    morvane::Game game(platform, settings, morvane::Game::ImageLoading::LogoFirst, sceneFactory(replay));
+    morvane::Game game(platform, settings, morvane::Game::ImageLoading::LogoFirst,
+                       morvane::sceneFactoryFor(replay));
     morvane::KeyboardFeed keyboard(game, platform);
     morvane::SteadyPacingClock clock;
     morvane::FramePacer pacer(clock, platform.vsyncPaces());

@@ -14,4 +14,9 @@ void ReplayScene::update() {
     ++timer;
 }
 
+Game::SceneFactory sceneFactoryFor(const std::optional<Replay>& replay) {
+    if (!replay) return makeScene;
+    return [replay](SceneId) -> std::unique_ptr<Scene> { return std::make_unique<ReplayScene>(*replay); };
+}
+
 }  // namespace morvane

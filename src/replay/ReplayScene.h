@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/Game.h"
 #include "app/Scene.h"
 #include "replay/ReplayViewer.h"
 #include "screens/HighScoreTable.h"
@@ -25,5 +26,9 @@ private:
     std::string dataFolder_;
     std::optional<ReplayViewer> viewer_;
 };
+
+// What a program started with a replay runs: that replay's scene whatever
+// the game asks for; without one, the game's own scenes.
+Game::SceneFactory sceneFactoryFor(const std::optional<Replay>& replay);
 
 }  // namespace morvane

@@ -43,11 +43,6 @@ int verifyReplay(Game& game) {
     return same ? 0 : 3;
 }
 
-Game::SceneFactory sceneFactory(const std::optional<Replay>& replay) {
-    if (!replay) return makeScene;
-    return [replay](SceneId) -> std::unique_ptr<Scene> { return std::make_unique<ReplayScene>(*replay); };
-}
-
 // Lines of their own, `frame=F sound=NAME` and `frame=F music=NAME fade=N`,
 // so that trace readers that look for the phase line are not disturbed.
 class SoundPrinter {
@@ -69,7 +64,7 @@ private:
 
 int run(const SimOptions& options, KeyScript script, std::optional<SingleBotDriver> bot,
         const std::optional<Replay>& replay) {
-    HeadlessRun run({options.pads, options.ticks, std::move(script), sceneFactory(replay)});
+    HeadlessRun run({options.pads, options.ticks, std::move(script), sceneFactoryFor(replay)});
     SoundPrinter soundPrinter;
     bool filesWritten = true;
     bool playing = true;
