@@ -55,8 +55,7 @@ int run(const std::optional<morvane::Replay>& replay) {
     const morvane::Settings settings = morvane::Settings::load();
     morvane::SdlPlatform platform(morvane::readWindowOptions(settings), readKeyBindings(settings),
                                   morvane::readSoundOptions(settings));
-    morvane::Game game(platform, settings, morvane::Game::ImageLoading::LogoFirst,
-                       morvane::sceneFactoryFor(replay));
+    morvane::Game game(platform, settings, morvane::Game::ImageLoading::LogoFirst, morvane::sceneFactoryFor(replay));
     morvane::KeyboardFeed keyboard(game, platform);
     morvane::SteadyPacingClock clock;
     morvane::FramePacer pacer(clock, platform.vsyncPaces());

@@ -74,62 +74,38 @@ int SpriteRenderer::addTexture(Image image, int colourKey, int red, int green, i
 
 void SpriteRenderer::setBlendMode(int index, bool useTextureMode) {
     const int mode = useTextureMode ? slots_[index].blendMode : index;
-    if (mode >= 0 && mode <= 3) blendMode_ = mode;
+    if (mode >= 0 && mode <= 3) state_.blendMode = mode;
 }
 
 void SpriteRenderer::beginFrame(bool clear) {
     frame_.begin(clear);
-    blendMode_ = 1;
+    state_.blendMode = 1;
 }
 
 void SpriteRenderer::endFrame() {
     if (platform_ != nullptr) platform_->present(frame_.pixels());
 }
 
-void SpriteRenderer::setSourceRect(int x, int y, int width, int height) { sourceRect_ = {x, y, x + width, y + height}; }
+void SpriteRenderer::setSourceRect(int x, int y, int width, int height) {
+    state_.sourceRect = {x, y, x + width, y + height};
+}
 
 void SpriteRenderer::setTransform(float scaleX, float scaleY, int rotationStep, float centreX, float centreY) {
-    scaleX_ = scaleX;
-    scaleY_ = scaleY;
-    centreX_ = centreX;
-    centreY_ = centreY;
-    rotation_ = static_cast<float>(rotationStep & 0xFF) / 255.0f * 2.0f * std::numbers::pi_v<float>;
+    state_.scaleX = scaleX;
+    state_.scaleY = scaleY;
+    state_.centreX = centreX;
+    state_.centreY = centreY;
+    state_.rotation = static_cast<float>(rotationStep & 0xFF) / 255.0f * 2.0f * std::numbers::pi_v<float>;
 }
 
 void SpriteRenderer::setOffset(int x, int y) {
-    offsetX_ = static_cast<float>(x);
-    offsetY_ = static_cast<float>(y);
+    state_.offsetX = static_cast<float>(x);
+    state_.offsetY = static_cast<float>(y);
 }
 
-void SpriteRenderer::setScaling(bool on) { scalingEnabled_ = on; }
+void SpriteRenderer::setScaling(bool on) { state_.scaling = on; }
 
-DrawState SpriteRenderer::drawState() const {
-    DrawState state;
-    state.sourceRect = sourceRect_;
-    state.scaleX = scaleX_;
-    state.scaleY = scaleY_;
-    state.offsetX = offsetX_;
-    state.offsetY = offsetY_;
-    state.centreX = centreX_;
-    state.centreY = centreY_;
-    state.rotation = rotation_;
-    state.blendMode = blendMode_;
-    state.scaling = scalingEnabled_;
-    return state;
-}
-
-void SpriteRenderer::setDrawState(const DrawState& state) {
-    sourceRect_ = state.sourceRect;
-    scaleX_ = state.scaleX;
-    scaleY_ = state.scaleY;
-    offsetX_ = state.offsetX;
-    offsetY_ = state.offsetY;
-    centreX_ = state.centreX;
-    centreY_ = state.centreY;
-    rotation_ = state.rotation;
-    blendMode_ = state.blendMode;
-    scalingEnabled_ = state.scaling;
-}
+void SpriteRenderer::setDrawState(const DrawState& state) { state_ = state; }
 
 void SpriteRenderer::release() {
     frame_.forget();  // first: queued draws still read their textures
@@ -140,32 +116,33 @@ void SpriteRenderer::release() {
 void SpriteRenderer::draw(int slot, float x, float y, bool applyTextureBlend, int alpha, int red, int green, int blue) {
     if (slot == -1) return;
     alpha = std::clamp(alpha, 0, kMaxAlpha);
-    positionX_ = scalingEnabled_ ? x * scaleX_ : x;
-    positionY_ = scalingEnabled_ ? y * scaleY_ : y;
-    positionX_ += offsetX_;
-    positionY_ += offsetY_;
+    positionX_ = state_.scaling ? x * state_.scaleX : x;
+    positionY_ = state_.scaling ? y * state_.scaleY : y;
+    positionX_ += state_.offsetX;
+    positionY_ += state_.offsetY;
     if (applyTextureBlend) setBlendMode(slot, true);
     if (drawLog_ != nullptr)
-        drawLog_->push_back({slot, sourceRect_, positionX_, positionY_, scaleX_, scaleY_, alpha, red & 0xFF,
-                             green & 0xFF, blue & 0xFF, blendMode_, rotation_, centreX_, centreY_});
+        drawLog_->push_back({slot, state_.sourceRect, positionX_, positionY_, state_.scaleX, state_.scaleY, alpha,
+                             red & 0xFF, green & 0xFF, blue & 0xFF, state_.blendMode, state_.rotation, state_.centreX,
+                             state_.centreY});
     if (rasterizing_) queue(slot, alpha, red & 0xFF, green & 0xFF, blue & 0xFF);
 }
 
 void SpriteRenderer::queue(int slot, int alpha, int red, int green, int blue) {
     SpriteDraw draw{};
     draw.key = {slot,
-                sourceRect_.left,
-                sourceRect_.top,
-                sourceRect_.right,
-                sourceRect_.bottom,
+                state_.sourceRect.left,
+                state_.sourceRect.top,
+                state_.sourceRect.right,
+                state_.sourceRect.bottom,
                 positionX_,
                 positionY_,
-                scaleX_,
-                scaleY_,
-                centreX_,
-                centreY_,
-                rotation_,
-                blendMode_,
+                state_.scaleX,
+                state_.scaleY,
+                state_.centreX,
+                state_.centreY,
+                state_.rotation,
+                state_.blendMode,
                 alpha,
                 static_cast<std::uint32_t>(red << 16 | green << 8 | blue)};
     draw.texture = &slots_[slot].texture;

@@ -56,7 +56,7 @@ struct DrawState {
     float scaleX = 1, scaleY = 1;
     float offsetX = 0, offsetY = 0;
     float centreX = 0, centreY = 0;
-    float rotation = 0;
+    float rotation = 0;  // radians
     int blendMode = 1;
     bool scaling = true;
 };
@@ -94,7 +94,7 @@ public:
     std::vector<std::uint32_t> framePixels() const { return {frame(), frame() + kWidth * kHeight}; }
     // Puts back a frame kept with framePixels (same size).
     void setFramePixels(const std::vector<std::uint32_t>& pixels) { frame_.replace(pixels); }
-    DrawState drawState() const;
+    const DrawState& drawState() const { return state_; }
     void setDrawState(const DrawState& state);
     int blendModeOf(int slot) const { return slots_[slot].blendMode; }
     const Image& texture(int slot) const { return slots_[slot].texture; }
@@ -113,17 +113,11 @@ public:
 private:
     void queue(int slot, int alpha, int red, int green, int blue);
 
-    bool scalingEnabled_ = true;
     std::array<TextureSlot, kSlotCount> slots_{};
     int textureCount_ = 0;
     Platform* platform_ = nullptr;
-    SourceRect sourceRect_{};
+    DrawState state_;
     float positionX_ = 0, positionY_ = 0;
-    float scaleX_ = 1, scaleY_ = 1;
-    float offsetX_ = 0, offsetY_ = 0;
-    float centreX_ = 0, centreY_ = 0;
-    float rotation_ = 0;  // radians
-    int blendMode_ = 1;
     // Drawn late, when the picture is looked at: a lazily finished value.
     mutable TiledFrame frame_;
     std::vector<DrawRecord>* drawLog_ = nullptr;
