@@ -39,6 +39,15 @@ public:
     // still took that frame's keys, so a recording game keeps them too.
     virtual void heldByPause() {}
 
+    // True while leaving would throw away what the player has earned: a game
+    // from its count-down until its record is saved, a whole versus match.
+    // Escape then asks before quitting, even where the game cannot pause.
+    virtual bool guardsProgress() const { return running(); }
+
+    // The player leaves through the quit prompt (to the title or out of the
+    // game): whatever was earned so far is kept first.
+    virtual void keepProgress() {}
+
     int timer = 0;
     int phase = 0;
 
