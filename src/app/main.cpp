@@ -20,6 +20,7 @@
 #include "platform/SdlPlatform.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayScene.h"
+#include "replay/ReplayStore.h"
 
 namespace {
 
@@ -46,10 +47,11 @@ morvane::KeyBindings readKeyBindings(const morvane::Settings& settings) {
     return keys;
 }
 
-int run(const std::optional<morvane::Replay>& replay) {
-    // A settings write killed before its rename leaves its temporary file;
-    // the score tables clear theirs whenever they are read.
+int run(const std::shared_ptr<const morvane::Replay>& replay) {
+    // A settings or replay write killed before its rename leaves its
+    // temporary file; the score tables clear theirs whenever they are read.
     morvane::removeStaleTemporaries(morvane::kSettingsPath);
+    morvane::removeReplayLeftovers(morvane::kScoreFolder);
     // Read once: the window, the keys, the sound and the joysticks take their
     // sections from it.
     const morvane::Settings settings = morvane::Settings::load();
@@ -86,14 +88,15 @@ int run(const std::optional<morvane::Replay>& replay) {
 // The replay is read before the window opens, so a file that cannot be
 // played is reported without one.
 int main(int argc, char** argv) {
-    std::optional<morvane::Replay> replay;
+    std::shared_ptr<const morvane::Replay> replay;
     if (argc == 3 && std::string(argv[1]) == "--replay") {
         morvane::ReplayError error{};
-        replay = morvane::loadReplay(argv[2], morvane::kScoreFolder, error);
-        if (!replay) {
+        std::optional<morvane::Replay> loaded = morvane::loadReplay(argv[2], morvane::kScoreFolder, error);
+        if (!loaded) {
             std::fprintf(stderr, "morvane: %s: %s\n", argv[2], error.what.c_str());
             return 1;
         }
+        replay = std::make_shared<const morvane::Replay>(std::move(*loaded));
     } else if (argc != 1) {
         std::fprintf(stderr, "usage: morvane [--replay FILE]\n");
         return 2;

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -116,28 +117,36 @@ void removeIfAbandoned(const std::string& path) {
 
 }  // namespace
 
+// A FIFO opened for reading would wait for a writer and a device may never
+// end, so the file is opened without blocking and read only if it is regular.
 std::optional<std::string> readTextFile(const std::string& path, std::size_t maxBytes, int& error) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         error = errno;
         return std::nullopt;
     }
+    struct stat info {};
+    error = fstat(fd, &info) != 0 ? errno : (S_ISREG(info.st_mode) ? 0 : kNotRegular);
     std::string text;
     char chunk[kReadChunk];
-    errno = 0;
-    error = 0;
-    for (std::size_t count = 0; (count = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
-        if (text.size() + count > maxBytes) {
-            error = EFBIG;
+    while (error == 0) {
+        const ssize_t count = read(fd, chunk, sizeof chunk);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) {
+            error = count < 0 ? errno : 0;
             break;
         }
-        text.append(chunk, count);
+        if (text.size() + static_cast<std::size_t>(count) > maxBytes)
+            error = EFBIG;
+        else
+            text.append(chunk, static_cast<std::size_t>(count));
     }
-    if (error == 0 && std::ferror(file) != 0) error = errno != 0 ? errno : EIO;
-    std::fclose(file);
+    close(fd);
     if (error != 0) return std::nullopt;
     return text;
 }
+
+std::string readProblem(int error) { return error == kNotRegular ? "it is not a regular file" : std::strerror(error); }
 
 bool replaceTextFile(const std::string& path, const std::string& text, const char* kind,
                      const BeforeReplace& beforeReplace) {
@@ -162,6 +171,19 @@ bool replaceTextFile(const std::string& path, const std::string& text, const cha
     if (error != 0) return reportFailure(path, kind, "cannot replace it", error);
     flushFolder(*target);
     return true;
+}
+
+void removeStaleTemporariesIn(const std::string& folder, std::string_view extension) {
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        const std::size_t base = name.size() - std::min(name.size(), kTemplateSuffix.size());
+        const std::string_view target = name.substr(0, base);
+        if (target.size() > extension.size() && target.ends_with(extension) && temporaryNameOf(name, target))
+            removeIfAbandoned(folder + "/" + entry->d_name);
+    }
+    closedir(dir);
 }
 
 void removeStaleTemporaries(const std::string& path) {

@@ -10,13 +10,22 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace morvane {
 
+// The error readTextFile gives for a path that names no regular file (a FIFO,
+// a device, a folder): no errno has that meaning.
+inline constexpr int kNotRegular = -1;
+
 // The file's whole text, or nothing with the error number when it cannot be
 // read (ENOENT when it does not exist, EFBIG when it holds more than maxBytes:
-// a file is never taken in part, so it is never written back cut).
+// a file is never taken in part, so it is never written back cut; ELOOP for a
+// loop of links; kNotRegular). It never waits on a FIFO.
 std::optional<std::string> readTextFile(const std::string& path, std::size_t maxBytes, int& error);
+
+// Words for a readTextFile error.
+std::string readProblem(int error);
 
 // Runs when the new text is safely on the disk and about to replace the old
 // file. Returning false abandons the replacement, as a crash at that moment
@@ -33,5 +42,8 @@ bool replaceTextFile(const std::string& path, const std::string& text, const cha
 // their process was killed. A replacement in progress holds a lock on its
 // temporary file, so it is never taken for one of those.
 void removeStaleTemporaries(const std::string& path);
+
+// The same for every file of the folder whose name ends in `extension`.
+void removeStaleTemporariesIn(const std::string& folder, std::string_view extension);
 
 }  // namespace morvane

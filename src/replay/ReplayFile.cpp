@@ -16,8 +16,6 @@
 #include "replay/ReplayFile.h"
 
 #include <array>
-#include <cerrno>
-#include <cstring>
 
 #include "core/TextFile.h"
 #include "replay/ByteCoding.h"
@@ -31,8 +29,9 @@ constexpr std::string_view kMagic = "MORVRPLY";
 constexpr std::size_t kChecksumBytes = 4;
 constexpr std::uint32_t kNoPlayer = 0xFF;  // a pad set up to play for nobody
 constexpr int kLastKind = static_cast<int>(ReplayKind::Versus);
-// Far more than an hour's runs need; a larger file is not read.
-constexpr std::size_t kMaxReplayFileBytes = 64u << 20;
+// Even with every frame a run of its own, the longest replay takes less
+// (under 30 bytes a run); a larger file is not read.
+constexpr std::size_t kMaxReplayFileBytes = 32u << 20;
 
 std::uint32_t checksum(std::string_view bytes) { return static_cast<std::uint32_t>(hashBytes(bytes)); }
 
@@ -131,31 +130,44 @@ void writeRuns(ByteWriter& out, const Replay& replay) {
     }
 }
 
+// One run: its length and its frame; false when a value is out of its range
+// or the bytes end inside it.
+bool readRun(ByteReader& in, std::uint64_t& length, ReplayFrame& frame) {
+    length = in.varint();
+    const std::uint8_t flags = in.u8();
+    const std::uint8_t mask = in.u8();
+    frame = ReplayFrame{};
+    frame.sceneHeld = (flags & kHeldByPause) != 0;
+    RawButtons& raw = frame.input;
+    raw.padsPresent = static_cast<std::uint8_t>(flags & (kHeldByPause - 1));
+    bool sound = flags <= (kHeldByPause | (kHeldByPause - 1));
+    const std::array<std::uint16_t*, kFrameValues> values = frameValues(raw);
+    for (int v = 0; v < kFrameValues; ++v) {
+        if ((mask & (1u << v)) == 0) continue;
+        const std::uint64_t value = in.varint();
+        sound = sound && value != 0 && value <= kMaxBits;
+        *values[v] = static_cast<std::uint16_t>(value);
+    }
+    // A pad that is not there holds nothing.
+    sound = sound && (mask >> (2 * kKeyboards) & ~raw.padsPresent) == 0;
+    return sound && !in.overran() && length != 0;
+}
+
+// The runs are read twice: first to check that they add up to the header's
+// frame count, so that memory is only ever taken for frames the file holds.
 bool readRuns(std::string_view runs, std::uint32_t frameCount, Replay& replay) {
-    ByteReader in(runs);
+    std::uint64_t total = 0;
+    std::uint64_t length = 0;
+    ReplayFrame frame;
+    for (ByteReader in(runs); in.remaining() > 0; total += length)
+        if (!readRun(in, length, frame) || length > frameCount - total) return false;
+    if (total != frameCount) return false;
     replay.frames.reserve(frameCount);
-    while (in.remaining() > 0) {
-        const std::uint64_t length = in.varint();
-        const std::uint8_t flags = in.u8();
-        const std::uint8_t mask = in.u8();
-        ReplayFrame frame;
-        frame.sceneHeld = (flags & kHeldByPause) != 0;
-        RawButtons& raw = frame.input;
-        raw.padsPresent = static_cast<std::uint8_t>(flags & (kHeldByPause - 1));
-        bool sound = flags <= (kHeldByPause | (kHeldByPause - 1));
-        const std::array<std::uint16_t*, kFrameValues> values = frameValues(raw);
-        for (int v = 0; v < kFrameValues; ++v) {
-            if ((mask & (1u << v)) == 0) continue;
-            const std::uint64_t value = in.varint();
-            sound = sound && value != 0 && value <= kMaxBits;
-            *values[v] = static_cast<std::uint16_t>(value);
-        }
-        // A pad that is not there holds nothing.
-        sound = sound && (mask >> (2 * kKeyboards) & ~raw.padsPresent) == 0;
-        if (!sound || in.overran() || length == 0 || length > frameCount - replay.frames.size()) return false;
+    for (ByteReader in(runs); in.remaining() > 0;) {
+        readRun(in, length, frame);
         replay.frames.insert(replay.frames.end(), length, frame);
     }
-    return replay.frames.size() == frameCount;
+    return true;
 }
 
 std::optional<Replay> fail(ReplayError& error, ReplayProblem problem, std::string what) {
@@ -223,7 +235,11 @@ std::optional<Replay> decodeReplay(std::string_view bytes, ReplayError& error) {
     const std::uint32_t stored = tail.u32();
     if (stored != checksum(bytes.substr(0, runsStart + runBytes)) || tail.remaining() != 0)
         return fail(error, ReplayProblem::Damaged, "the replay file is damaged (its checksum does not match)");
-    if (kind > kLastKind || !carrySound || frameCount > kMaxReplayFrames || !readRuns(runs, frameCount, replay))
+    if (frameCount > kMaxReplayFrames)
+        return fail(
+            error, ReplayProblem::TooLong,
+            "the replay is longer than " + std::to_string(kMaxReplayHours) + " hours, which this game does not play");
+    if (kind > kLastKind || !carrySound || !readRuns(runs, frameCount, replay))
         return fail(error, ReplayProblem::Damaged, "the replay file is damaged (its contents do not add up)");
     return replay;
 }
@@ -231,8 +247,7 @@ std::optional<Replay> decodeReplay(std::string_view bytes, ReplayError& error) {
 std::optional<Replay> loadReplay(const std::string& path, const std::string& dataFolder, ReplayError& error) {
     int readError = 0;
     const std::optional<std::string> bytes = readTextFile(path, kMaxReplayFileBytes, readError);
-    if (!bytes)
-        return fail(error, ReplayProblem::Unreadable, std::string("cannot be read: ") + std::strerror(readError));
+    if (!bytes) return fail(error, ReplayProblem::Unreadable, "cannot be read: " + readProblem(readError));
     std::optional<Replay> replay = decodeReplay(*bytes, error);
     if (replay && replay->rulesHash != hashRuleFiles(dataFolder))
         return fail(error, ReplayProblem::RulesDiffer,
@@ -240,8 +255,8 @@ std::optional<Replay> loadReplay(const std::string& path, const std::string& dat
     return replay;
 }
 
-bool saveReplay(const std::string& path, const Replay& replay) {
-    return replaceTextFile(path, encodeReplay(replay), "replay");
+bool saveReplay(const std::string& path, const Replay& replay, const BeforeReplace& beforeReplace) {
+    return replaceTextFile(path, encodeReplay(replay), "replay", beforeReplace);
 }
 
 }  // namespace morvane

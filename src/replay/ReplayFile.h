@@ -9,14 +9,18 @@
 #include <string>
 #include <string_view>
 
+#include "core/TextFile.h"
 #include "replay/Replay.h"
 
 namespace morvane {
 
 inline constexpr std::uint16_t kReplayFormatVersion = 2;
 inline constexpr std::uint16_t kGameVersion = 1;  // the game release that wrote a file
-// More than two days of play: a header that claims more frames is damaged.
-inline constexpr std::uint32_t kMaxReplayFrames = 60u * 60 * 60 * 50;
+// Four hours at 60 frames a second, far longer than any real game: a longer
+// game keeps no replay, and a file that claims more frames is refused, so
+// that a small file can never make playback hold or run without end.
+inline constexpr int kMaxReplayHours = 4;
+inline constexpr std::uint32_t kMaxReplayFrames = 60u * 60 * 60 * kMaxReplayHours;
 
 enum class ReplayProblem {
     Unreadable,   // the file could not be opened or read
@@ -24,6 +28,7 @@ enum class ReplayProblem {
     Truncated,    // shorter than its header says
     OtherFormat,  // written in a format version this game does not read
     Damaged,      // checksum or contents do not add up
+    TooLong,      // more frames than a replay may hold
     RulesDiffer,  // recorded with other rule files
 };
 
@@ -43,6 +48,6 @@ std::optional<Replay> decodeReplay(std::string_view bytes, ReplayError& error);
 std::optional<Replay> loadReplay(const std::string& path, const std::string& dataFolder, ReplayError& error);
 
 // Replaces the file atomically; false (reported on stderr) when it failed.
-bool saveReplay(const std::string& path, const Replay& replay);
+bool saveReplay(const std::string& path, const Replay& replay, const BeforeReplace& beforeReplace = {});
 
 }  // namespace morvane

@@ -18,13 +18,16 @@ class SpriteRenderer;
 
 class ReplayPlayer {
 public:
-    ReplayPlayer(Replay replay, SpriteRenderer& renderer, const int* textures, const std::string& dataFolder);
+    // The replay is shared, never copied: a long one is large.
+    ReplayPlayer(std::shared_ptr<const Replay> replay, SpriteRenderer& renderer, const int* textures,
+                 const std::string& dataFolder);
     // The scene holds pointers to the members: a player stays where it was built.
     ReplayPlayer(const ReplayPlayer&) = delete;
     ReplayPlayer& operator=(const ReplayPlayer&) = delete;
 
-    // One frame of the recorded game; nothing once it has ended.
-    void step();
+    // One recorded frame; nothing once the game has ended. False when the
+    // pause held the game in that frame: the scene neither stepped nor drew.
+    bool step();
 
     // The recorded frames have run and the game has shown its end.
     bool ended() const { return ended_; }
@@ -32,16 +35,16 @@ public:
     ReplayKind playedKind() const;
     ReplayOutcome outcome() const;
 
-    const Replay& replay() const { return replay_; }
+    const Replay& replay() const { return *replay_; }
     Scene& scene() { return *scene_; }
     int framesPlayed() const { return framesPlayed_; }
 
 private:
     bool recordingStartsNow() const;
-    void playBackFrame();
+    bool playBackFrame();
     bool gameOver() const;
 
-    Replay replay_;
+    std::shared_ptr<const Replay> replay_;
     PlaybackPlatform platform_;
     InputState input_;
     Random random_;

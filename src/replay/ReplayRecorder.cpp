@@ -1,6 +1,9 @@
 #include "replay/ReplayRecorder.h"
 
+#include <cstdio>
 #include <utility>
+
+#include "replay/ReplayFile.h"
 
 namespace morvane {
 
@@ -18,13 +21,22 @@ void ReplayRecorder::start(std::uint32_t randomBefore, std::uint32_t seedTicks, 
 }
 
 void ReplayRecorder::capture(const RawButtons& raw) {
-    if (!recording_) return;
+    if (!recording_ || !roomForAFrame()) return;
     replay_.frames.push_back({raw, false});
     ++steppedFrames_;
 }
 
 void ReplayRecorder::captureHeld(const RawButtons& raw) {
-    if (recording_) replay_.frames.push_back({raw, true});
+    if (recording_ && roomForAFrame()) replay_.frames.push_back({raw, true});
+}
+
+// A game longer than a replay may be keeps none: a file of it would be refused.
+bool ReplayRecorder::roomForAFrame() {
+    if (replay_.frames.size() < kMaxReplayFrames) return true;
+    std::fprintf(stderr, "morvane: this game has run for more than %d hours; it keeps no replay\n", kMaxReplayHours);
+    recording_ = false;
+    replay_ = Replay{};
+    return false;
 }
 
 void ReplayRecorder::finish(ReplayKind kind, const ReplayOutcome& outcome) {

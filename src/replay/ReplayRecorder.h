@@ -31,6 +31,8 @@ public:
     const std::optional<Replay>& finished() const { return finished_; }
 
 private:
+    bool roomForAFrame();
+
     bool enabled_ = true;
     bool recording_ = false;
     Replay replay_;

@@ -4,7 +4,7 @@
 
 namespace morvane {
 
-ReplayScene::ReplayScene(Replay replay, std::string dataFolder)
+ReplayScene::ReplayScene(std::shared_ptr<const Replay> replay, std::string dataFolder)
     : replay_(std::move(replay)), dataFolder_(std::move(dataFolder)) {}
 
 // The renderer and images are only there once the scene is bound.
@@ -14,9 +14,9 @@ void ReplayScene::update() {
     ++timer;
 }
 
-Game::SceneFactory sceneFactoryFor(const std::optional<Replay>& replay) {
+Game::SceneFactory sceneFactoryFor(std::shared_ptr<const Replay> replay) {
     if (!replay) return makeScene;
-    return [replay](SceneId) -> std::unique_ptr<Scene> { return std::make_unique<ReplayScene>(*replay); };
+    return [replay](SceneId) -> std::unique_ptr<Scene> { return std::make_unique<ReplayScene>(replay); };
 }
 
 }  // namespace morvane

@@ -2,6 +2,7 @@
 // `morvane --replay FILE` and `morvane-sim --replay FILE` run.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -14,7 +15,7 @@ namespace morvane {
 
 class ReplayScene : public Scene {
 public:
-    explicit ReplayScene(Replay replay, std::string dataFolder = kScoreFolder);
+    explicit ReplayScene(std::shared_ptr<const Replay> replay, std::string dataFolder = kScoreFolder);
 
     void update() override;
 
@@ -22,13 +23,13 @@ public:
     const std::optional<ReplayViewer>& viewer() const { return viewer_; }
 
 private:
-    Replay replay_;
+    std::shared_ptr<const Replay> replay_;
     std::string dataFolder_;
     std::optional<ReplayViewer> viewer_;
 };
 
 // What a program started with a replay runs: that replay's scene whatever
 // the game asks for; without one, the game's own scenes.
-Game::SceneFactory sceneFactoryFor(const std::optional<Replay>& replay);
+Game::SceneFactory sceneFactoryFor(std::shared_ptr<const Replay> replay);
 
 }  // namespace morvane

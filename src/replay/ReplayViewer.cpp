@@ -14,7 +14,8 @@ constexpr int kLabelY = 4;
 
 }  // namespace
 
-ReplayViewer::ReplayViewer(Replay replay, SpriteRenderer& renderer, const int* textures, const std::string& dataFolder)
+ReplayViewer::ReplayViewer(std::shared_ptr<const Replay> replay, SpriteRenderer& renderer, const int* textures,
+                           const std::string& dataFolder)
     : player_(std::move(replay), renderer, textures, dataFolder), renderer_(&renderer), textures_(textures) {}
 
 bool ReplayViewer::update(const InputState& controls) {
@@ -30,14 +31,17 @@ bool ReplayViewer::update(const InputState& controls) {
 }
 
 // Only the last of the fast frames is shown: each one before it is drawn and
-// then cleared away, as a frame of its own would be.
+// then cleared away, as a frame of its own would be. A frame the recorded
+// pause held draws nothing, so the last picture stands.
 void ReplayViewer::stepGame() {
     const int steps = fast_ ? kFastForwardSteps : 1;
+    bool drawn = false;
     for (int i = 0; i < steps && !player_.ended(); ++i) {
-        if (i > 0) renderer_->beginFrame(true);
-        player_.step();
+        if (drawn) renderer_->beginFrame(true);
+        drawn = player_.step();
+        if (drawn) lastPicture_ = renderer_->framePixels();
     }
-    lastPicture_ = renderer_->framePixels();
+    if (!drawn && !lastPicture_.empty()) renderer_->setFramePixels(lastPicture_);
 }
 
 void ReplayViewer::drawLabel() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,8 @@ inline constexpr int kFastForwardSteps = 4;  // recorded frames per shown frame 
 
 class ReplayViewer {
 public:
-    ReplayViewer(Replay replay, SpriteRenderer& renderer, const int* textures, const std::string& dataFolder);
+    ReplayViewer(std::shared_ptr<const Replay> replay, SpriteRenderer& renderer, const int* textures,
+                 const std::string& dataFolder);
 
     // One shown frame: reads the controls, steps the game (or not, when
     // paused) and draws the label. False once the game has ended or the
@@ -36,7 +38,7 @@ private:
     ReplayPlayer player_;
     SpriteRenderer* renderer_;
     const int* textures_;
-    std::vector<std::uint32_t> lastPicture_;  // shown again while paused
+    std::vector<std::uint32_t> lastPicture_;  // shown again while paused, or while the recorded pause held the game
     bool fast_ = false;
     bool paused_ = false;
 };

@@ -62,7 +62,7 @@ void HighScoreTable::loadMode(int mode) {
         entries[mode] = onDisk_[mode] = parseScoreFile(*text, path, problems_);
         return;
     }
-    problems_.push_back({path, 0, std::string("cannot be read (") + std::strerror(error) + "); every place is filled"});
+    problems_.push_back({path, 0, "cannot be read (" + readProblem(error) + "); every place is filled"});
     entries[mode].fill(fillerEntry());
     onDisk_[mode] = entries[mode];
 }
@@ -72,7 +72,8 @@ int HighScoreTable::findRank(int score, GameMode mode) const {
     return validMode(m) ? rankIn(entries[m], score) : -1;
 }
 
-bool HighScoreTable::insert(int place, GameMode mode, int score, int level, int time, const char* name) {
+bool HighScoreTable::insert(int place, GameMode mode, int score, int level, int time, const char* name,
+                            const RecordCompanions& companions) {
     const int m = static_cast<int>(mode);
     if (!validMode(m) || place < 0 || place >= kPlaces) {
         std::fprintf(stderr, "morvane: no place %d in the score table of mode %d\n", place, m);
@@ -80,22 +81,26 @@ bool HighScoreTable::insert(int place, GameMode mode, int score, int level, int 
     }
     const HighScoreEntry entry = storableEntry(score, level, time, name);
     insertAt(entries[m], place, entry);
-    return save(m, entry);
+    return save(m, entry, companions);
 }
 
 // The files are read again and written under the folder's lock, so that a
 // second copy of the game can neither slip its save in between nor lose it.
 // This is the one place where a record reaches the disk.
-bool HighScoreTable::save(int insertedMode, const HighScoreEntry& entry) {
+bool HighScoreTable::save(int insertedMode, const HighScoreEntry& entry, const RecordCompanions& companions) {
     const ScoreLock lock(folder_);
     if (!lock.held()) {
         std::fprintf(stderr, "morvane: not saving the score files in %s: cannot lock %s: %s\n", folder_.c_str(),
                      kScoreLockName, std::strerror(lock.error()));
         return false;
     }
+    if (companions.beforeSave) companions.beforeSave(entry);
     bool saved = true;
-    for (int mode = 0; mode < kGameModeCount; ++mode)
-        saved = saveMode(mode, mode == insertedMode ? &entry : nullptr) && saved;
+    for (int mode = 0; mode < kGameModeCount; ++mode) {
+        const bool modeSaved = saveMode(mode, mode == insertedMode ? &entry : nullptr);
+        if (modeSaved && mode == insertedMode && companions.afterSave) companions.afterSave(onDisk_[mode]);
+        saved = modeSaved && saved;
+    }
     return saved;
 }
 
@@ -107,7 +112,7 @@ bool HighScoreTable::saveMode(int mode, const HighScoreEntry* inserted) {
     const std::optional<std::string> text = readTextFile(path, kMaxScoreFileBytes, error);
     if (!text && error != ENOENT) {
         std::fprintf(stderr, "morvane: not replacing score file %s: it could not be read whole (%s)\n", path.c_str(),
-                     std::strerror(error));
+                     readProblem(error).c_str());
         return false;
     }
     ScoreBlock current;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,18 @@
 namespace morvane {
 
 inline constexpr const char* kScoreFolder = "./Data";
+
+// Files that belong to a record, such as its replay. They follow the table
+// under the folder's lock: written before the table names them, and tidied
+// only against a table that reached the disk, so that a failed save or
+// another copy of the game saving at the same time never costs a record one.
+struct RecordCompanions {
+    // Before the tables are written, with the entry as it will be stored.
+    std::function<void(const HighScoreEntry& stored)> beforeSave;
+    // Once the mode's file has been written (or found to hold a newer table
+    // from another copy), with that file's entries.
+    std::function<void(const ScoreBlock& onDisk)> afterSave;
+};
 
 class HighScoreTable {
 public:
@@ -37,9 +50,11 @@ public:
     // are left as they are), and the table takes the file's entries. False
     // when the place or mode is out of range (nothing changes) or a file could
     // not be written (the table in memory keeps the new entry).
-    bool insert(int place, GameMode mode, int score, int level, int time, const char* name);
+    bool insert(int place, GameMode mode, int score, int level, int time, const char* name,
+                const RecordCompanions& companions = {});
 
     std::string filePath(GameMode mode) const;
+    const std::string& folder() const { return folder_; }
 
     // What load found wrong, in file order.
     const std::vector<ScoreFileProblem>& problems() const { return problems_; }
@@ -49,7 +64,7 @@ public:
     std::array<ScoreBlock, kGameModeCount> entries{};  // by GameMode; place 0 the best
 
 private:
-    bool save(int insertedMode, const HighScoreEntry& entry);
+    bool save(int insertedMode, const HighScoreEntry& entry, const RecordCompanions& companions);
     bool saveMode(int mode, const HighScoreEntry* inserted);
     void loadMode(int mode);
 

@@ -2,7 +2,7 @@
 // the shown page, and watching the replay in place of the screen, whose
 // clock stands still meanwhile.
 #include <cstdio>
-#include <filesystem>
+#include <memory>
 
 #include "app/TextureIds.h"
 #include "graphics/Text.h"
@@ -21,14 +21,16 @@ constexpr int kSmallGlyphDy = 4;  // 8-pixel glyphs centred on the 16-pixel row 
 constexpr int kNoticeFrames = 180;
 constexpr int kNoticeX = 44;  // pixels
 constexpr int kNoticeY = 228;
+constexpr const char* kCannotPlay = "This replay cannot be played.";
+constexpr const char* kNotThisRecord = "This replay is of another record.";
 
 }  // namespace
 
 void RankingScene::findReplays() {
     for (int mode = 0; mode < kGameModeCount; ++mode)
         for (int place = 0; place < kPlaces; ++place)
-            hasReplay[mode][place] = std::filesystem::exists(
-                recordReplayPath(scoreFolder_, static_cast<GameMode>(mode), scores.entries[mode][place]));
+            hasReplay[mode][place] =
+                recordReplayExists(scoreFolder_, static_cast<GameMode>(mode), scores.entries[mode][place]);
 }
 
 bool RankingScene::watchReplay() {
@@ -43,7 +45,7 @@ void RankingScene::chooseReplay() {
     if (pressed & BTN_DOWN) replayCursor = replayCursor < 0 ? 0 : (replayCursor + 1) % kPageRows;
     if (noticeFrames > 0) {
         --noticeFrames;
-        drawText(kNoticeX, kNoticeY, renderer_, texture(IMG_FONT), "This replay cannot be played.");
+        drawText(kNoticeX, kNoticeY, renderer_, texture(IMG_FONT), "%s", notice);
     }
     if (pressed & BTN_B) {
         const int entry = chosenEntry();
@@ -62,16 +64,29 @@ int RankingScene::chosenEntry() const {
     return -1;
 }
 
+// A file under the record's name is only played if its header tells of that
+// record's game: one put there by hand (another mode's, a versus match) is not.
 void RankingScene::startReplay(int entry) {
-    const std::string path = recordReplayPath(scoreFolder_, static_cast<GameMode>(mode), scores.entries[mode][entry]);
+    const GameMode shownMode = static_cast<GameMode>(mode);
+    const std::string path = recordReplayPath(scoreFolder_, shownMode, scores.entries[mode][entry]);
     ReplayError error{};
     std::optional<Replay> replay = loadReplay(path, scoreFolder_, error);
     if (!replay) {
         std::fprintf(stderr, "morvane: %s: %s\n", path.c_str(), error.what.c_str());
-        noticeFrames = kNoticeFrames;
+        showNotice(kCannotPlay);
         return;
     }
-    viewer_.emplace(std::move(*replay), *renderer_, textures_, scoreFolder_);
+    if (!replayBelongsTo(*replay, shownMode, scores.entries[mode][entry])) {
+        std::fprintf(stderr, "morvane: %s: the replay is not of this record's game\n", path.c_str());
+        showNotice(kNotThisRecord);
+        return;
+    }
+    viewer_.emplace(std::make_shared<const Replay>(std::move(*replay)), *renderer_, textures_, scoreFolder_);
+}
+
+void RankingScene::showNotice(const char* text) {
+    notice = text;
+    noticeFrames = kNoticeFrames;
 }
 
 void RankingScene::drawReplayMarks(int row, int entry, int x, int y) {

@@ -43,7 +43,8 @@ public:
     const char* modeName = "";
     std::array<std::array<bool, kPlaces>, kGameModeCount> hasReplay{};  // by GameMode and place
     int replayCursor = -1;  // the page row chosen for B; -1 until up or down is pressed
-    int noticeFrames = 0;   // frames left of the "cannot be played" notice
+    int noticeFrames = 0;   // frames left of the notice why a replay does not play
+    const char* notice = "";
 
     bool watching() const { return viewer_.has_value(); }
 
@@ -62,6 +63,7 @@ private:
     void chooseReplay();
     int chosenEntry() const;
     void startReplay(int entry);
+    void showNotice(const char* text);
     void drawReplayMarks(int row, int entry, int x, int y);
 
     std::string scoreFolder_;

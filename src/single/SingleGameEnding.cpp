@@ -135,8 +135,7 @@ void SingleGameScene::nameEntryPhase() {
     drawBand(kNameBand - static_cast<int>(anim));
     drawNameEntryTexts();
     if (nameEntry()) {
-        scores.insert(scores.findRank(score, gameMode()), gameMode(), score, level, playTime, name.data());
-        keepReplayWithRecord();
+        saveRecordWithReplay();
         enterPhase(SinglePhase::ContinuePrompt, true);
     }
     anim = anim > kBandSettled ? anim / kBandEasing : 0;

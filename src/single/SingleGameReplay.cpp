@@ -1,8 +1,6 @@
 // The single-player scene's part in replays: every game is recorded from the
 // frame that seeds its generator until its result has shown, and a game that
 // enters the table keeps its replay beside its record.
-#include <algorithm>
-
 #include "input/InputState.h"
 #include "replay/ReplayStore.h"
 #include "screens/ScoreName.h"
@@ -18,15 +16,14 @@ void SingleGameScene::recordFrame() {
         recorder.finish(static_cast<ReplayKind>(mode), {score, level, playTime, {}});
 }
 
-// The replay is named after the record as the table stores it, and the
-// replays of records this one pushed out of the table go.
-void SingleGameScene::keepReplayWithRecord() {
-    if (const std::optional<Replay>& replay = recorder.finished()) {
-        const HighScoreEntry record{std::max(score, 0), std::clamp(playTime, 0, kMaxTimeFrames),
-                                    std::clamp(level, 0, kMaxLevel), enterableName(name.data())};
-        keepRecordReplay(dataFolder_, gameMode(), record, *replay);
-    }
-    dropOrphanReplays(dataFolder_, gameMode(), scores.entries[mode]);
+// The one way a single game's record reaches the disk: the replay is
+// written first, then the table, and the replays of records this one pushed
+// out of the table go only once that table is on the disk (see
+// storeRecordWithReplay). A record whose replay could not be written is kept
+// without one.
+bool SingleGameScene::saveRecordWithReplay() {
+    const HighScoreEntry record{score, playTime, level, enterableName(name.data())};
+    return storeRecordWithReplay(scores, scores.findRank(score, gameMode()), gameMode(), record, recorder.finished());
 }
 
 }  // namespace morvane

@@ -69,6 +69,9 @@ public:
     void drawGainPopup();
     // Draws the name wheel and reads the player; true once END is confirmed.
     bool nameEntry();
+    // Stores this game's score under the name entered so far, with the
+    // game's replay when it has one; false when the table was not saved.
+    bool saveRecordWithReplay();
 
     SinglePhase singlePhase() const { return static_cast<SinglePhase>(phase); }
 
@@ -132,7 +135,6 @@ private:
         board.reset(renderer_, textures_, input_, &rules, random_);
     }
     void recordFrame();
-    void keepReplayWithRecord();
     int flashFont() const;
     GameMode gameMode() const { return static_cast<GameMode>(mode); }
 

@@ -6,10 +6,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -101,6 +104,91 @@ TEST(ReadTextFile, GivesTheWholeFileOrNothing) {
     EXPECT_EQ(error, EFBIG);
     EXPECT_FALSE(readTextFile(dir.file("missing"), 10, error));
     EXPECT_EQ(error, ENOENT);
+}
+
+// Neither waits on a FIFO that nobody writes to nor loops on links.
+TEST(ReadTextFile, RefusesWhatIsNoRegularFileAtOnce) {
+    test::TempDir dir;
+    ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0644), 0);
+    fs::create_symlink("loop", dir.file("loop"));
+    fs::create_directory(dir.file("folder"));
+    struct Case {
+        const char* name;
+        int error;
+    };
+    for (const Case& c : {Case{"fifo", kNotRegular}, Case{"loop", ELOOP}, Case{"folder", kNotRegular}}) {
+        int error = 0;
+        EXPECT_FALSE(readTextFile(dir.file(c.name), 100, error)) << c.name;
+        EXPECT_EQ(error, c.error) << c.name;
+    }
+    EXPECT_EQ(readProblem(kNotRegular), "it is not a regular file");
+}
+
+// A pipe each way between a test and the child it forked.
+struct Handshake {
+    Handshake() {
+        EXPECT_EQ(pipe(toParent), 0);
+        EXPECT_EQ(pipe(toChild), 0);
+    }
+    void signal(int fd) const { EXPECT_EQ(write(fd, "x", 1), 1); }
+    void wait(int fd) const {
+        char byte = 0;
+        EXPECT_EQ(read(fd, &byte, 1), 1);
+    }
+    int toParent[2]{};
+    int toChild[2]{};
+};
+
+int exitStatusOf(pid_t child) {
+    int status = -1;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Another copy of the game starting up clears leftovers while this one's
+// save stands between its flush and its rename: the save must survive it.
+TEST(StaleTemporaries, AReplacementInProgressInAnotherProcessIsNotALeftover) {
+    test::TempDir dir;
+    const std::string path = dir.file("table.dat");
+    std::ofstream(path) << "old\n";
+    Handshake talk;
+    const pid_t child = fork();
+    if (child == 0) {
+        const bool replaced = replaceTextFile(path, "new\n", "test file", [&](const std::string&) {
+            talk.signal(talk.toParent[1]);
+            talk.wait(talk.toChild[0]);
+            return true;
+        });
+        std::_Exit(replaced ? 0 : 1);
+    }
+    talk.wait(talk.toParent[0]);
+    removeStaleTemporaries(path);
+    EXPECT_EQ(namesIn(dir.path()).size(), 2u) << "the temporary file is gone";
+    talk.signal(talk.toChild[1]);
+    EXPECT_EQ(exitStatusOf(child), 0);
+    EXPECT_EQ(contentOf(path), "new\n");
+}
+
+// Root may write anything, so the check runs in a child that gives root up:
+// another user's table, readable by all, sits in a folder anyone may write
+// in, where a rename would replace it.
+TEST(ReplaceTextFile, AnotherUsersFileIsNotReplaced) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to make a file of another user";
+    constexpr uid_t kNobody = 65534;
+    test::TempDir dir;
+    const std::string path = dir.file("table.dat");
+    std::ofstream(path) << "theirs\n";
+    fs::permissions(path,
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir.path(), fs::perms::all);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgid(kNobody) != 0 || setuid(kNobody) != 0) std::_Exit(2);
+        std::fclose(stderr);
+        std::_Exit(replaceTextFile(path, "mine\n", "test file") ? 1 : 0);
+    }
+    EXPECT_EQ(exitStatusOf(child), 0);
+    EXPECT_EQ(contentOf(path), "theirs\n");
 }
 
 }  // namespace

@@ -2,11 +2,17 @@
 // every kind of bad file is refused with its own problem and message.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "ReplayFixture.h"
+#include "replay/ByteCoding.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayStore.h"
+#include "replay/RulesHash.h"
 
 namespace morvane::test {
 namespace {
@@ -120,6 +126,138 @@ TEST(ReplayFile, LoadChecksTheRuleFilesItWasPlayedWith) {
 
     EXPECT_FALSE(loadReplay(data.file("missing.rpl"), data.path(), error));
     EXPECT_EQ(error.problem, ReplayProblem::Unreadable);
+}
+
+// Each number at the edge of a byte count, alone and as the values a replay
+// stores: run lengths (a run of exactly 128 equal frames) and button bits (a
+// frame holding only D, bit 128).
+TEST(ReplayFile, VarintsAtEveryByteBoundaryReadBack) {
+    struct Case {
+        std::uint64_t value;
+        std::size_t bytes;
+    };
+    const std::vector<Case> cases = {{0, 1}, {127, 1}, {128, 2}, {16383, 2}, {16384, 3}, {65535, 3}, {~0ull, 10}};
+    for (const Case& c : cases) {
+        ByteWriter out;
+        out.varint(c.value);
+        EXPECT_EQ(out.bytes().size(), c.bytes) << c.value;
+        ByteReader in(out.bytes());
+        EXPECT_EQ(in.varint(), c.value);
+        EXPECT_FALSE(in.overran());
+        EXPECT_EQ(in.remaining(), 0u);
+    }
+    Replay replay = sampleReplay();
+    replay.frames.clear();
+    for (const std::size_t run : {128u, 127u, 16383u, 16384u, 1u}) {
+        ReplayFrame frame;
+        frame.input.keysHeld[0] = static_cast<std::uint16_t>(run == 128 ? BTN_D : run & 0xFFFF);
+        frame.input.keysDown[1] = BTN_D;
+        replay.frames.insert(replay.frames.end(), run, frame);
+    }
+    ReplayError error{};
+    const std::optional<Replay> back = decode(encodeReplay(replay), error);
+    ASSERT_TRUE(back) << error.what;
+    EXPECT_EQ(*back, replay);
+}
+
+// The file's bytes with the header's frame count and the runs replaced, the
+// checksum made to match: what someone crafting a file would write.
+std::string withRuns(const Replay& header, std::uint32_t frameCount, const std::string& runs) {
+    std::string bytes = encodeReplay(header);
+    const std::size_t runsStart = bytes.size() - 4;  // an empty replay has no runs
+    bytes.resize(runsStart - 8);
+    ByteWriter out;
+    out.bytes() = bytes;
+    out.u32(frameCount);
+    out.u32(static_cast<std::uint32_t>(runs.size()));
+    out.bytes() += runs;
+    out.u32(static_cast<std::uint32_t>(hashBytes(out.bytes())));
+    return out.bytes();
+}
+
+std::string idleRun(std::uint64_t length, bool held = false) {
+    ByteWriter out;
+    out.varint(length);
+    out.u8(held ? 1u << 4 : 0);  // flags: no pads, or held by the pause
+    out.u8(0);                   // mask: every value 0
+    return out.bytes();
+}
+
+// A few hundred bytes may claim days of frames in one run: the claim is
+// refused before any memory is taken, and the runs must add up exactly.
+TEST(ReplayFile, FrameCountsTheFileCannotHoldAreRefused) {
+    Replay header;
+    header.kind = ReplayKind::Normal;
+    struct Case {
+        const char* what;
+        std::uint32_t frameCount;
+        std::string runs;
+        ReplayProblem problem;
+    };
+    const std::vector<Case> cases = {
+        {"fifty hours in one run", 10'800'000, idleRun(10'800'000), ReplayProblem::TooLong},
+        {"fifty hours held by the pause", 10'800'000, idleRun(10'800'000, true), ReplayProblem::TooLong},
+        {"one frame past four hours", kMaxReplayFrames + 1, idleRun(kMaxReplayFrames + 1), ReplayProblem::TooLong},
+        {"more frames claimed than the runs hold", 1000, idleRun(10), ReplayProblem::Damaged},
+        {"runs longer than the claim", 10, idleRun(1000), ReplayProblem::Damaged},
+        {"claim with no runs", 500, "", ReplayProblem::Damaged},
+        {"a run of no frames", 0, idleRun(0), ReplayProblem::Damaged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReplayError error{};
+        EXPECT_FALSE(decode(withRuns(header, c.frameCount, c.runs), error));
+        EXPECT_EQ(error.problem, c.problem);
+    }
+    ReplayError error{};
+    decode(withRuns(header, 10'800'000, idleRun(10'800'000)), error);
+    EXPECT_EQ(error.what, "the replay is longer than 4 hours, which this game does not play");
+    // Four hours exactly is a game the file may hold.
+    const std::optional<Replay> longest = decode(withRuns(header, kMaxReplayFrames, idleRun(kMaxReplayFrames)), error);
+    ASSERT_TRUE(longest) << error.what;
+    EXPECT_EQ(longest->frames.size(), kMaxReplayFrames);
+}
+
+// A replay is only as good as the rule files it was played with: changing
+// any one of them must tell.
+TEST(ReplayFile, EveryRuleFileIsPartOfTheRulesHash) {
+    DataFolder data;
+    const std::uint64_t shipped = hashRuleFiles(data.path());
+    for (const char* file :
+         {"rotation.dat", "blockdef.dat", "grade.dat", "easy.dat", "normal.dat", "master.dat", "death.dat"}) {
+        SCOPED_TRACE(file);
+        ASSERT_TRUE(std::filesystem::exists(data.file(file)));
+        std::ofstream(data.file(file), std::ios::app) << " ";
+        EXPECT_NE(hashRuleFiles(data.path()), shipped);
+        const std::string text = [&] {
+            std::ifstream in(data.file(file));
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        }();
+        std::ofstream(data.file(file), std::ios::trunc) << text.substr(0, text.size() - 1);
+        EXPECT_EQ(hashRuleFiles(data.path()), shipped);
+    }
+}
+
+// A link loop or a FIFO under a replay's name is refused at once: neither
+// waits for a writer nor throws.
+TEST(ReplayFile, LinkLoopsAndFifosAreRefusedWithoutWaiting) {
+    DataFolder data;
+    std::filesystem::create_symlink("loop-b.rpl", data.file("loop-a.rpl"));
+    std::filesystem::create_symlink("loop-a.rpl", data.file("loop-b.rpl"));
+    ASSERT_EQ(mkfifo(data.file("fifo.rpl").c_str(), 0644), 0);
+    std::filesystem::create_directory(data.file("folder.rpl"));
+    struct Case {
+        const char* file;
+        const char* what;
+    };
+    for (const Case& c : {Case{"loop-a.rpl", "cannot be read: Too many levels of symbolic links"},
+                          Case{"fifo.rpl", "cannot be read: it is not a regular file"},
+                          Case{"folder.rpl", "cannot be read: it is not a regular file"}}) {
+        ReplayError error{};
+        EXPECT_FALSE(loadReplay(data.file(c.file), data.path(), error)) << c.file;
+        EXPECT_EQ(error.problem, ReplayProblem::Unreadable);
+        EXPECT_EQ(error.what, c.what);
+    }
 }
 
 }  // namespace

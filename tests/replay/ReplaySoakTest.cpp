@@ -173,7 +173,7 @@ Played playVersus(const std::string& folder, std::uint32_t seed) {
 // on the viewer's input at these frames.
 ReplayPlayer& watch(SoakGame& host, std::optional<ReplayViewer>& viewer, const Replay& replay,
                     const std::string& folder, const std::vector<std::pair<int, int>>& controls) {
-    viewer.emplace(replay, host.game->renderer(), host.game->textures().data(), folder);
+    viewer.emplace(std::make_shared<const Replay>(replay), host.game->renderer(), host.game->textures().data(), folder);
     InputState& input = host.game->input();
     std::size_t next = 0;
     for (int frame = 0; frame < kMaxFrames && !viewer->player().ended(); ++frame) {
@@ -263,7 +263,8 @@ TEST_F(ReplaySoak, PausedPlaybackStandsStill) {
     const Played played = playSingle(data.path(), static_cast<int>(GameMode::Easy), 7);
     SoakGame host(data.path(), SceneId::Title, 0);
     std::optional<ReplayViewer> viewer;
-    viewer.emplace(played.replay, host.game->renderer(), host.game->textures().data(), data.path());
+    viewer.emplace(std::make_shared<const Replay>(played.replay), host.game->renderer(), host.game->textures().data(),
+                   data.path());
     InputState& input = host.game->input();
     input.setKey(true, BTN_D);
     input.update();
@@ -275,6 +276,42 @@ TEST_F(ReplaySoak, PausedPlaybackStandsStill) {
     }
     EXPECT_TRUE(viewer->paused());
     EXPECT_EQ(viewer->player().framesPlayed(), 0);
+}
+
+// Steps until the playback ends, at most `limit`.
+int stepsToEnd(ReplayPlayer& player, int limit) {
+    int steps = 0;
+    while (!player.ended() && steps < limit) {
+        player.step();
+        ++steps;
+    }
+    return steps;
+}
+
+// A replay whose game never ends (it never leaves the mode menu) stops a few
+// seconds past its frames; frames the pause held take a step each, as play
+// does, rather than all passing at once.
+TEST_F(ReplaySoak, PlaybackEndsShortlyAfterItsFramesAndHeldFramesTakeAStepEach) {
+    SoakGame host(data.path(), SceneId::Title, 0);
+    constexpr int kLimit = 100000;
+    constexpr int kGraceBound = 400;  // frames: the scene's start and the grace after the last frame
+    struct Case {
+        const char* what;
+        int frames;
+        bool held;
+    };
+    for (const Case& c : {Case{"ten idle frames", 10, false}, Case{"a long pause", 2000, true}}) {
+        SCOPED_TRACE(c.what);
+        Replay replay;
+        replay.kind = ReplayKind::Normal;
+        replay.frames.assign(static_cast<std::size_t>(c.frames), ReplayFrame{RawButtons{}, c.held});
+        ReplayPlayer player(std::make_shared<const Replay>(std::move(replay)), host.game->renderer(),
+                            host.game->textures().data(), data.path());
+        const int steps = stepsToEnd(player, kLimit);
+        EXPECT_TRUE(player.ended());
+        EXPECT_GE(steps, c.frames);
+        EXPECT_LT(steps, c.frames + kGraceBound);
+    }
 }
 
 TEST_F(ReplaySoak, AVersusMatchPlaysBackExactly) {

@@ -3,8 +3,11 @@
 // failed replacement leaves the old file whole, and what broken files give.
 #include "screens/HighScoreTable.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -289,6 +292,35 @@ TEST_F(ScoreFolder, AFileWithoutReadPermissionIsNeverReplaced) {
             std::_Exit(!saved && inodeOf(path) == before ? 0 : 1);
         },
         testing::ExitedWithCode(0), "not replacing score file .*masterscore.dat");
+}
+
+// While one copy of the game holds the lock, no other may take it, not even
+// to share it: two saves at once would each write a table without the other's
+// record.
+TEST_F(ScoreFolder, TheScoreLockExcludesEveryOtherProcess) {
+    int ready[2]{};
+    int release[2]{};
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        const ScoreLock lock(dir_.path().string());
+        char byte = lock.held() ? 'y' : 'n';
+        if (::write(ready[1], &byte, 1) != 1 || ::read(release[0], &byte, 1) != 1) std::_Exit(1);
+        std::_Exit(0);
+    }
+    char held = 0;
+    ASSERT_EQ(::read(ready[0], &held, 1), 1);
+    EXPECT_EQ(held, 'y');
+    const int fd = open(dir_.file(kScoreLockName).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_NE(flock(fd, LOCK_SH | LOCK_NB), 0);
+    EXPECT_NE(flock(fd, LOCK_EX | LOCK_NB), 0);
+    ASSERT_EQ(::write(release[1], "x", 1), 1);
+    int status = -1;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+    close(fd);
 }
 
 struct BrokenFile {

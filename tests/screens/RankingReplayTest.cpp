@@ -3,6 +3,9 @@
 // the screen, and a page or file without a playable replay changes nothing.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -29,6 +32,8 @@ protected:
         replayPath_ = recordReplayPath(data_.path(), GameMode::Easy, table.entries[0][kReplayPlace]);
         Replay replay = test::sampleReplay();
         replay.kind = ReplayKind::Easy;
+        const HighScoreEntry& record = table.entries[0][kReplayPlace];
+        replay.outcome = {record.score, record.level, record.time, {}};
         stampReplay(replay, data_.path());
         ASSERT_TRUE(saveReplay(replayPath_, replay));
         textures_.fill(-1);
@@ -106,6 +111,7 @@ TEST_F(RankingReplay, BWithoutAReplayOnTheRowOrPageChangesNothing) {
     frame(BTN_B);
     EXPECT_FALSE(scene_->watching());
     EXPECT_EQ(scene_->timer, clock + 503);
+    EXPECT_EQ(scene_->noticeFrames, 0);  // nothing was tried, so nothing failed
 }
 
 TEST_F(RankingReplay, ADamagedReplayIsRefusedWithANotice) {
@@ -118,6 +124,39 @@ TEST_F(RankingReplay, ADamagedReplayIsRefusedWithANotice) {
     frame(BTN_B);
     EXPECT_FALSE(scene_->watching());
     EXPECT_GT(scene_->noticeFrames, 0);
+    EXPECT_STREQ(scene_->notice, "This replay cannot be played.");
+}
+
+// A file under the record's name that is another game's (here a versus
+// match), or no file at all (a loop of links, a FIFO), never plays.
+TEST_F(RankingReplay, OnlyTheRecordsOwnReplayPlays) {
+    Replay versus = test::sampleReplay();
+    versus.kind = ReplayKind::Versus;
+    stampReplay(versus, data_.path());
+    ASSERT_TRUE(saveReplay(replayPath_, versus));
+    start();
+    ASSERT_TRUE(scene_->hasReplay[0][kReplayPlace]);
+    runFrames(kFirstShownFrame + 100);
+    frame(BTN_B);
+    EXPECT_FALSE(scene_->watching());
+    EXPECT_GT(scene_->noticeFrames, 0);
+    EXPECT_STREQ(scene_->notice, "This replay is of another record.");
+
+    std::filesystem::remove(replayPath_);
+    std::filesystem::create_symlink(std::filesystem::path(replayPath_).filename(), replayPath_);
+    start();
+    EXPECT_FALSE(scene_->hasReplay[0][kReplayPlace]);
+    std::filesystem::remove(replayPath_);
+    ASSERT_EQ(mkfifo(replayPath_.c_str(), 0644), 0);
+    start();
+    EXPECT_FALSE(scene_->hasReplay[0][kReplayPlace]);
+    runFrames(kFirstShownFrame + 100);
+    frame(BTN_DOWN);
+    frame(BTN_DOWN);
+    frame(BTN_DOWN);  // the third row
+    frame(BTN_B);
+    EXPECT_FALSE(scene_->watching());
+    EXPECT_EQ(scene_->noticeFrames, 0);
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Kills score saves and settings writes with SIGKILL at random moments, then
-# checks after each kill that no saved record is lost, no file is half-written
-# and, once the game's start has run, no temporary file is left.
+# checks after each kill that no saved record is lost, no record lost its
+# replay, no file is half-written and, once the game's start has run, no
+# temporary file is left.
 #   tools/savetest/kill-saves.sh [TRIALS] [BUILD_DIR]   (default 1000, build/release)
-# Prints, for scores and for settings: trials, saves acknowledged, kills that
+# Prints, for scores, records with replays and settings: trials, saves acknowledged, kills that
 # left a temporary file behind, and failures. Exits non-zero on any failure.
 set -euo pipefail
 trials=${1:-1000}
@@ -14,10 +15,11 @@ trap 'rm -rf "$folder"' EXIT
 mkdir -p "$folder/Data"
 cd "$folder"
 
-temporaries() { find . -regextype posix-extended -regex '.*\.(dat|ini)\.[A-Za-z0-9]{6}' | wc -l; }
+temporaries() { find . -regextype posix-extended -regex '.*\.(dat|ini|rpl)\.[A-Za-z0-9]{6}' | wc -l; }
 
 run_trials() {
     local kind=$1 last=1 saves=0 leftovers=0 failures=0
+    rm -f Data/*  # each kind starts from empty tables
     "$tool" "$kind" 1 >/dev/null 2>&1  # the files exist before the first kill
     for ((trial = 1; trial <= trials; ++trial)); do
         "$tool" "$kind" 1000000 >out.txt 2>/dev/null &
@@ -48,5 +50,6 @@ run_trials() {
 
 status=0
 run_trials scores || status=1
+run_trials replays || status=1
 run_trials settings || status=1
 exit $status

@@ -3,9 +3,11 @@
 // holds afterwards. Runs in the current folder, like the game.
 //   morvane-savetest scores N     N score saves, each a new best (prints "saved S")
 //   morvane-savetest settings N   N settings writes of a counter (prints "saved C")
+//   morvane-savetest replays N    N score saves as a game saves them, each with its replay
 //   morvane-savetest start        what the game does with the files at its start
 //   morvane-savetest check KIND LAST   the file is whole and holds save LAST or
-//                                      the one after it; prints the one it holds
+//                                      the one after it (and, for replays, every
+//                                      record has its own); prints the one it holds
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -13,6 +15,8 @@
 
 #include "app/Settings.h"
 #include "core/TextFile.h"
+#include "replay/ReplayFile.h"
+#include "replay/ReplayStore.h"
 #include "screens/HighScoreTable.h"
 
 namespace morvane {
@@ -42,6 +46,43 @@ int saveScores(int count) {
         std::fflush(stdout);
     }
     return 0;
+}
+
+Replay replayOf(int score) {
+    Replay replay;
+    replay.kind = ReplayKind::Easy;
+    replay.outcome = {score, 1, 1, {}};
+    replay.frames.resize(static_cast<std::size_t>(score % 500), ReplayFrame{});
+    return replay;
+}
+
+int saveReplays(int count) {
+    HighScoreTable table;
+    for (int i = 0; i < count; ++i) {
+        const int score = table.entries[0][0].score + 1;
+        const HighScoreEntry record{score, 1, 1, {'K', 'I', 'L', '\0'}};
+        if (!storeRecordWithReplay(table, 0, GameMode::Easy, record, replayOf(score))) return 1;
+        std::printf("saved %d\n", score);
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+// Every record a save made has its replay, whole and its own.
+bool replaysWhole() {
+    const HighScoreTable table;
+    for (const HighScoreEntry& entry : table.entries[0]) {
+        if (entry == fillerEntry()) continue;
+        ReplayError error{};
+        const std::optional<Replay> replay =
+            loadReplay(recordReplayPath(kScoreFolder, GameMode::Easy, entry), kScoreFolder, error);
+        if (!replay || !replayBelongsTo(*replay, GameMode::Easy, entry) ||
+            replay->frames.size() != entry.score % 500u) {
+            std::fprintf(stderr, "the record of %d lost its replay\n", entry.score);
+            return false;
+        }
+    }
+    return true;
 }
 
 int writeSettings(int count) {
@@ -86,8 +127,10 @@ int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "scores" && argc == 3) return saveScores(std::atoi(argv[2]));
     if (mode == "settings" && argc == 3) return writeSettings(std::atoi(argv[2]));
+    if (mode == "replays" && argc == 3) return saveReplays(std::atoi(argv[2]));
     if (mode == "start") {
         removeStaleTemporaries(kSettingsPath);
+        removeReplayLeftovers(kScoreFolder);
         HighScoreTable table;
         return 0;
     }
@@ -95,10 +138,13 @@ int main(int argc, char** argv) {
         const std::string kind = argv[2];
         const int last = std::atoi(argv[3]);
         int found = 0;
-        const bool whole = kind == "scores" ? scoresWhole(last, found) : settingsWhole(last, found);
+        const bool whole = kind == "settings" ? settingsWhole(last, found)
+                                              : scoresWhole(last, found) && (kind == "scores" || replaysWhole());
         std::printf("%d\n", found);
         return whole ? 0 : 1;
     }
-    std::fprintf(stderr, "usage: morvane-savetest scores N | settings N | start | check scores|settings LAST\n");
+    std::fprintf(
+        stderr,
+        "usage: morvane-savetest scores N | settings N | replays N | start | check scores|settings|replays LAST\n");
     return 2;
 }

@@ -13,6 +13,7 @@
 #include "core/TextFile.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayScene.h"
+#include "replay/ReplayStore.h"
 
 namespace morvane {
 
@@ -63,8 +64,8 @@ private:
 };
 
 int run(const SimOptions& options, KeyScript script, std::optional<SingleBotDriver> bot,
-        const std::optional<Replay>& replay) {
-    HeadlessRun run({options.pads, options.ticks, std::move(script), sceneFactoryFor(replay)});
+        std::shared_ptr<const Replay> replay) {
+    HeadlessRun run({options.pads, options.ticks, std::move(script), sceneFactoryFor(std::move(replay))});
     SoundPrinter soundPrinter;
     bool filesWritten = true;
     bool playing = true;
@@ -104,7 +105,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "morvane-sim: %s\n", ruleError->text().c_str());
         return 2;
     }
-    morvane::removeStaleTemporaries(morvane::kSettingsPath);  // as the game does at its start
+    // As the game does at its start.
+    morvane::removeStaleTemporaries(morvane::kSettingsPath);
+    morvane::removeReplayLeftovers(morvane::kScoreFolder);
     std::optional<morvane::SingleBotDriver> bot;
     if (!options->bot.empty()) {
         const std::optional<morvane::BotRequest> request = morvane::parseBotRequest(options->bot);
@@ -115,14 +118,15 @@ int main(int argc, char** argv) {
         }
         bot.emplace(*request);
     }
-    std::optional<morvane::Replay> replay;
+    std::shared_ptr<const morvane::Replay> replay;
     if (!options->replayFile.empty()) {
         morvane::ReplayError error{};
-        replay = morvane::loadReplay(options->replayFile, morvane::kScoreFolder, error);
-        if (!replay) {
+        std::optional<morvane::Replay> loaded = morvane::loadReplay(options->replayFile, morvane::kScoreFolder, error);
+        if (!loaded) {
             std::fprintf(stderr, "morvane-sim: %s: %s\n", options->replayFile.c_str(), error.what.c_str());
             return 2;
         }
+        replay = std::make_shared<const morvane::Replay>(std::move(*loaded));
     }
-    return morvane::run(*options, std::move(*script), std::move(bot), replay);
+    return morvane::run(*options, std::move(*script), std::move(bot), std::move(replay));
 }
