@@ -23,7 +23,8 @@ run=${1:-build/release/run}
 seconds=${2:-75}
 build=$(cd "$run/.." && pwd)
 root=$(cd "$(dirname "$0")/.." && pwd)
-sample() { od -An -td2 | tr -s ' \n' '\n' | sed '/^$/d'; }
+# -v: od would otherwise print a run of repeated lines as one "*".
+sample() { od -An -v -td2 | tr -s ' \n' '\n' | sed '/^$/d'; }
 
 printf '%-28s %8s %10s %6s %6s\n' file "peak dB" "DC" first last
 for file in "$run"/sound/*.wav "$run"/music/*.ogg; do
@@ -78,7 +79,7 @@ length=$(awk '/Length s/ {print $3}' <<<"$stats")
 peak=$(awk '/Pk lev dB/ {print $4}' <<<"$stats")
 dc=$(awk '/DC offset/ {print $3}' <<<"$stats")
 # As the device gets it: 16 bits, no dither; full scale is either end.
-full=$(sox -D "${raw[@]}" "$recording" -t s16 - 2>/dev/null | sample | awk '$1 >= 32767 || $1 <= -32767 { n++ } END { print n + 0 }')
+full=$(sox -D "${raw[@]}" "$recording" -t s16 - 2>/dev/null | sample | awk '$1 + 0 >= 32767 || $1 + 0 <= -32767 { n++ } END { print n + 0 }')
 printf 'mixed round at volumes 10/10: %s s, peak %s dB, DC %s, samples at full scale %d\n' "$length" "$peak" "$dc" "$full"
 if (( full > 0 )); then
     echo "check-sounds: the mix reaches full scale" >&2
