@@ -68,9 +68,12 @@ xvfb_pid=$!
 sleep 1
 
 recording=$work/round.f32  # mono 32-bit float at 44.1 kHz, as the mixer works
+# /usr/bin/time (when there) outside timeout: it reports the game's peak memory.
+measure=()
+[[ -x /usr/bin/time ]] && measure=(/usr/bin/time -f %M -o "$work/peak-kib")
 (cd "$work/run" && DISPLAY=":$display" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$recording" \
     LD_PRELOAD="$shim" MORVANE_SCRIPT_KEYS="$root/tools/sim/scripts/versus-computers.keys" \
-    timeout -s TERM "$seconds" "$game" 2>"$work/game.err") || true
+    "${measure[@]}" timeout -s TERM "$seconds" "$game" 2>"$work/game.err") || true
 raw=(-t f32 -r 44100 -c 1)
 [[ -s $recording ]] || { echo "check-sounds: the game recorded nothing:" >&2; cat "$work/game.err" >&2; exit 1; }
 
@@ -80,7 +83,10 @@ peak=$(awk '/Pk lev dB/ {print $4}' <<<"$stats")
 dc=$(awk '/DC offset/ {print $3}' <<<"$stats")
 # As the device gets it: 16 bits, no dither; full scale is either end.
 full=$(sox -D "${raw[@]}" "$recording" -t s16 - 2>/dev/null | sample | awk '$1 + 0 >= 32767 || $1 + 0 <= -32767 { n++ } END { print n + 0 }')
-printf 'mixed round at volumes 10/10: %s s, peak %s dB, DC %s, samples at full scale %d\n' "$length" "$peak" "$dc" "$full"
+printf 'mixed round at volumes 10/10: %s s, peak %s dB, DC %s, samples at full scale %d' "$length" "$peak" "$dc" "$full"
+# The last line: time first notes the exit status the TERM gave.
+[[ -s $work/peak-kib ]] && awk 'END { printf ", game peak memory %.1f MB", $1 / 1024 }' "$work/peak-kib"
+echo
 if (( full > 0 )); then
     echo "check-sounds: the mix reaches full scale" >&2
     exit 1
