@@ -19,12 +19,10 @@ bool openDevice() {
         std::fprintf(stderr, "morvane: playing without sound: %s\n", SDL_GetError());
         return false;
     }
-    Mix_Init(MIX_INIT_OGG);
     // No format or rate change allowed: SDL converts for the device, and the
     // music streams and the limiter can count on what they get.
     if (Mix_OpenAudioDevice(kMixRate, AUDIO_F32SYS, 1, kBufferSamples, nullptr, 0) != 0) {
         std::fprintf(stderr, "morvane: playing without sound: %s\n", Mix_GetError());
-        Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -68,7 +66,6 @@ SoundBank::~SoundBank() {
     Mix_HaltChannel(-1);
     for (auto& [name, chunk] : effects_) Mix_FreeChunk(chunk);
     Mix_CloseAudio();
-    Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
