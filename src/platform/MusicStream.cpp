@@ -18,6 +18,7 @@ std::size_t readBytes(void* into, std::size_t size, std::size_t count, void* sou
     auto& [bytes, offset] = *static_cast<MusicStreamSource*>(source);
     if (size == 0) return 0;
     const std::size_t given = std::min(size * count, bytes->size() - offset) / size * size;
+    if (given == 0) return 0;  // an empty file has no data() to copy from
     std::memcpy(into, bytes->data() + offset, given);
     offset += given;
     return given / size;

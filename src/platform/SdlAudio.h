@@ -48,9 +48,10 @@ public:
     // Silences everything, or brings it back where it was.
     void toggleMute();
 
-    // What the device has been given, for checks of the mix: samples into
-    // the loop of the track playing (-1 without one), and the loudest sample
-    // mixed since the last call (full scale 1).
+    // What the device has been given, for checks of the mix: samples mixed
+    // so far, samples into the loop of the track playing (-1 without one),
+    // and the loudest sample mixed since the last call (full scale 1).
+    std::uint64_t mixedSamples() const { return mixedSamples_.load(); }
     std::int64_t musicPosition() const { return music_.position(); }
     float takeOutputPeak() { return outputPeak_.exchange(0); }
 

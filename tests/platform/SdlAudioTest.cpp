@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <thread>
 
@@ -32,11 +33,16 @@ protected:
         ASSERT_TRUE(audio.loaded()) << "the sounds were still loading after 20 s";
     }
 
-    // Lets the device pull buffers for a while, and gives the loudest sample
-    // it was given meanwhile.
-    static float peakOver(SdlAudio& audio, int milliseconds) {
+    // Lets the device pull `samples` more, and gives the loudest sample it was
+    // given meanwhile. Counted in samples, not time, so that a busy machine
+    // only makes it slower.
+    static float peakOver(SdlAudio& audio, std::uint64_t samples) {
         audio.takeOutputPeak();
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        const std::uint64_t until = audio.mixedSamples() + samples;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (audio.mixedSamples() < until && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_GE(audio.mixedSamples(), until) << "the device stopped pulling";
         return audio.takeOutputPeak();
     }
 
@@ -59,7 +65,7 @@ TEST_F(SdlAudioTest, MusicAndMuteAskedForWhileLoadingTakeEffectOnceLoaded) {
     EXPECT_EQ(Mix_Playing(-1), 0) << "the effect asked for while loading is let go";
     const std::int64_t held = audio.musicPosition();
     EXPECT_EQ(held, 0) << "the track asked for is there, not yet played";
-    EXPECT_EQ(peakOver(audio, 100), 0.0f) << "the mute pressed while loading holds the music";
+    EXPECT_EQ(peakOver(audio, 4410), 0.0f) << "the mute pressed while loading holds the music";
     EXPECT_EQ(audio.musicPosition(), held);
 
     audio.toggleMute();
@@ -88,13 +94,13 @@ TEST_F(SdlAudioTest, MuteSilencesEffectsAsWellAsTheMusic) {
     audio.playMusic(MusicTrack::Title, 0);
     playMusicFor(audio, 512);
     audio.toggleMute();
-    peakOver(audio, 50);  // buffers mixed before the mute drain
+    peakOver(audio, 2048);  // buffers mixed before the mute drain
     for (SoundId id : {SoundId::Lock, SoundId::Clear, SoundId::GameOver}) audio.play({id, 4});
-    EXPECT_EQ(peakOver(audio, 200), 0.0f);
+    EXPECT_EQ(peakOver(audio, 8820), 0.0f);
 
     audio.toggleMute();
     audio.play({SoundId::Lock});
-    EXPECT_GT(peakOver(audio, 200), 0.05f) << "unmuted, the mix is heard again";
+    EXPECT_GT(peakOver(audio, 8820), 0.05f) << "unmuted, the mix is heard again";
 }
 
 // Sixteen loud effects at once over the music, both at full volume: their
@@ -107,7 +113,7 @@ TEST_F(SdlAudioTest, FullestMixAtFullVolumeNeverReachesFullScale) {
     const SoundId loud[] = {SoundId::Lock, SoundId::Land, SoundId::Clear, SoundId::GarbageRise};
     for (int effect = 0; effect < 16; ++effect) audio.play({loud[effect % 4], 4});
     EXPECT_EQ(Mix_Playing(-1), 16);
-    const float peak = peakOver(audio, 300);
+    const float peak = peakOver(audio, 13230);
     EXPECT_GT(peak, 0.5f) << "the pile was heard, loud";
     EXPECT_LT(peak, 1.0f);
 }
