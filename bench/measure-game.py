@@ -15,12 +15,15 @@ count), so they show the very frames that morvane-sim replays.
 
 Per scene: steps per second (first to last presented frame), CPU share of
 one core over a window of frames inside the scene, and peak resident memory.
+The game plays with sound through SDL's dummy audio driver, which mixes
+everything as a device would (--audio names another driver, or off for a
+silent game).
 Then the time from launch to the first presented frame, over separate starts.
 Every figure is the median of --runs runs.
 
 Usage, from the project root after a Release build of the targets morvane
 and morvane-scripted-input:
-  bench/measure-game.py [--build build/release] [--display :9] [--runs 3] [--nice -10]
+  bench/measure-game.py [--build build/release] [--display :9] [--runs 3] [--nice -10] [--audio dummy]
 On a busy machine, --nice -10 (as root) runs the game in a session of its own
 at that priority; give the X server the same (renice it, and write the value
 to /proc/PID/autogroup of the Xvfb), and say so with the figures.
@@ -90,6 +93,8 @@ def fresh_run_folder(build, work):
 
 def launch(args, run, script=None, pads=0, ticks=None):
     env = dict(os.environ, DISPLAY=args.display, MORVANE_RUN_REPORT='1')
+    # A driver SDL does not know leaves the game without a device: silent.
+    env['SDL_AUDIODRIVER'] = args.audio
     if script:
         env.update(LD_PRELOAD=args.shim, MORVANE_SCRIPT_KEYS=os.path.join(SCRIPTS, script),
                    MORVANE_SCRIPT_PADS=str(pads))
@@ -150,12 +155,14 @@ def main():
     parser.add_argument('--scenes', default='title,single,versus')
     parser.add_argument('--nice', type=int, default=0,
                         help='niceness of the game (negative needs root): shields it from other work on the machine')
+    parser.add_argument('--audio', default='dummy',
+                        help="SDL's audio driver for the game (default dummy: mixed, heard nowhere); off: silent")
     args = parser.parse_args()
     args.build = os.path.abspath(args.build)
     args.game = os.path.abspath(args.game or os.path.join(args.build, 'morvane'))
     args.shim = os.path.abspath(args.shim or os.path.join(args.build, 'bench', 'libmorvane-scripted-input.so'))
     wanted = args.scenes.split(',')
-    print(f'load average before: {os.getloadavg()[0]:.2f}')
+    print(f'load average before: {os.getloadavg()[0]:.2f}; audio driver: {args.audio}')
     with tempfile.TemporaryDirectory() as work:
         print(f'{"scene":8} {"steps/s":>8} {"CPU %":>7} {"peak MB":>8}   (medians of {args.runs} runs)')
         for scene in SCENES:

@@ -3,32 +3,30 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace morvane {
 
 namespace {
 
-constexpr int kMillisecondsPerFrame = 1000 / 60;
-constexpr int kBytesPerSample = 2 * 2;  // 16 bits, stereo
+constexpr int kFramesPerSecond = 60;
+// -1 dBFS: room left for the device's own conversion to round upwards.
+constexpr float kLimiterCeiling = 0.891f;
+// 80 ms: a burst of locks ducks the mix for about as long as it lasts.
+constexpr float kLimiterReleaseSamples = 0.080f * kMixRate;
 
-int mixerVolume(int volume) { return MIX_MAX_VOLUME * volume / kMaxVolume; }
-
-// Counts what the mixer has produced, so the log can say where in the output
-// stream a request was made.
-void countMixed(void* counter, Uint8* /*stream*/, int bytes) {
-    static_cast<std::atomic<std::uint64_t>*>(counter)->fetch_add(static_cast<std::uint64_t>(bytes / kBytesPerSample));
-}
+float share(int volume) { return static_cast<float>(std::clamp(volume, 0, kMaxVolume)) / kMaxVolume; }
 
 }  // namespace
 
 // An SDL thread rather than a std::thread: SDL keeps per-thread data (its
 // error text) that it frees only for threads of its own.
-SdlAudio::SdlAudio(const SoundOptions& options) : options_(options) {
+SdlAudio::SdlAudio(const SoundOptions& options) : options_(options), limiter_(kLimiterCeiling, kLimiterReleaseSamples) {
     // Line by line, so that a script can follow the game as it plays.
     if (const char* logPath = std::getenv("MORVANE_SOUND_LOG")) log_ = std::fopen(logPath, "w");
     if (log_ != nullptr) std::setvbuf(log_, nullptr, _IOLBF, 0);
-    loading_.options = options;
     loader_ = SDL_CreateThread(load, "morvane-sound", &loading_);
     if (loader_ == nullptr) {
         load(&loading_);
@@ -36,15 +34,19 @@ SdlAudio::SdlAudio(const SoundOptions& options) : options_(options) {
     }
 }
 
+// The audio thread lets go of this object before the bank closes the device.
 SdlAudio::~SdlAudio() {
     if (loader_ != nullptr) SDL_WaitThread(loader_, nullptr);
-    if (bank_ != nullptr) Mix_SetPostMix(nullptr, nullptr);
+    if (bank_ != nullptr) {
+        Mix_HookMusic(nullptr, nullptr);
+        Mix_SetPostMix(nullptr, nullptr);
+    }
     if (log_ != nullptr) std::fclose(log_);
 }
 
 int SdlAudio::load(void* loading) {
     auto* into = static_cast<Loading*>(loading);
-    into->bank = SoundBank::open(into->options);
+    into->bank = SoundBank::open();
     into->done.store(true, std::memory_order_release);
     return 0;
 }
@@ -59,8 +61,44 @@ void SdlAudio::update() {
 void SdlAudio::takeLoadedBank() {
     bank_ = std::move(loading_.bank);
     if (bank_ == nullptr) return;
-    if (log_ != nullptr) Mix_SetPostMix(countMixed, &mixedSamples_);
+    applyVolumes();
+    music_.setPaused(muted_);
+    if (muted_) Mix_Pause(-1);
     if (track_ != MusicTrack::None) startMusic(pendingFadeFrames_);
+    Mix_HookMusic(mixMusic, this);
+    Mix_SetPostMix(finishMix, this);
+}
+
+// The one place the volumes reach the mix: the effects through the mixer's
+// channel volume, the music through the crossfader's level. Both scale
+// linearly from silent (0) to the files' own level (kMaxVolume).
+void SdlAudio::applyVolumes() {
+    if (bank_ == nullptr) return;
+    Mix_Volume(-1, static_cast<int>(std::lround(MIX_MAX_VOLUME * share(options_.effectVolume))));
+    music_.setGain(share(options_.musicVolume));
+}
+
+// The mixer asks for the music first, into a silent buffer, and adds the
+// effects on top.
+void SdlAudio::mixMusic(void* audio, std::uint8_t* stream, int bytes) {
+    static_cast<SdlAudio*>(audio)->music_.mixInto(reinterpret_cast<float*>(stream),
+                                                  bytes / static_cast<int>(sizeof(float)));
+}
+
+// Everything is mixed: limit it, and count and measure what the device gets.
+void SdlAudio::finishMix(void* audio, std::uint8_t* stream, int bytes) {
+    auto* self = static_cast<SdlAudio*>(audio);
+    auto* samples = reinterpret_cast<float*>(stream);
+    const int count = bytes / static_cast<int>(sizeof(float));
+    self->limiter_.process(samples, count);
+    float peak = 0;
+    for (int i = 0; i < count; ++i) peak = std::max(peak, std::abs(samples[i]));
+    // Raised, never lowered: a reader's reset between the load and the store
+    // must not be overwritten by an older peak.
+    float seen = self->outputPeak_.load();
+    while (peak > seen && !self->outputPeak_.compare_exchange_weak(seen, peak)) {
+    }
+    self->mixedSamples_.fetch_add(static_cast<std::uint64_t>(count));
 }
 
 void SdlAudio::logRequest(const std::string& what) const {
@@ -77,6 +115,7 @@ void SdlAudio::play(const SoundCue& cue) {
     if (Mix_Chunk* chunk = bank_->effect(cue)) Mix_PlayChannel(-1, chunk, 0);
 }
 
+// Scenes ask for their music every frame: only a change starts a track.
 void SdlAudio::playMusic(MusicTrack track, int fadeFrames) {
     if (track == track_) return;
     track_ = track;
@@ -84,27 +123,17 @@ void SdlAudio::playMusic(MusicTrack track, int fadeFrames) {
     if (bank_ != nullptr) startMusic(fadeFrames);
 }
 
-// The old track fades out on its channel while the new one fades in on the
-// other, both over the screen fade's length.
+// The old track fades out while the new one fades in, both over the screen
+// fade's length.
 void SdlAudio::startMusic(int fadeFrames) {
     logRequest(std::string("music=") + musicName(track_));
-    const int fadeMs = fadeFrames * kMillisecondsPerFrame;
-    if (fadeMs > 0)
-        Mix_FadeOutChannel(musicChannel_, fadeMs);
-    else
-        Mix_HaltChannel(musicChannel_);
-    musicChannel_ = 1 - musicChannel_;
-    Mix_HaltChannel(musicChannel_);
-    Mix_Chunk* chunk = bank_->music(track_);
-    if (chunk == nullptr) return;
-    Mix_Volume(musicChannel_, mixerVolume(options_.musicVolume));
-    Mix_FadeInChannel(musicChannel_, chunk, -1, fadeMs);
-    if (muted_) Mix_Pause(musicChannel_);
+    music_.start(MusicStream::open(bank_->music(track_), kMixRate), fadeFrames * kMixRate / kFramesPerSecond);
 }
 
 void SdlAudio::toggleMute() {
     muted_ = !muted_;
     if (bank_ == nullptr) return;
+    music_.setPaused(muted_);
     if (muted_)
         Mix_Pause(-1);
     else

@@ -1,10 +1,11 @@
-// Sound through SDL_mixer: effects play on free mixer channels, music
-// crossfades between two reserved channels. The device is opened and every
-// sound decoded on a thread of its own (see SoundBank), so the window shows
-// its first frame without waiting for them. Until that is done effects are
-// not played; the music last asked for, and the mute, take effect as soon as
-// it is. Without an audio device the game plays silent after one line on
-// stderr.
+// Sound through SDL_mixer: effects play on its sixteen channels, the music is
+// decoded as it plays and crossfades beside them (MusicCrossfader), and a
+// limiter ends the mix so that no pile of sounds ever clips. The device is
+// opened and the sounds read on a thread of their own (see SoundBank), so the
+// window shows its first frame without waiting for them. Until that is done
+// effects are not played; the music last asked for, and the mute, take
+// effect as soon as it is. Without an audio device the game plays silent
+// after one line on stderr.
 //
 // Latency: the device is opened with a 512-sample buffer at 44.1 kHz (11.6
 // ms), so a sound asked for during a frame starts within two buffers, about
@@ -17,6 +18,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/MusicCrossfader.h"
+#include "platform/PeakLimiter.h"
 #include "platform/SoundBank.h"
 #include "platform/SoundCue.h"
 #include "platform/SoundOptions.h"
@@ -45,15 +48,24 @@ public:
     // Silences everything, or brings it back where it was.
     void toggleMute();
 
+    // What the device has been given, for checks of the mix: samples mixed
+    // so far, samples into the loop of the track playing (-1 without one),
+    // and the loudest sample mixed since the last call (full scale 1).
+    std::uint64_t mixedSamples() const { return mixedSamples_.load(); }
+    std::int64_t musicPosition() const { return music_.position(); }
+    float takeOutputPeak() { return outputPeak_.exchange(0); }
+
 private:
     // What the loading thread hands over; `done` tells the frames when.
     struct Loading {
-        SoundOptions options;
         std::unique_ptr<SoundBank> bank;
         std::atomic<bool> done{false};
     };
     static int load(void* loading);
+    static void mixMusic(void* audio, std::uint8_t* stream, int bytes);
+    static void finishMix(void* audio, std::uint8_t* stream, int bytes);
     void takeLoadedBank();
+    void applyVolumes();
     void startMusic(int fadeFrames);
     void logRequest(const std::string& what) const;
 
@@ -64,7 +76,11 @@ private:
     bool muted_ = false;
     MusicTrack track_ = MusicTrack::None;  // asked for; playing once the bank is there
     int pendingFadeFrames_ = 0;            // the fade it was asked with, while loading
-    int musicChannel_ = 0;
+
+    // Used by the audio thread once the bank is there.
+    MusicCrossfader music_;
+    PeakLimiter limiter_;
+    std::atomic<float> outputPeak_{0};
     // MORVANE_SOUND_LOG names a file that gets a line per request, with the
     // number of samples the mixer had produced by then: where in the output
     // the sound should start.

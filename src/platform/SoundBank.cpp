@@ -4,31 +4,46 @@
 #include <SDL_mixer.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 namespace morvane {
 
 namespace {
 
-constexpr int kRate = 44100;         // samples per second
 constexpr int kBufferSamples = 512;  // 11.6 ms: see SdlAudio.h
-constexpr int kChannels = 16;        // effects playing at once, besides the music
-constexpr int kMusicChannels = 2;    // see SdlAudio::playMusic
+constexpr int kChannels = 16;        // effects playing at once; the music plays beside them
 
 bool openDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "morvane: playing without sound: %s\n", SDL_GetError());
         return false;
     }
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, kBufferSamples) != 0) {
+    // No format or rate change allowed: SDL converts for the device, and the
+    // music streams and the limiter can count on what they get.
+    if (Mix_OpenAudioDevice(kMixRate, AUDIO_F32SYS, 1, kBufferSamples, nullptr, 0) != 0) {
         std::fprintf(stderr, "morvane: playing without sound: %s\n", Mix_GetError());
-        Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Mix_AllocateChannels(kChannels + kMusicChannels);
-    Mix_ReserveChannels(kMusicChannels);
+    Mix_AllocateChannels(kChannels);
     return true;
+}
+
+// A file that does not decode is skipped here, not found broken while it plays.
+CompressedMusic readMusic(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        std::fprintf(stderr, "morvane: %s skipped: cannot be read\n", path.c_str());
+        return nullptr;
+    }
+    auto bytes = std::make_shared<const std::vector<unsigned char>>(std::istreambuf_iterator<char>(file),
+                                                                    std::istreambuf_iterator<char>());
+    if (MusicStream::open(bytes, kMixRate) == nullptr) {
+        std::fprintf(stderr, "morvane: %s skipped: not a mono Ogg Vorbis loop at %d Hz\n", path.c_str(), kMixRate);
+        return nullptr;
+    }
+    return bytes;
 }
 
 Mix_Chunk* load(const std::string& path) {
@@ -39,10 +54,10 @@ Mix_Chunk* load(const std::string& path) {
 
 }  // namespace
 
-std::unique_ptr<SoundBank> SoundBank::open(const SoundOptions& options) {
+std::unique_ptr<SoundBank> SoundBank::open() {
     if (!openDevice()) return nullptr;
     std::unique_ptr<SoundBank> bank(new SoundBank);
-    bank->loadEffects(options.effectVolume);
+    bank->loadEffects();
     bank->loadMusic();
     return bank;
 }
@@ -50,10 +65,7 @@ std::unique_ptr<SoundBank> SoundBank::open(const SoundOptions& options) {
 SoundBank::~SoundBank() {
     Mix_HaltChannel(-1);
     for (auto& [name, chunk] : effects_) Mix_FreeChunk(chunk);
-    for (Mix_Chunk* chunk : music_)
-        if (chunk != nullptr) Mix_FreeChunk(chunk);
     Mix_CloseAudio();
-    Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -62,14 +74,13 @@ Mix_Chunk* SoundBank::effect(const SoundCue& cue) const {
     return found == effects_.end() ? nullptr : found->second;
 }
 
-void SoundBank::loadEffects(int volume) {
+void SoundBank::loadEffects() {
     for (int id = 0; id < kSoundIdCount; ++id) {
         const VariantRange range = soundVariants(static_cast<SoundId>(id));
         for (int variant = range.first; variant <= range.last; ++variant) {
             const SoundCue cue{static_cast<SoundId>(id), variant};
             Mix_Chunk* chunk = load(soundFilePath(cue));
             if (chunk == nullptr) continue;
-            Mix_VolumeChunk(chunk, MIX_MAX_VOLUME * volume / kMaxVolume);
             effects_[cueName(cue)] = chunk;
         }
     }
@@ -77,7 +88,7 @@ void SoundBank::loadEffects(int volume) {
 
 void SoundBank::loadMusic() {
     for (int track = 1; track < kMusicTrackCount; ++track)
-        music_[track] = load(musicFilePath(static_cast<MusicTrack>(track)));
+        music_[track] = readMusic(musicFilePath(static_cast<MusicTrack>(track)));
 }
 
 }  // namespace morvane

@@ -1,8 +1,14 @@
-// The mixer open on the audio device, with every effect and music loop
-// decoded into memory. Opening the device and decoding the Ogg loops take a
-// tenth of a second or more (longer where no device answers and the drivers
-// give up one by one), so SdlAudio builds the bank on a thread of its own
-// while the first frames are already on screen.
+// The mixer open on the audio device, with every effect decoded into memory
+// and every music loop read but left compressed (MusicStream decodes it as it
+// plays). Opening the device and reading the sounds take a tenth of a second
+// or more (longer where no device answers and the drivers give up one by
+// one), so SdlAudio builds the bank on a thread of its own while the first
+// frames are already on screen.
+//
+// The mixer works in mono 32-bit float at 44.1 kHz, whatever the device:
+// every sound is mono, and float sums of many sounds keep their peaks above
+// full scale for the limiter to bring down, where 16-bit sums would already
+// be clipped. SDL converts the result to what the device takes.
 #pragma once
 
 #include <array>
@@ -10,18 +16,20 @@
 #include <memory>
 #include <string>
 
+#include "platform/MusicStream.h"
 #include "platform/SoundCue.h"
-#include "platform/SoundOptions.h"
 
 struct Mix_Chunk;
 
 namespace morvane {
 
+inline constexpr int kMixRate = 44100;  // samples per second
+
 class SoundBank {
 public:
     // Null without an audio device, after one line on stderr saying so. A
     // missing or broken file is skipped with a line naming it.
-    static std::unique_ptr<SoundBank> open(const SoundOptions& options);
+    static std::unique_ptr<SoundBank> open();
 
     // Frees the sounds and closes the device; on the thread that plays.
     ~SoundBank();
@@ -30,15 +38,16 @@ public:
 
     // Null for a sound whose file could not be read.
     Mix_Chunk* effect(const SoundCue& cue) const;
-    Mix_Chunk* music(MusicTrack track) const { return music_[static_cast<int>(track)]; }
+    // Null for a track whose file could not be read or decoded.
+    CompressedMusic music(MusicTrack track) const { return music_[static_cast<int>(track)]; }
 
 private:
     SoundBank() = default;
-    void loadEffects(int volume);
+    void loadEffects();
     void loadMusic();
 
     std::map<std::string, Mix_Chunk*> effects_;  // by cue name
-    std::array<Mix_Chunk*, kMusicTrackCount> music_{};
+    std::array<CompressedMusic, kMusicTrackCount> music_{};
 };
 
 }  // namespace morvane

@@ -1,6 +1,7 @@
 // The single-player game's sound requests land in the frames of the events
 // they belong to, as the headless platform records them.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "single/SingleGameHarness.h"
@@ -108,6 +109,21 @@ TEST_F(SingleSound, NameWheelSoundsTurnsEntriesErasesAndTheEnd) {
     tap(BTN_A);
     EXPECT_EQ(soundsOfLastFrame(), std::vector<std::string>{"wheel_end"});
     EXPECT_EQ(phase(), SinglePhase::ContinuePrompt);
+}
+
+// The music follows the section (hundreds of levels) across each boundary.
+TEST_F(SingleSound, GameMusicGrowsMoreIntenseSectionBySection) {
+    const std::vector<std::pair<int, MusicTrack>> cases = {
+        {0, MusicTrack::GameCalm},      {299, MusicTrack::GameCalm},   {300, MusicTrack::GameDriving},
+        {699, MusicTrack::GameDriving}, {700, MusicTrack::GameUrgent}, {799, MusicTrack::GameUrgent},
+        {999, MusicTrack::GameUrgent},
+    };
+    startPlay(GameMode::Normal);
+    for (const auto& [level, track] : cases) {
+        scene().level = level;
+        step();
+        EXPECT_EQ(platform.music(), track) << "level " << level;
+    }
 }
 
 // Stacking into the top rows switches to the tense track; it takes a clearly
