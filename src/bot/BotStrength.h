@@ -27,10 +27,10 @@ struct StrengthProfile {
 };
 
 inline constexpr std::array<StrengthProfile, kBotStrengths> kStrengthProfiles{{
-    {"EASY", 40, 12, 25, 0, kCarelessWeights},
-    {"STEADY", 30, 9, 12, 0, kCarelessWeights},
-    {"MEDIUM", 18, 6, 6, 0, kCarefulWeights},
-    {"SHARP", 10, 4, 2, 2, kCarefulWeights},
+    {"EASY", 40, 12, 10, 0, kCarelessWeights},
+    {"STEADY", 30, 9, 6, 0, kCarelessWeights},
+    {"MEDIUM", 18, 6, 3, 0, kCarefulWeights},
+    {"SHARP", 10, 4, 1, 2, kCarefulWeights},
     {"HARD", 4, 2, 0, 4, kCarefulWeights},
 }};
 
