@@ -28,7 +28,7 @@ struct StrengthProfile {
 
 inline constexpr std::array<StrengthProfile, kBotStrengths> kStrengthProfiles{{
     {"EASY", 40, 12, 10, 0, kCarelessWeights},
-    {"STEADY", 30, 9, 6, 0, kCarelessWeights},
+    {"STEADY", 30, 9, 5, 0, kCarefulWeights},
     {"MEDIUM", 18, 6, 3, 0, kCarefulWeights},
     {"SHARP", 10, 4, 1, 2, kCarefulWeights},
     {"HARD", 4, 2, 0, 4, kCarefulWeights},
