@@ -11,6 +11,7 @@
 #include "app/TextureIds.h"
 #include "graphics/Text.h"
 #include "input/InputState.h"
+#include "platform/Platform.h"
 #include "versus/VersusScene.h"
 
 namespace morvane {
@@ -21,8 +22,7 @@ constexpr int kConfirmPeriod = 2;          // a computer taps A on every second 
 constexpr int kLabelX = 30, kLabelY = 26;  // strength, beside the wins count
 constexpr int kSeatX = 8, kSeatY = 112;    // "COMPUTER", under the panel's state text
 constexpr int kHintY = 230;
-constexpr int kScreenWidth = 320;
-constexpr int kGlyphAdvance = 6;  // font.bmp, pixels
+constexpr int kTextAdvance = 6;  // pixels per character of drawText
 
 // The keys player 0 presses for C and D unless setting.ini moves them.
 constexpr std::string_view kSeatKey = "C";
@@ -98,7 +98,7 @@ void VersusScene::drawComputerLabels(int slot) {
 // Centred under the columns, whatever the length of the key names.
 void VersusScene::drawComputerHint() {
     const std::string hint = computerJoinHint(kSeatKey, kStrengthKey, nextStrength_);
-    const int x = std::max(0, (kScreenWidth - kGlyphAdvance * static_cast<int>(hint.size())) / 2);
+    const int x = std::max(0, (kFrameWidth - kTextAdvance * static_cast<int>(hint.size())) / 2);
     drawText(x, kHintY, renderer_, texture(IMG_FONT), "%s", hint.c_str());
 }
 
