@@ -63,6 +63,16 @@ TEST_F(BotPlayerTest, EveryPieceLocksWherePlanned) {
     }
 }
 
+// The weakest computer still lasts the first hundred levels of a game at the
+// slowest speed, lapses and all.
+TEST_F(BotPlayerTest, EasyOutlastsTheFirstHundredPieces) {
+    random.seed(1000);
+    board.reset(&renderer, textures.data(), &input, &rules, &random);
+    board.setSpeed(rules.speedRow(GameMode::Normal, 0));
+    BotPlayer bot(BotStrength::Easy, 1);
+    EXPECT_EQ(play(bot, 100).pieces, 100);
+}
+
 TEST_F(BotPlayerTest, PlanningLeavesTheGamesGeneratorAlone) {
     drawWell({"###..####....", "##.....#....#"});
     enterPiece(5);
