@@ -1,13 +1,17 @@
 // Computer players in the versus game. In the join a player who has
-// confirmed presses C to seat a computer in the first slot still asking
-// "READY?", and D to change the strength of the computer seated last (EASY,
-// MEDIUM, HARD, round again). A computer then plays its slot through that
-// slot's buttons: it presses A to confirm while its slot asks, and steers its
-// well while it plays, so the join, the round and the garbage treat it like
-// anyone else.
+// confirmed presses D to choose the strength the next computer gets (EASY up
+// to HARD, round again) and C to seat one in the first slot still asking
+// "READY?". A computer then plays its slot through that slot's buttons: it
+// presses A to confirm while its slot asks and a person has confirmed, and
+// steers its well while it plays, so the join, the round and the garbage
+// treat it like anyone else. Computers never confirm on their own: once the
+// people stop confirming, the join runs out and the match ends.
+#include <algorithm>
+
 #include "app/TextureIds.h"
 #include "graphics/Text.h"
 #include "input/InputState.h"
+#include "platform/Platform.h"
 #include "versus/VersusScene.h"
 
 namespace morvane {
@@ -17,8 +21,12 @@ namespace {
 constexpr int kConfirmPeriod = 2;          // a computer taps A on every second frame
 constexpr int kLabelX = 30, kLabelY = 26;  // strength, beside the wins count
 constexpr int kSeatX = 8, kSeatY = 112;    // "COMPUTER", under the panel's state text
-constexpr int kHintX = 56, kHintY = 230;
-constexpr const char* kHint = "C:ADD COMPUTER D:STRENGTH";
+constexpr int kHintY = 230;
+constexpr int kTextAdvance = 6;  // pixels per character of drawText
+
+// The keys player 0 presses for C and D unless setting.ini moves them.
+constexpr std::string_view kSeatKey = "C";
+constexpr std::string_view kStrengthKey = "V";
 
 bool asksToJoin(PanelState state) { return state == PanelState::Ready || state == PanelState::Enter; }
 
@@ -29,39 +37,45 @@ bool isJoining(PanelState state) {
 
 }  // namespace
 
+std::string computerJoinHint(std::string_view seatKey, std::string_view strengthKey, BotStrength next) {
+    std::string hint;
+    hint.append(seatKey).append(":ADD COMPUTER ").append(strengthKey).append(":STRENGTH ");
+    return hint.append(profileOf(next).name);
+}
+
 void VersusScene::takeComputerRequests() {
     for (int slot = 0; slot < kVersusSlots; ++slot) {
         if (computers_[slot] || players[slot].panelState != PanelState::Ok) continue;
         const int pressed = input_->query(slot, InputQuery::Pressed);
+        if (pressed & BTN_D) nextStrength_ = nextStrength(nextStrength_);
         if (pressed & BTN_C) addComputer();
-        if (pressed & BTN_D) raiseComputerStrength();
     }
 }
 
 void VersusScene::addComputer() {
     for (int slot = 0; slot < kVersusSlots; ++slot) {
         if (computers_[slot] || players[slot].panelState != PanelState::Ready) continue;
-        computers_[slot].emplace(BotStrength::Easy, static_cast<std::uint32_t>(slot + 1));
-        lastComputer_ = slot;
+        computers_[slot].emplace(nextStrength_, static_cast<std::uint32_t>(slot + 1));
         return;
     }
 }
 
-void VersusScene::raiseComputerStrength() {
-    if (lastComputer_ < 0 || !computers_[lastComputer_]) return;
-    const int next = (static_cast<int>(computers_[lastComputer_]->strength()) + 1) % kBotStrengths;
-    computers_[lastComputer_].emplace(static_cast<BotStrength>(next), static_cast<std::uint32_t>(lastComputer_ + 1));
+bool VersusScene::personConfirmed() const {
+    for (int slot = 0; slot < kVersusSlots; ++slot)
+        if (!computers_[slot] && players[slot].panelState == PanelState::Ok) return true;
+    return false;
 }
 
 // After the frame's update: the bits each computer holds in the next frame.
 void VersusScene::driveComputers() {
+    const bool confirming = personConfirmed() && timer % kConfirmPeriod == 0;
     for (int slot = 0; slot < kVersusSlots; ++slot) {
         if (!computers_[slot]) continue;
         const VersusPlayer& player = players[slot];
         int buttons = 0;
         if (player.panelState == PanelState::Playing)
             buttons = computers_[slot]->nextButtons(player.board);
-        else if (asksToJoin(player.panelState) && timer % kConfirmPeriod == 0)
+        else if (asksToJoin(player.panelState) && confirming)
             buttons = BTN_A;
         input_->setComputerButtons(slot, buttons);
     }
@@ -73,7 +87,6 @@ void VersusScene::stopComputers() {
         if (computers_[slot]) input_->stopComputer(slot);
         computers_[slot].reset();
     }
-    lastComputer_ = -1;
 }
 
 void VersusScene::drawComputerLabels(int slot) {
@@ -82,6 +95,11 @@ void VersusScene::drawComputerLabels(int slot) {
     if (isJoining(players[slot].panelState)) drawText(kSeatX, kSeatY, renderer_, texture(IMG_FONT), "COMPUTER");
 }
 
-void VersusScene::drawComputerHint() { drawText(kHintX, kHintY, renderer_, texture(IMG_FONT), "%s", kHint); }
+// Centred under the columns, whatever the length of the key names.
+void VersusScene::drawComputerHint() {
+    const std::string hint = computerJoinHint(kSeatKey, kStrengthKey, nextStrength_);
+    const int x = std::max(0, (kFrameWidth - kTextAdvance * static_cast<int>(hint.size())) / 2);
+    drawText(x, kHintY, renderer_, texture(IMG_FONT), "%s", hint.c_str());
+}
 
 }  // namespace morvane

@@ -41,6 +41,7 @@ void VersusScene::update() {
         case VersusPhase::FadeOut: fadeOutPhase(); break;
         case VersusPhase::Leave: leavePhase(); break;
     }
+    matchUnderway_ = matchUnderway_ || countSlots(PanelState::Ok) > 0;
     driveComputers();
     recordFrame();
     ++timer;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/Scene.h"
 #include "board/RuleTables.h"
@@ -30,6 +31,10 @@ enum class VersusPhase : std::int32_t {
     Leave = 17,     // 1 frame
 };
 
+// The join's line under the columns: the keys that seat a computer and
+// change the strength, and the strength the next computer gets.
+std::string computerJoinHint(std::string_view seatKey, std::string_view strengthKey, BotStrength next);
+
 class VersusScene : public Scene {
 public:
     // Loads the rule tables from the data folder; a failure is reported on
@@ -41,6 +46,11 @@ public:
         return currentPhase() == VersusPhase::Countdown || currentPhase() == VersusPhase::Play;
     }
     void heldByPause() override { recorder.captureHeld(input_->lastRaw()); }
+    // From the first confirm of the match until it has been recorded.
+    bool guardsProgress() const override { return matchUnderway_ && recorder.recording(); }
+    // Ends the recording where the match stands, kept if a round was played,
+    // and lets go of the computers' buttons, since the input outlives the scene.
+    void keepProgress() override;
 
     // The background and the four columns, each stepping its own slot.
     void drawPanels();
@@ -57,6 +67,8 @@ public:
 
     // The computer player of each slot that has one.
     const std::optional<BotPlayer>& computer(int slot) const { return computers_[slot]; }
+    // The strength the next computer seated gets.
+    BotStrength nextComputerStrength() const { return nextStrength_; }
 
     int speedRow = 0;
     BackgroundFader background;
@@ -86,12 +98,13 @@ private:
     void drawStartSign();
     void playCountdownSounds();
     void recordFrame();
+    void finishRecording();
 
-    // Computer players: added and given a strength in the join, pressing
+    // Computer players: given a strength and seated in the join, pressing
     // their slot's buttons through the input every frame.
     void takeComputerRequests();
     void addComputer();
-    void raiseComputerStrength();
+    bool personConfirmed() const;
     void driveComputers();
     void stopComputers();
     void drawComputerLabels(int slot);
@@ -99,9 +112,10 @@ private:
 
     std::optional<RuleError> rulesError_;
     std::array<std::optional<BotPlayer>, kVersusSlots> computers_;
-    int lastComputer_ = -1;  // the slot whose strength D changes
+    BotStrength nextStrength_ = BotStrength::Easy;
     std::string dataFolder_;
-    bool roundPlayed_ = false;  // a match where nobody played is not worth keeping
+    bool roundPlayed_ = false;    // a match where nobody played is not worth keeping
+    bool matchUnderway_ = false;  // somebody has confirmed
 };
 
 }  // namespace morvane

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "BotFixture.h"
+#include "board/HexGeometry.h"
 #include "bot/BotPlayer.h"
 
 namespace morvane {
@@ -62,6 +63,16 @@ TEST_F(BotPlayerTest, EveryPieceLocksWherePlanned) {
     }
 }
 
+// The weakest computer still lasts the first hundred levels of a game at the
+// slowest speed, lapses and all.
+TEST_F(BotPlayerTest, EasyOutlastsTheFirstHundredPieces) {
+    random.seed(1000);
+    board.reset(&renderer, textures.data(), &input, &rules, &random);
+    board.setSpeed(rules.speedRow(GameMode::Normal, 0));
+    BotPlayer bot(BotStrength::Easy, 1);
+    EXPECT_EQ(play(bot, 100).pieces, 100);
+}
+
 TEST_F(BotPlayerTest, PlanningLeavesTheGamesGeneratorAlone) {
     drawWell({"###..####....", "##.....#....#"});
     enterPiece(5);
@@ -93,10 +104,46 @@ TEST_F(BotPlayerTest, StrengthsPressAfterTheirReactionTimeAndAtTheirPace) {
     }
 }
 
+// HARD on its own at a brisk speed: it never tops out, it clears rows at
+// about the rate its pieces fill them, and every piece goes where the planner
+// (with the next piece in view) judges best: HARD never lapses.
+TEST_F(BotPlayerTest, HardSurvivesClearsRowsAndAlwaysPlaysThePlannersBest) {
+    constexpr int kPieces = 300;
+    const StrengthProfile& hard = profileOf(BotStrength::Hard);
+    board.setSpeed(rules.speedRow(GameMode::Normal, 5));
+    BotPlayer bot(BotStrength::Hard, 11);
+    BotPlanner referee({hard.framesPerMove, hard.weights, hard.lookaheadCandidates});
+    int pieces = 0, rows = 0, plans = 0, bestPlans = 0;
+    int buttons = 0;
+    bool toppedOut = false;
+    while (pieces < kPieces && !toppedOut) {
+        const BoardPhase before = board.phase;
+        toppedOut = stepComputer(buttons);
+        if (isSteered(before) && board.phase == BoardPhase::Locked) pieces += 1;
+        if (board.lockEvent) rows += board.linesCleared;
+        board.lockEvent = false;
+        const bool planned = bot.target().has_value();
+        std::optional<Board> seen;
+        if (!planned) seen = board;
+        buttons = bot.nextButtons(board);
+        if (planned || !bot.target()) continue;
+        plans += 1;
+        const std::optional<Plan> best = referee.plan(*seen);
+        if (best && best->placement.state.samePlace(*bot.target())) bestPlans += 1;
+    }
+    EXPECT_FALSE(toppedOut) << "after " << pieces << " pieces";
+    // Four cells a piece, thirteen a row: nearly all of them go into rows.
+    EXPECT_GE(rows, pieces * 4 / kWellColumns - 6);
+    EXPECT_GE(plans, kPieces - 1);
+    EXPECT_EQ(bestPlans, plans);
+}
+
 TEST(BotStrengthNames, ParseInAnyCase) {
     EXPECT_EQ(parseStrength("hard"), BotStrength::Hard);
     EXPECT_EQ(parseStrength("Easy"), BotStrength::Easy);
     EXPECT_EQ(parseStrength("MEDIUM"), BotStrength::Medium);
+    EXPECT_EQ(parseStrength("steady"), BotStrength::Steady);
+    EXPECT_EQ(parseStrength("Sharp"), BotStrength::Sharp);
     EXPECT_EQ(parseStrength("hardest"), std::nullopt);
     EXPECT_EQ(parseStrength(""), std::nullopt);
 }

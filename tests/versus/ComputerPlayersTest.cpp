@@ -1,7 +1,9 @@
-// Computer players in versus: seated and given a strength in the join by a
+// Computer players in versus: given a strength and seated in the join by a
 // player who has confirmed, they confirm and play through their slot's
 // buttons, and a round of computers runs to its end like any other.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "versus/VersusGame.h"
 
@@ -10,74 +12,119 @@ namespace {
 
 using test::VersusGame;
 
-// Player 0's keyboard: the key down for one frame.
-void tapKey(VersusGame& game, int bits) {
-    game.game->input().setKey(true, bits);
-    game.step();
-    game.game->input().setKey(false, bits);
-    game.step();
-}
-
 std::optional<BotStrength> strengthOf(VersusGame& game, int slot) {
     const std::optional<BotPlayer>& computer = game.scene().computer(slot);
     return computer ? std::optional<BotStrength>(computer->strength()) : std::nullopt;
 }
 
-TEST(VersusComputers, CSeatsComputersInEmptySlotsAndDChangesTheLastOnesStrength) {
-    VersusGame game;
-    game.steps(test::kSetupAndFadeInFrames);
-    tapKey(game, BTN_C);
-    EXPECT_FALSE(strengthOf(game, 1)) << "only a player who has confirmed can seat a computer";
-    game.tapA({0, 2});
-    tapKey(game, BTN_C);
-    EXPECT_EQ(strengthOf(game, 1), BotStrength::Easy);
-    const std::pair<int, BotStrength> presses[] = {{BTN_D, BotStrength::Medium},
-                                                   {BTN_D, BotStrength::Hard},
-                                                   {BTN_D, BotStrength::Easy},
-                                                   {BTN_D, BotStrength::Medium}};
-    for (const auto& [bits, strength] : presses) {
-        tapKey(game, bits);
-        EXPECT_EQ(strengthOf(game, 1), strength);
+// Every strength can go to every seat: the strength is chosen first, so the
+// computer that fills the last free seat (and so ends the join at once) gets
+// it too. A person in the first and one in the last column between them
+// leave each seat to a computer once.
+TEST(VersusComputers, DChoosesTheStrengthThatCSeatsInEveryFreeSlot) {
+    for (const int person : {0, 3}) {
+        SCOPED_TRACE("person in slot " + std::to_string(person));
+        VersusGame game;
+        game.steps(test::kSetupAndFadeInFrames);
+        game.tap(person, BTN_D);
+        game.tap(person, BTN_C);
+        EXPECT_EQ(game.scene().nextComputerStrength(), BotStrength::Easy) << "only a confirmed player chooses";
+        for (int slot = 0; slot < kVersusSlots; ++slot) EXPECT_FALSE(strengthOf(game, slot)) << slot;
+
+        game.tapA({person});
+        const BotStrength chosen[] = {BotStrength::Steady, BotStrength::Medium, BotStrength::Sharp,
+                                      BotStrength::Hard,   BotStrength::Easy,   BotStrength::Steady};
+        for (const BotStrength strength : chosen) {
+            game.tap(person, BTN_D);
+            EXPECT_EQ(game.scene().nextComputerStrength(), strength);
+        }
+        for (int press = 0; press < 3; ++press) game.tap(person, BTN_D);
+        ASSERT_EQ(game.scene().nextComputerStrength(), BotStrength::Hard);
+        for (int seat = 0; seat < 3; ++seat) game.tap(person, BTN_C);
+        for (int slot = 0; slot < kVersusSlots; ++slot) {
+            if (slot == person) continue;
+            EXPECT_EQ(strengthOf(game, slot), BotStrength::Hard) << slot;
+            EXPECT_EQ(game.state(slot), PanelState::Ok) << "the computer confirmed with its own A";
+        }
+        EXPECT_EQ(game.phase(), VersusPhase::Countdown) << "no slot asks any more: the join is over";
     }
-    tapKey(game, BTN_C);
-    EXPECT_EQ(strengthOf(game, 3), BotStrength::Easy) << "slot 2 is a person's, confirmed";
-    EXPECT_EQ(strengthOf(game, 1), BotStrength::Medium);
-    EXPECT_EQ(game.state(1), PanelState::Ok) << "the computer confirmed with its own A";
-    EXPECT_EQ(game.state(3), PanelState::Ok);
-    EXPECT_EQ(game.phase(), VersusPhase::Countdown) << "no slot asks any more: the join is over";
 }
 
-TEST(VersusComputers, ThreeComputersAndAnIdlePlayerPlayARoundToItsEnd) {
-    VersusGame game;
+// A second C before the first computer has confirmed seats a second
+// computer in the next free slot, whatever the parity of the frame it came in.
+TEST(VersusComputers, TwoQuickCPressesSeatTwoComputers) {
+    for (const int lead : {0, 1}) {
+        for (const int gap : {1, 2}) {
+            SCOPED_TRACE("lead " + std::to_string(lead) + " gap " + std::to_string(gap));
+            VersusGame game;
+            game.steps(test::kSetupAndFadeInFrames);
+            game.tapA({0});
+            game.steps(lead);
+            InputState& input = game.game->input();
+            input.setKey(true, BTN_C);
+            game.step();
+            input.setKey(false, BTN_C);
+            if (gap == 2) game.step();
+            input.setKey(true, BTN_C);  // latched: counts as a press even one frame on
+            game.step();
+            input.setKey(false, BTN_C);
+            game.steps(4);
+            EXPECT_EQ(strengthOf(game, 1), BotStrength::Easy);
+            EXPECT_EQ(strengthOf(game, 2), BotStrength::Easy);
+            EXPECT_FALSE(strengthOf(game, 3));
+            EXPECT_EQ(game.state(1), PanelState::Ok);
+            EXPECT_EQ(game.state(2), PanelState::Ok);
+            EXPECT_EQ(game.state(3), PanelState::Ready);
+        }
+    }
+}
+
+// The font.bmp text of this frame on one row, left to right.
+std::string textOnRow(const VersusGame& game, float y) {
+    std::vector<DrawRecord> glyphs;
+    for (const DrawRecord& record : game.drawsOf(IMG_FONT))
+        if (record.y == y) glyphs.push_back(record);
+    std::sort(glyphs.begin(), glyphs.end(), [](const DrawRecord& a, const DrawRecord& b) { return a.x < b.x; });
+    std::string text;
+    for (std::size_t k = 0; k < glyphs.size(); ++k) {
+        if (k > 0) text.append(static_cast<std::size_t>((glyphs[k].x - glyphs[k - 1].x) / 6.0f) - 1, ' ');
+        text += static_cast<char>(glyphs[k].source.left / 8 + 32);
+    }
+    return text;
+}
+
+// The keyboard's strength button is V, and the hint says which strength the
+// next computer gets.
+TEST(VersusComputers, TheJoinHintNamesTheKeysAndTheNextStrength) {
+    VersusGame game(test::Images::Loaded);
     game.steps(test::kSetupAndFadeInFrames);
+    game.step();
+    EXPECT_EQ(textOnRow(game, 230), "C:ADD COMPUTER V:STRENGTH EASY");
     game.tapA({0});
-    for (int seat = 0; seat < 3; ++seat) tapKey(game, BTN_C);
-    game.stepUntil(VersusPhase::Play, 400);
-    for (int slot = 0; slot < kVersusSlots; ++slot) EXPECT_EQ(game.state(slot), PanelState::Playing) << slot;
-    game.stepUntil(VersusPhase::RoundOver, 40000);
-    EXPECT_EQ(game.state(0), PanelState::Lost) << "the idle player tops out";
-    int winners = 0;
-    for (int slot = 1; slot < kVersusSlots; ++slot) winners += game.state(slot) == PanelState::Won ? 1 : 0;
-    EXPECT_LE(winners, 1);
-    // After the pause the computers confirm again for the next round.
-    game.stepUntil(VersusPhase::Join, 400);
-    game.steps(4);
-    for (int slot = 1; slot < kVersusSlots; ++slot) EXPECT_EQ(game.state(slot), PanelState::Ok) << slot;
-    EXPECT_EQ(game.state(0), PanelState::Ready);
+    game.tap(0, BTN_D);
+    EXPECT_EQ(textOnRow(game, 230), "C:ADD COMPUTER V:STRENGTH STEADY");
+    EXPECT_EQ(computerJoinHint("Right Shift", "Keypad 8", BotStrength::Hard),
+              "Right Shift:ADD COMPUTER Keypad 8:STRENGTH HARD");
 }
 
-// The input outlives the scene: a computer caught holding a button when the
-// scene ends must not hold it on in the title.
+// Leaving a match (at its end, or through the quit prompt) lets go of the
+// computers' buttons: the input outlives the scene, and no computer may go on
+// pressing in the title.
 TEST(VersusComputers, LeavingReleasesTheComputersButtons) {
-    VersusGame game;
-    game.steps(test::kSetupAndFadeInFrames);
-    game.tapA({0});
-    tapKey(game, BTN_C);
-    ASSERT_TRUE(strengthOf(game, 1));
-    game.game->input().setComputerButtons(1, BTN_LEFT);
-    game.scene().phase = static_cast<int>(VersusPhase::Leave);
-    game.steps(2);
-    EXPECT_EQ(game.game->input().query(1, InputQuery::Held), 0);
+    for (const bool throughQuitPrompt : {false, true}) {
+        VersusGame game;
+        game.steps(test::kSetupAndFadeInFrames);
+        game.tapA({0});
+        game.tap(0, BTN_C);
+        ASSERT_TRUE(strengthOf(game, 1));
+        game.game->input().setComputerButtons(1, BTN_LEFT);
+        if (throughQuitPrompt)
+            game.scene().keepProgress();
+        else
+            game.scene().phase = static_cast<int>(VersusPhase::Leave);
+        game.steps(2);
+        EXPECT_EQ(game.game->input().query(1, InputQuery::Held), 0) << throughQuitPrompt;
+    }
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The real game on the headless platform, starting straight in the versus
 // scene, with four joysticks; joysticks 1..3 play for players 1..3 unless
 // setting.ini says otherwise, and player 0 is the keyboard.
-// Helpers press A for chosen players, walk the scene to a phase, and make a
-// well top out at its next spawn.
+// Helpers press buttons for chosen players, walk the scene to a phase, and
+// make a well top out at its next spawn.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -72,9 +72,17 @@ public:
 
     // A for the given players in one frame, let go before the next.
     void tapA(std::initializer_list<int> players) {
-        for (int player : players) setA(player, true);
+        for (int player : players) setButtons(player, BTN_A, true);
         step();
-        for (int player : players) setA(player, false);
+        for (int player : players) setButtons(player, BTN_A, false);
+    }
+
+    // The buttons of one player down for one frame, then a frame with them up.
+    void tap(int player, int bits) {
+        setButtons(player, bits, true);
+        step();
+        setButtons(player, bits, false);
+        step();
     }
 
     VersusScene& scene() { return static_cast<VersusScene&>(game->scene()); }
@@ -139,13 +147,14 @@ public:
     std::unique_ptr<Game> game;
     std::vector<DrawRecord> log;
 
-private:
-    void setA(int player, bool down) {
+    // Player 0's keys, the other players' joysticks (buttons 0..3 are A..D).
+    void setButtons(int player, int bits, bool down) {
         if (player == 0) {
-            game->input().setKey(down, BTN_A);
+            game->input().setKey(down, bits);
             return;
         }
-        platform.setPad(player, PadReading{32767, 32767, down ? 1u : 0u});
+        const std::uint32_t buttons = static_cast<std::uint32_t>(bits & (BTN_A | BTN_B | BTN_C | BTN_D)) / BTN_A;
+        platform.setPad(player, PadReading{32767, 32767, down ? buttons : 0u});
     }
 };
 

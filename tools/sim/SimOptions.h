@@ -34,6 +34,6 @@ inline constexpr const char* kSimUsage =
     "       morvane-sim --replay FILE [--verify] [--frames N] [--keys FILE] [--shot FRAME=PATH.bmp]... [--trace] "
     "[--sounds]\n"
     "       morvane-sim --bot MODE[:STRENGTH] [--frames N] [--ticks MS] [--shot FRAME=PATH.bmp]...\n"
-    "       MODE easy|normal|master|death, STRENGTH easy|medium|hard (default hard)";
+    "       MODE easy|normal|master|death, STRENGTH easy|steady|medium|sharp|hard (default hard)";
 
 }  // namespace morvane
