@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "replay/ReplayFile.h"
@@ -29,7 +30,8 @@ std::optional<Replay> keptReplay(const test::DataFolder& data) {
 
 // The replay played back on the game's own renderer, to its end.
 ReplayOutcome playBack(VersusGame& game, const Replay& replay, const std::string& folder) {
-    ReplayViewer viewer(replay, game.game->renderer(), game.game->textures().data(), folder);
+    ReplayViewer viewer(std::make_shared<const Replay>(replay), game.game->renderer(), game.game->textures().data(),
+                        folder);
     InputState& input = game.game->input();
     for (int frame = 0; frame < kRoundLimit && !viewer.player().ended(); ++frame) {
         input.update();
