@@ -59,6 +59,7 @@ void SdlAudio::update() {
 void SdlAudio::takeLoadedBank() {
     bank_ = std::move(loading_.bank);
     if (bank_ == nullptr) return;
+    applyVolumes();  // they may have changed while it loaded
     if (log_ != nullptr) Mix_SetPostMix(countMixed, &mixedSamples_);
     if (track_ != MusicTrack::None) startMusic(pendingFadeFrames_);
 }
@@ -109,6 +110,22 @@ void SdlAudio::toggleMute() {
         Mix_Pause(-1);
     else
         Mix_Resume(-1);
+}
+
+void SdlAudio::setVolumes(const SoundOptions& volumes) {
+    options_ = volumes;
+    logRequest("volumes=" + std::to_string(volumes.effectVolume) + "," + std::to_string(volumes.musicVolume));
+    if (bank_ != nullptr) applyVolumes();
+}
+
+void SdlAudio::applyVolumes() {
+    for (int id = 0; id < kSoundIdCount; ++id) {
+        const VariantRange range = soundVariants(static_cast<SoundId>(id));
+        for (int variant = range.first; variant <= range.last; ++variant)
+            if (Mix_Chunk* chunk = bank_->effect({static_cast<SoundId>(id), variant}))
+                Mix_VolumeChunk(chunk, mixerVolume(options_.effectVolume));
+    }
+    Mix_Volume(musicChannel_, mixerVolume(options_.musicVolume));
 }
 
 }  // namespace morvane

@@ -44,6 +44,9 @@ public:
     void playMusic(MusicTrack track, int fadeFrames);
     // Silences everything, or brings it back where it was.
     void toggleMute();
+    // New volumes from now on: the playing music and every effect, also
+    // those already playing out.
+    void setVolumes(const SoundOptions& volumes);
 
 private:
     // What the loading thread hands over; `done` tells the frames when.
@@ -55,6 +58,7 @@ private:
     static int load(void* loading);
     void takeLoadedBank();
     void startMusic(int fadeFrames);
+    void applyVolumes();
     void logRequest(const std::string& what) const;
 
     SoundOptions options_;
