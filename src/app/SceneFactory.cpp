@@ -1,6 +1,7 @@
 #include "app/SceneFactory.h"
 
 #include "screens/LogoScene.h"
+#include "screens/OptionsScene.h"
 #include "screens/RankingScene.h"
 #include "screens/TitleScene.h"
 #include "screens/WindowSettingsScene.h"
@@ -17,6 +18,7 @@ std::unique_ptr<Scene> makeScene(SceneId id) {
         case SceneId::Ranking: return std::make_unique<RankingScene>();
         case SceneId::SingleGame: return std::make_unique<SingleGameScene>();
         case SceneId::Versus: return std::make_unique<VersusScene>();
+        case SceneId::Options: return std::make_unique<OptionsScene>();
     }
     // No scene asks for anything else; a stray number shows the title.
     return std::make_unique<TitleScene>();

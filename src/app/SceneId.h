@@ -12,6 +12,7 @@ enum class SceneId : std::int32_t {
     Ranking = 3,
     SingleGame = 4,
     Versus = 5,
+    Options = 6,
 };
 
 // Unlike every SceneId, so the very first step always switches.

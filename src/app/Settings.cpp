@@ -155,10 +155,18 @@ std::string joinLines(const std::vector<std::string>& lines) {
 
 Settings Settings::fromText(const std::string& text) { return Settings(splitLines(text)); }
 
+// A NUL byte never belongs in a text of names and numbers: such a file is
+// something else saved under the name, and its "lines" would mean nothing.
 Settings Settings::load(const std::string& path) {
     int error = 0;
     const std::optional<std::string> content = readSettingsText(path, error);
-    return content ? fromText(*content) : Settings(std::vector<std::string>());
+    if (!content) {
+        const std::string why = error == EFBIG ? "over 1 MiB, far more than settings need" : std::strerror(error);
+        return Settings({}, path + ": " + why + "; every setting keeps its default");
+    }
+    if (content->find('\0') != std::string::npos)
+        return Settings({}, path + ": binary data, not settings; every setting keeps its default");
+    return fromText(*content);
 }
 
 std::string Settings::read(const std::string& section, const std::string& key, int bufferSize) const {

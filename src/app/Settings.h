@@ -17,7 +17,8 @@ inline constexpr const char* kSettingsPath = "./setting.ini";
 // The file's lines as read at one moment.
 class Settings {
 public:
-    // A missing or unreadable file reads as an empty one.
+    // A missing, unreadable, oversized or binary file reads as an empty one;
+    // all but the missing file also leave a problem to report.
     static Settings load(const std::string& path = kSettingsPath);
     static Settings fromText(const std::string& text);
 
@@ -25,10 +26,15 @@ public:
     // section or key is missing.
     std::string read(const std::string& section, const std::string& key, int bufferSize) const;
 
+    // Why the file was ignored ("setting.ini: ..."), empty when it was not.
+    const std::string& problem() const { return problem_; }
+
 private:
-    explicit Settings(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+    explicit Settings(std::vector<std::string> lines, std::string problem = {})
+        : lines_(std::move(lines)), problem_(std::move(problem)) {}
 
     std::vector<std::string> lines_;
+    std::string problem_;
 };
 
 // Settings::load(path).read(section, key, bufferSize): for a value wanted once.

@@ -13,8 +13,7 @@
 #include "app/KeyboardFeed.h"
 #include "app/RunReport.h"
 #include "app/Settings.h"
-#include "app/SoundConfig.h"
-#include "app/WindowConfig.h"
+#include "app/StartSettings.h"
 #include "board/RuleTables.h"
 #include "core/TextFile.h"
 #include "platform/SdlPlatform.h"
@@ -25,7 +24,6 @@
 namespace {
 
 constexpr std::int64_t kUnfocusedPoll = 10'000'000;  // nanoseconds between looks at an inactive window
-constexpr int kSettingChars = 100;
 
 // Every game scene reloads the rule files; refusing to start on a broken one,
 // before a window opens, says what is wrong where the player sees it instead
@@ -37,14 +35,12 @@ bool ruleFilesUsable() {
     return !error;
 }
 
-// setting.ini's [Keys]; a name that is no key is reported and left at its
-// default, so a typo never leaves the player without a key.
-morvane::KeyBindings readKeyBindings(const morvane::Settings& settings) {
-    std::vector<std::string> problems;
-    morvane::KeyBindings keys = morvane::KeyBindings::read(
-        [&settings](const std::string& name) { return settings.read("Keys", name, kSettingChars); }, problems);
-    for (const std::string& problem : problems) std::fprintf(stderr, "morvane: setting.ini %s\n", problem.c_str());
-    return keys;
+// Every setting that is ignored is named once, here; the options screen
+// lists them again.
+morvane::StartSettings readReportedSettings(const morvane::Settings& settings) {
+    morvane::StartSettings start = morvane::readStartSettings(settings);
+    for (const std::string& problem : start.problems) std::fprintf(stderr, "morvane: %s\n", problem.c_str());
+    return start;
 }
 
 int run(const std::shared_ptr<const morvane::Replay>& replay) {
@@ -55,8 +51,8 @@ int run(const std::shared_ptr<const morvane::Replay>& replay) {
     // Read once: the window, the keys, the sound and the joysticks take their
     // sections from it.
     const morvane::Settings settings = morvane::Settings::load();
-    morvane::SdlPlatform platform(morvane::readWindowOptions(settings), readKeyBindings(settings),
-                                  morvane::readSoundOptions(settings));
+    const morvane::StartSettings start = readReportedSettings(settings);
+    morvane::SdlPlatform platform(start.window, start.keys, start.sound);
     morvane::Game game(platform, settings, morvane::Game::ImageLoading::LogoFirst, morvane::sceneFactoryFor(replay));
     morvane::KeyboardFeed keyboard(game, platform);
     morvane::SteadyPacingClock clock;

@@ -112,6 +112,12 @@ void InputState::loadPadSettings(const Settings& settings) {
     }
 }
 
+void InputState::setPadButtons(int id, const std::optional<std::array<int, 4>>& buttons) {
+    PadState& pad = pads_[id];
+    pad.buttons = buttons.value_or(PadState{}.buttons);
+    pad.buttonsConfigured = buttons.has_value();
+}
+
 void InputState::detectPads() {
     padGeneration_ = platform_->padGeneration();
     for (int id = 0; id < kMaxPads; ++id) pads_[id].present = id < platform_->padSlots() && platform_->padAnswers(id);

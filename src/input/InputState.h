@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "app/Settings.h"
@@ -122,6 +123,11 @@ public:
     // call makes it one of the player's inputs, stopComputer removes it.
     void setComputerButtons(int player, int bits);
     void stopComputer(int player) { computers_[player] = ComputerPad{}; }
+
+    // A pad's joystick buttons for A, B, C and D from the next update on, as
+    // the options screen sets them; nothing goes back to buttons 0..3 and a
+    // controller's own mapping, as for a pad without settings.
+    void setPadButtons(int id, const std::optional<std::array<int, 4>>& buttons);
 
     // Samples keyboard, pads and computer players once per frame.
     void update();

@@ -1,8 +1,20 @@
 #include "platform/HeadlessPlatform.h"
 
+#include <algorithm>
+
 namespace morvane {
 
 void HeadlessPlatform::pushKey(Key key, bool down) { pendingKeys_.push_back({key, down}); }
+
+void HeadlessPlatform::pushScancode(int scancode, bool down) {
+    if (down) keyPress_ = scancode;
+    if (const std::optional<Key> key = keys_.keyFor(scancode)) pushKey(*key, down);
+}
+
+void HeadlessPlatform::setWindow(const WindowOptions& window) {
+    window_ = window;
+    if (!window_.fullScreen) window_.zoom = std::clamp(window_.zoom, 1, largestZoom_);
+}
 
 void HeadlessPlatform::pumpEvents(KeyListener& listener) {
     for (const KeyEvent& event : pendingKeys_) listener.onKey(event.key, event.down);

@@ -5,8 +5,10 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
+#include "platform/KeyBindings.h"
 #include "platform/Platform.h"
 
 namespace morvane {
@@ -28,6 +30,9 @@ class HeadlessPlatform : public Platform {
 public:
     // Queues a key transition for the next pumpEvents.
     void pushKey(Key key, bool down);
+    // A physical key, through the key bindings as the real keyboard goes:
+    // queued as its job when it has one, and always noted as a press to bind.
+    void pushScancode(int scancode, bool down);
     void setFocus(bool focus) { focus_ = focus; }
     void setTickCount(std::uint32_t ms) { ticks_ = ms; }
 
@@ -50,6 +55,11 @@ public:
     const std::vector<MusicRequest>& musicChanges() const { return musicChanges_; }
     MusicTrack music() const { return music_; }
 
+    // Settings changed while running, as last set.
+    const SoundOptions& volumes() const { return volumes_; }
+    const WindowOptions& window() const { return window_; }
+    void setLargestZoom(int zoom) { largestZoom_ = zoom; }
+
     void pumpEvents(KeyListener& listener) override;
     bool hasFocus() const override { return focus_; }
     bool quitRequested() const override { return quit_; }
@@ -62,6 +72,13 @@ public:
     void present(const std::uint32_t* frame) override;
     void playSound(const SoundCue& cue) override { sounds_.push_back({presented_ + 1, cue}); }
     void playMusic(MusicTrack track, int fadeFrames) override;
+    void setVolumes(const SoundOptions& volumes) override { volumes_ = volumes; }
+    void setWindow(const WindowOptions& window) override;
+    int largestZoom() const override { return largestZoom_; }
+    std::optional<std::string> bindKey(Key key, int scancode) override { return keys_.bind(key, scancode); }
+    void restoreDefaultKeys() override { keys_ = KeyBindings::defaults(); }
+    int boundScancode(Key key) const override { return keys_.scancodeFor(key); }
+    int takeKeyPress() override { return std::exchange(keyPress_, 0); }
 
 private:
     struct KeyEvent {
@@ -81,6 +98,11 @@ private:
     std::vector<SoundRequest> sounds_;
     std::vector<MusicRequest> musicChanges_;
     MusicTrack music_ = MusicTrack::None;
+    SoundOptions volumes_;
+    WindowOptions window_;
+    int largestZoom_ = 4;
+    KeyBindings keys_ = KeyBindings::defaults();
+    int keyPress_ = 0;
 };
 
 }  // namespace morvane

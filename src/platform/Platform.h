@@ -5,8 +5,11 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "platform/SoundCue.h"
+#include "platform/SoundOptions.h"
+#include "platform/WindowOptions.h"
 
 namespace morvane {
 
@@ -92,6 +95,27 @@ public:
     // goes with.
     virtual void playSound(const SoundCue& /*cue*/) {}
     virtual void playMusic(MusicTrack /*track*/, int /*fadeFrames*/) {}
+
+    // Settings changed while the game runs (the options screen), applied at
+    // once. A platform without keys, window or sound accepts and ignores them.
+    virtual void setVolumes(const SoundOptions& /*volumes*/) {}
+    // A window at the zoom, or the desktop's full screen; a zoom larger than
+    // the desktop allows is reduced to largestZoom().
+    virtual void setWindow(const WindowOptions& /*window*/) {}
+    virtual int largestZoom() const { return 1; }
+
+    // Moves a key's job to the physical key (scancode); on refusal nothing
+    // changes and the reason comes back. Escape, Enter and Space never move,
+    // and a key already doing another job is not shared.
+    virtual std::optional<std::string> bindKey(Key /*key*/, int /*scancode*/) {
+        return std::string("keys cannot be moved here");
+    }
+    virtual void restoreDefaultKeys() {}
+    // The physical key doing a job, 0 for none.
+    virtual int boundScancode(Key /*key*/) const { return 0; }
+    // The newest physical key pressed since the last call, bound or not (0
+    // for none): what the player pressed to bind.
+    virtual int takeKeyPress() { return 0; }
 };
 
 }  // namespace morvane

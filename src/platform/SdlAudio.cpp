@@ -140,4 +140,10 @@ void SdlAudio::toggleMute() {
         Mix_Resume(-1);
 }
 
+void SdlAudio::setVolumes(const SoundOptions& volumes) {
+    options_ = volumes;
+    logRequest("volumes=" + std::to_string(volumes.effectVolume) + "," + std::to_string(volumes.musicVolume));
+    if (bank_ != nullptr) applyVolumes();
+}
+
 }  // namespace morvane

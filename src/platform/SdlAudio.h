@@ -47,6 +47,9 @@ public:
     void playMusic(MusicTrack track, int fadeFrames);
     // Silences everything, or brings it back where it was.
     void toggleMute();
+    // New volumes from now on: the playing music and every effect, also
+    // those already playing out.
+    void setVolumes(const SoundOptions& volumes);
 
     // What the device has been given, for checks of the mix: samples mixed
     // so far, samples into the loop of the track playing (-1 without one),

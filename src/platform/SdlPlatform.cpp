@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -10,6 +12,7 @@
 
 #include "input/Buttons.h"
 
+#include "platform/ControllerMappings.h"
 #include "platform/SdlPresenter.h"
 
 namespace morvane {
@@ -79,6 +82,14 @@ int fittedZoom(int zoom) {
     return zoomThatFits(zoom, usable.w, usable.h);
 }
 
+// SDL would read a file of any size whole; ours stops at a sensible bound.
+void addControllerMappings(const std::string& path) {
+    std::string problem;
+    const std::optional<std::string> text = readControllerMappings(path, problem);
+    if (!problem.empty()) std::fprintf(stderr, "morvane: %s\n", problem.c_str());
+    if (text) SDL_GameControllerAddMappingsFromRW(SDL_RWFromConstMem(text->data(), static_cast<int>(text->size())), 1);
+}
+
 [[noreturn]] void fail(const char* what) { throw std::runtime_error(std::string(what) + ": " + SDL_GetError()); }
 
 // The window's icon from the run folder; without the file the window simply
@@ -125,7 +136,6 @@ void SdlPlatform::createWindow(const WindowOptions& options) {
     if (window_ == nullptr) fail("cannot open the window");
     setWindowIcon(window_);
     SDL_SetWindowMinimumSize(window_, kFrameWidth, kFrameHeight);
-    if (options.fullScreen) SDL_ShowCursor(SDL_DISABLE);
 
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     vsyncPaces_ = displayRunsAt60Hz();
@@ -138,18 +148,39 @@ void SdlPlatform::createWindow(const WindowOptions& options) {
     // the player resizes shows whole multiples of the frame, so every game
     // pixel stays the same size; the full screen fills its height.
     SDL_RenderSetLogicalSize(renderer_, kFrameWidth, kFrameHeight);
-    if (!options.fullScreen) SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+    showFullScreen(options.fullScreen);
     texture_ =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kFrameWidth, kFrameHeight);
     if (texture_ == nullptr) fail("cannot create the frame texture");
 }
 
+// The mouse pointer has no use in the game and would sit over the full
+// screen; a window keeps it for the desktop's sake.
+void SdlPlatform::showFullScreen(bool fullScreen) {
+    SDL_ShowCursor(fullScreen ? SDL_DISABLE : SDL_ENABLE);
+    SDL_RenderSetIntegerScale(renderer_, fullScreen ? SDL_FALSE : SDL_TRUE);
+}
+
+// Leaving the full screen first: SDL sizes a window only when it is one.
+void SdlPlatform::setWindow(const WindowOptions& window) {
+    if (window.fullScreen) {
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        const int zoom = fittedZoom(window.zoom);
+        SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowSize(window_, zoom * kFrameWidth, zoom * kFrameHeight);
+    }
+    showFullScreen(window.fullScreen);
+}
+
+int SdlPlatform::largestZoom() const { return fittedZoom(INT_MAX); }
+
 // SDL knows many controllers already; a gamecontrollerdb.txt in the game's
 // folder, or beside the program, adds more.
 void SdlPlatform::loadControllerMappings() {
-    SDL_GameControllerAddMappingsFromFile(kControllerMappingsFile);
+    addControllerMappings(kControllerMappingsFile);
     if (char* base = SDL_GetBasePath()) {
-        SDL_GameControllerAddMappingsFromFile((std::string(base) + kControllerMappingsFile).c_str());
+        addControllerMappings(std::string(base) + kControllerMappingsFile);
         SDL_free(base);
     }
 }
@@ -218,6 +249,7 @@ void SdlPlatform::pumpEvents(KeyListener& listener) {
         } else if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
             // The system's own repeats of a held key change nothing.
             if (event.key.repeat != 0) continue;
+            if (event.type == SDL_KEYDOWN) keyPress_ = event.key.keysym.scancode;
             if (const std::optional<Key> key = keys_.keyFor(event.key.keysym.scancode))
                 listener.onKey(*key, event.type == SDL_KEYDOWN);
         } else {

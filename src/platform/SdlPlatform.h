@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/KeyBindings.h"
 #include "platform/Platform.h"
@@ -51,6 +52,13 @@ public:
     void present(const std::uint32_t* frame) override;
     void playSound(const SoundCue& cue) override { audio_->play(cue); }
     void playMusic(MusicTrack track, int fadeFrames) override { audio_->playMusic(track, fadeFrames); }
+    void setVolumes(const SoundOptions& volumes) override { audio_->setVolumes(volumes); }
+    void setWindow(const WindowOptions& window) override;
+    int largestZoom() const override;
+    std::optional<std::string> bindKey(Key key, int scancode) override { return keys_.bind(key, scancode); }
+    void restoreDefaultKeys() override { keys_ = KeyBindings::defaults(); }
+    int boundScancode(Key key) const override { return keys_.scancodeFor(key); }
+    int takeKeyPress() override { return std::exchange(keyPress_, 0); }
 
 private:
     // One pad slot: a plain joystick, or a game controller with its joystick.
@@ -65,6 +73,7 @@ private:
     };
 
     void createWindow(const WindowOptions& options);
+    void showFullScreen(bool fullScreen);
     void loadControllerMappings();
     void openPad(int deviceIndex);
     void closePad(std::int32_t instance);
@@ -75,6 +84,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     KeyBindings keys_;
+    int keyPress_ = 0;  // scancode
     std::array<PadSlot, kMaxPads> pads_{};
     int padGeneration_ = 0;
     bool vsyncPaces_ = false;

@@ -10,7 +10,7 @@ namespace {
 
 enum Phase { kSlideIn = 0, kMenu = 1, kLeaving = 2 };
 
-constexpr int kItemCount = 4;
+constexpr int kItemCount = 5;
 constexpr int kFadeFrames = 64;   // slide-in and leaving, frames
 constexpr int kIdleFrames = 480;  // menu frames before the ranking screen is shown
 constexpr float kMenuX = 192;
@@ -22,7 +22,25 @@ constexpr int kFramesPerAnimationStep = 3;
 constexpr int kWholeImage = 5000;
 
 constexpr SceneId kItemScenes[kItemCount] = {SceneId::SingleGame, SceneId::Versus, SceneId::Ranking,
-                                             SceneId::WindowSettings};
+                                             SceneId::WindowSettings, SceneId::Options};
+
+// OPTIONS came after the first four items, whose words fill words.bmp's first
+// rows; its narrower words sit in a free corner of the image, centred where
+// an item goes.
+constexpr int kOptionsItem = 4;
+constexpr int kItemWidth = 80;
+constexpr int kOptionsWordsX = 192;
+constexpr int kOptionsWordsY = 192;  // highlighted one row below
+constexpr int kOptionsWidth = 64;
+
+struct ItemWords {
+    int x, y, width;
+};
+
+ItemWords itemWords(int item, bool highlighted) {
+    if (item == kOptionsItem) return {kOptionsWordsX, kOptionsWordsY + (highlighted ? kItemHeight : 0), kOptionsWidth};
+    return {highlighted ? kItemWidth : 0, kItemHeight * item, kItemWidth};
+}
 
 int itemY(int item) { return kFirstItemY + kItemHeight * item; }
 
@@ -70,8 +88,8 @@ void TitleScene::menuPhase() {
     }
 }
 
-// The menu music goes on into the ranking, the window settings and the
-// single-player mode menu, and fades with the picture into versus.
+// The menu music goes on into the ranking, the window settings, the options
+// and the single-player mode menu, and fades with the picture into versus.
 void TitleScene::leavingPhase() {
     if (choice != kTimeoutChoice && kItemScenes[choice] == SceneId::Versus) playMusic(MusicTrack::None, kFadeFrames);
     drawTitlePicture(255 - 4 * timer);
@@ -120,8 +138,10 @@ void TitleScene::drawTitlePicture(int alpha) {
 }
 
 void TitleScene::drawItem(int item, bool highlighted, float x, int alpha) {
-    renderer_->setSourceRect(highlighted ? 80 : 0, kItemHeight * item, 80, kItemHeight);
-    renderer_->draw(texture(IMG_WORDS), x, static_cast<float>(itemY(item)), true, alpha, 255, 255, 255);
+    const ItemWords words = itemWords(item, highlighted);
+    renderer_->setSourceRect(words.x, words.y, words.width, kItemHeight);
+    const float centred = x + static_cast<float>(kItemWidth - words.width) / 2;
+    renderer_->draw(texture(IMG_WORDS), centred, static_cast<float>(itemY(item)), true, alpha, 255, 255, 255);
 }
 
 void TitleScene::drawSelectionFrame(float x, float y, int alpha) {

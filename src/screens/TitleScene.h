@@ -1,4 +1,4 @@
-// The title menu: the picture fades in while four items slide into place,
+// The title menu: the picture fades in while five items slide into place,
 // player 0 picks one, and everything fades out while the selection frame flies
 // off. Left alone for 480 menu frames, it asks for the ranking screen instead.
 #pragma once

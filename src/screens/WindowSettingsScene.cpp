@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/TextureIds.h"
+#include "app/WindowConfig.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/Text.h"
 #include "input/InputState.h"
@@ -41,6 +42,11 @@ struct WindowKeys {
 
 constexpr WindowKeys kKeysForSize[kSizeCount] = {{"0", "1"}, {"0", "2"}, {"1", "0"}};
 
+// The kept larger zoom sits between 640*480 and the full screen, under them.
+constexpr int kKeptZoomX = 150;
+constexpr int kKeptZoomY = 85;
+constexpr int kLargestStandardZoom = 2;
+
 void drawLabel(SpriteRenderer* renderer, int font, const Label& label) {
     drawText(label.x, label.y, renderer, font, "%s", label.text);
 }
@@ -52,8 +58,13 @@ WindowSettingsScene::WindowSettingsScene(std::string settingsPath) : settingsPat
     if (fullScreen == 1) {
         sizeChoice = kFullScreen;
     } else if (fullScreen == 0) {
-        const int zoom = readWindowKey(kZoomKey);
+        // The whole value: "20" is a zoom of 20, not 2.
+        const int zoom = readWindowOptions(Settings::load(settingsPath_)).zoom;
         if (zoom == 2) sizeChoice = kLargeWindow;
+        if (zoom > kLargestStandardZoom) {
+            keptZoom_ = zoom;
+            sizeChoice = kKeptZoom;
+        }
     }
 }
 
@@ -84,7 +95,13 @@ void WindowSettingsScene::moveCursor(int buttons) {
     if (cursor < 0) cursor = kRowCount - 1;
 }
 
+// Leaving the kept zoom steps to its neighbours; it is not offered again.
 void WindowSettingsScene::changeSize(int buttons) {
+    if (!(buttons & (BTN_LEFT | BTN_RIGHT))) return;
+    if (sizeChoice == kKeptZoom) {
+        sizeChoice = (buttons & BTN_LEFT) ? kFullScreen : kLargeWindow;
+        keptZoom_ = 0;
+    }
     if (buttons & BTN_LEFT) --sizeChoice;
     if (buttons & BTN_RIGHT) ++sizeChoice;
     if (buttons & (BTN_LEFT | BTN_RIGHT)) playSound(SoundId::MenuCursor);
@@ -95,6 +112,11 @@ void WindowSettingsScene::changeSize(int buttons) {
 // A failed write is reported by writeSetting; the program ends all the same
 // and starts next time with whatever the file holds.
 void WindowSettingsScene::save() const {
+    if (sizeChoice == kKeptZoom) {
+        writeSetting(kWindowSection, kFullScreenKey, "0", settingsPath_);
+        writeSetting(kWindowSection, kZoomKey, std::to_string(keptZoom_), settingsPath_);
+        return;
+    }
     const WindowKeys& keys = kKeysForSize[sizeChoice];
     writeSetting(kWindowSection, kFullScreenKey, keys.fullScreen, settingsPath_);
     writeSetting(kWindowSection, kZoomKey, keys.zoom, settingsPath_);
@@ -117,15 +139,24 @@ void WindowSettingsScene::drawTexts() {
     for (const Label& label : kSizeLabels) drawLabel(renderer_, font, label);
     drawLabel(renderer_, font, kApplyLabel);
     drawLabel(renderer_, font, kCancelLabel);
+    if (keptZoom_ > 0) drawChosenSize(font);
+}
+
+// The chosen size stays bright on every row, so the player always sees what
+// Appry would write.
+void WindowSettingsScene::drawChosenSize(int font) {
+    if (sizeChoice != kKeptZoom) {
+        drawLabel(renderer_, font, kSizeLabels[sizeChoice]);
+        return;
+    }
+    drawText(kKeptZoomX, kKeptZoomY, renderer_, font, "%d*%d", keptZoom_ * kFrameWidth, keptZoom_ * kFrameHeight);
 }
 
 void WindowSettingsScene::drawHighlight() {
     const int font = texture(IMG_FONT);
+    drawChosenSize(font);
     switch (cursor) {
-        case kSizeRow:
-            drawLabel(renderer_, font, kTitleLabel);
-            drawLabel(renderer_, font, kSizeLabels[sizeChoice]);
-            break;
+        case kSizeRow: drawLabel(renderer_, font, kTitleLabel); break;
         case kApplyRow: drawLabel(renderer_, font, kApplyLabel); break;
         case kCancelRow: drawLabel(renderer_, font, kCancelLabel); break;
         default: break;

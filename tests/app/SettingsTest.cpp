@@ -178,6 +178,37 @@ TEST_F(SettingsFile, FileLargerThanTheReadLimitIsNeverCut) {
     EXPECT_EQ(entriesInDir(), 1);
 }
 
+// A file the game cannot use is ignored whole, and says so.
+TEST_F(SettingsFile, AnOversizedOrBinaryFileReadsAsEmptyWithAProblemAndAGoodOneWithNone) {
+    const struct {
+        const char* what;
+        std::string text;
+        const char* problem;  // nullptr: none
+    } cases[] = {
+        {"over 1 MiB", "[Window]\nZoom=2\n;" + std::string(1 << 20, 'x') + "\n", "over 1 MiB"},
+        {"binary junk",
+         "[Window]\nZoom=2\n" + std::string("\x7f"
+                                            "ELF\0\0\x01",
+                                            7),
+         "binary data"},
+        {"a settings file", "[Window]\nZoom=2\n", nullptr},
+    };
+    for (const auto& c : cases) {
+        writeFile(c.text);
+        const Settings settings = Settings::load(path_);
+        if (c.problem == nullptr) {
+            EXPECT_EQ(settings.problem(), "") << c.what;
+            EXPECT_EQ(settings.read("Window", "Zoom", 100), "2") << c.what;
+        } else {
+            EXPECT_NE(settings.problem().find(c.problem), std::string::npos) << c.what << ": " << settings.problem();
+            EXPECT_NE(settings.problem().find(path_), std::string::npos) << "names the file";
+            EXPECT_EQ(settings.read("Window", "Zoom", 100), "") << c.what << ": ignored whole";
+        }
+    }
+    fs::remove(path_);
+    EXPECT_EQ(Settings::load(path_).problem(), "") << "a missing file is no problem";
+}
+
 TEST_F(SettingsFile, WriteGoesThroughASymbolicLinkToItsTarget) {
     const fs::path real = dir_ / "real.ini";
     std::ofstream(real) << "[Window]\nZoom=1\n";

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "app/SoundConfig.h"
 #include "support/TempDir.h"
@@ -34,6 +36,28 @@ TEST(SoundConfig, ReadsVolumesClampedToZeroToTenWithDefaultsForTheMissing) {
         const SoundOptions options = readSoundOptions(Settings::load(path));
         EXPECT_EQ(options.effectVolume, c.effects) << (c.file ? c.file : "no file");
         EXPECT_EQ(options.musicVolume, c.music) << (c.file ? c.file : "no file");
+    }
+}
+
+// Nothing is dropped silently: a volume that is no number, or out of range,
+// says what was used instead.
+TEST(SoundConfig, VolumesThatAreNoNumberOrOutOfRangeAreReported) {
+    const struct {
+        const char* file;
+        std::vector<std::string> problems;
+    } cases[] = {
+        {"[Sound]\nEffectVolume=loud!\n", {"[Sound] EffectVolume=loud!: volumes go from 0 to 10, 7 is kept"}},
+        {"[Sound]\nMusicVolume=99999999999999999999\n",
+         {"[Sound] MusicVolume=99999999999999999999: volumes go from 0 to 10, 5 is kept"}},
+        {"[Sound]\nEffectVolume=11\nMusicVolume=-4\n",
+         {"[Sound] EffectVolume=11: volumes go from 0 to 10, 10 is used",
+          "[Sound] MusicVolume=-4: volumes go from 0 to 10, 0 is used"}},
+        {"[Sound]\nEffectVolume=3\nMusicVolume=\n", {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> problems;
+        readSoundOptions(Settings::fromText(c.file), problems);
+        EXPECT_EQ(problems, c.problems) << c.file;
     }
 }
 

@@ -150,6 +150,8 @@ std::vector<Region> wordsRegions() {
     for (int f = 0; f < 10; ++f) regions.push_back({160, 16 * f, 96, 16});  // selection frame
     regions.push_back({160, 160, 24, 16});                                  // start sign
     regions.push_back({160, 176, 24, 16});                                  // its flash
+    regions.push_back({192, 192, 64, 16});                                  // fifth title item
+    regions.push_back({192, 208, 64, 16});                                  // highlighted
     return regions;
 }
 

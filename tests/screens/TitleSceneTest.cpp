@@ -33,7 +33,7 @@ TEST_F(TitleFixture, SlideInEndsWithTheMenuOnItemZero) {
 TEST_F(TitleFixture, CursorWrapsBothWaysAndUpWithDownStays) {
     // A key goes down again only after a frame in which it was up.
     game.tap(BTN_UP);
-    EXPECT_EQ(title().cursor, 3);
+    EXPECT_EQ(title().cursor, 4) << "OPTIONS, the last item";
     game.tap(BTN_DOWN);
     EXPECT_EQ(title().cursor, 0);
     game.step();
@@ -49,13 +49,13 @@ TEST_F(TitleFixture, CursorWrapsBothWaysAndUpWithDownStays) {
 TEST_F(TitleFixture, HighlightedItemAndGlidingFrameFollowTheCursor) {
     game.tap(BTN_DOWN);
     const std::vector<DrawRecord> words = game.drawsOf(IMG_WORDS);
-    ASSERT_EQ(words.size(), 5u);
-    EXPECT_EQ(words[3].source, (SourceRect{80, 0, 160, 16})) << "item 0 was highlighted when drawn";
-    EXPECT_FLOAT_EQ(words[4].x, 184);
+    ASSERT_EQ(words.size(), 6u);
+    EXPECT_EQ(words[4].source, (SourceRect{80, 0, 160, 16})) << "item 0 was highlighted when drawn";
+    EXPECT_FLOAT_EQ(words[5].x, 184);
     game.step();
     const std::vector<DrawRecord> next = game.drawsOf(IMG_WORDS);
-    EXPECT_EQ(next[3].source, (SourceRect{80, 16, 160, 32}));
-    EXPECT_FLOAT_EQ(next[4].y, 128 + 4) << "a quarter of the way to row 1, rounded";
+    EXPECT_EQ(next[4].source, (SourceRect{80, 16, 160, 32}));
+    EXPECT_FLOAT_EQ(next[5].y, 128 + 4) << "a quarter of the way to row 1, rounded";
 }
 
 TEST_F(TitleFixture, ConfirmWithAMoveChoosesTheNewItemAndLeaves) {
@@ -82,9 +82,26 @@ TEST_F(TitleFixture, TimeoutInTheFourHundredEightiethFrameOverridesAConfirm) {
     game.tap(BTN_A);
     EXPECT_EQ(title().choice, TitleScene::kTimeoutChoice);
     game.step();
-    EXPECT_EQ(game.drawsOf(IMG_WORDS).size(), 4u) << "at the timeout no selection frame flies";
+    EXPECT_EQ(game.drawsOf(IMG_WORDS).size(), 5u) << "at the timeout no selection frame flies";
     game.steps(kLeavingFrames);
     EXPECT_EQ(game.game.currentScene(), SceneId::Ranking);
+}
+
+// OPTIONS sits under the four first items; its narrower words are centred
+// where an item goes, and confirming it opens the options screen.
+TEST_F(TitleFixture, OptionsIsTheFifthItemAndLeadsToTheOptionsScreen) {
+    game.tap(BTN_UP);
+    game.step();
+    const std::vector<DrawRecord> words = game.drawsOf(IMG_WORDS);
+    ASSERT_EQ(words.size(), 6u);
+    EXPECT_EQ(words[4].source, (SourceRect{192, 208, 256, 224})) << "OPTIONS highlighted";
+    EXPECT_FLOAT_EQ(words[4].x, 192 + 8);
+    EXPECT_FLOAT_EQ(words[4].y, 128 + 16 * 4);
+    game.tap(BTN_A);
+    EXPECT_EQ(title().choice, 4);
+    game.steps(kLeavingFrames + 1);
+    EXPECT_EQ(game.game.currentScene(), SceneId::Options);
+    EXPECT_EQ(game.platform.musicChanges().size(), 1u) << "the title's music plays on into the options";
 }
 
 TEST_F(TitleFixture, SelectionFrameDriftsRightThenFliesOffLeft) {

@@ -88,8 +88,9 @@ TEST_F(SettingsScreen, StartsOnTheSizeTheWindowKeysDescribe) {
         {"[Window]\nFullScreen=1\nZoom=0\n", Choice::kFullScreen},
         {"[Window]\nFullScreen=0\nZoom=1\n", Choice::kSmallWindow},
         {"[Window]\nFullScreen=0\nZoom=2\n", Choice::kLargeWindow},
-        {"[Window]\nFullScreen=0\nZoom=3\n", Choice::kSmallWindow},
-        {"[Window]\nFullScreen=0\nZoom=20\n", Choice::kLargeWindow},   // only the first character counts
+        {"[Window]\nFullScreen=0\nZoom=3\n", Choice::kKeptZoom},
+        {"[Window]\nFullScreen=0\nZoom=20\n", Choice::kKeptZoom},  // the whole number counts
+        {"[Window]\nFullScreen=0\nZoom=0\n", Choice::kSmallWindow},
         {"[Window]\nFullScreen=10\nZoom=2\n", Choice::kFullScreen},    // "10" reads as 1
         {"[Window]\nFullScreen=2\nZoom=2\n", Choice::kSmallWindow},    // Zoom is then not looked at
         {"[Window]\nFullScreen=yes\nZoom=2\n", Choice::kLargeWindow},  // no number counts as 0
@@ -177,7 +178,9 @@ TEST_F(SettingsScreen, CancelReturnsToTheTitleAndWritesNothing) {
     EXPECT_EQ(settingsText(), std::string("[Window]\nFullScreen=1\n") + kJoyPadSection);
 }
 
-TEST_F(SettingsScreen, TheRowUnderTheCursorIsDrawnAgainInTheBrightFont) {
+// The chosen size stays bright off the size row too, so the player always
+// sees what Appry would write.
+TEST_F(SettingsScreen, TheRowUnderTheCursorAndTheChosenSizeAreDrawnAgainInTheBrightFont) {
     writeSettings("");
     start();
     const struct {
@@ -185,8 +188,8 @@ TEST_F(SettingsScreen, TheRowUnderTheCursorIsDrawnAgainInTheBrightFont) {
         std::vector<const char*> bright;  // texts at their places
     } cases[] = {
         {BTN_RIGHT, {"WindowSize", "640*480"}},
-        {BTN_DOWN, {"Appry"}},
-        {BTN_DOWN, {"Cancel"}},
+        {BTN_DOWN, {"Appry", "640*480"}},
+        {BTN_DOWN, {"Cancel", "640*480"}},
     };
     const struct {
         const char* text;
@@ -203,6 +206,37 @@ TEST_F(SettingsScreen, TheRowUnderTheCursorIsDrawnAgainInTheBrightFont) {
             EXPECT_TRUE(drewTextAt(IMG_FONT_GRAY, label.x, label.y)) << label.text;
             EXPECT_EQ(drewTextAt(IMG_FONT, label.x, label.y), bright) << label.text;
         }
+    }
+}
+
+// A zoom above 2 (written by the options screen or by hand) is shown as
+// itself and Appry keeps it; moving off it gives the usual sizes, and it is
+// then not offered again.
+TEST_F(SettingsScreen, ALargerZoomIsShownAndKeptUntilThePlayerChangesIt) {
+    const std::string kept = std::string("[Window]\nFullScreen=0\nZoom=3\n") + kJoyPadSection;
+    writeSettings(kept);
+    start();
+    EXPECT_EQ(screen().sizeChoice, Choice::kKeptZoom);
+    EXPECT_TRUE(drewTextAt(IMG_FONT, 150, 85)) << "960*720, bright";
+    press(BTN_DOWN);
+    EXPECT_TRUE(drewTextAt(IMG_FONT, 150, 85)) << "still bright off the size row";
+    EXPECT_FALSE(drewTextAt(IMG_FONT, 75, 70)) << "320*240 is not the choice";
+    press(BTN_A);
+    EXPECT_TRUE(quitRequested());
+    EXPECT_EQ(settingsText(), kept) << "Appry without a change never shrinks the window";
+
+    const struct {
+        int buttons;
+        int choice;
+    } moves[] = {{BTN_LEFT, Choice::kLargeWindow}, {BTN_RIGHT, Choice::kFullScreen}};
+    for (const auto& move : moves) {
+        writeSettings(kept);
+        start();
+        press(move.buttons);
+        EXPECT_EQ(screen().sizeChoice, move.choice);
+        EXPECT_FALSE(drewTextAt(IMG_FONT_GRAY, 150, 85)) << "the kept size is gone";
+        press(move.buttons == BTN_LEFT ? BTN_RIGHT : BTN_LEFT);
+        EXPECT_NE(screen().sizeChoice, Choice::kKeptZoom);
     }
 }
 

@@ -1,6 +1,6 @@
 // title.bmp: the name in large bevelled letters with a halo, over a night sky
 // with a hex grid; hex cells tumble down the left into a pile at the bottom.
-// The menu is drawn over the right-hand middle (x 184..280, y 128..192), so
+// The menu is drawn over the right-hand middle (x 184..280, y 128..208), so
 // that part holds only a dark, quiet plate.
 #include <array>
 #include <cmath>
@@ -18,7 +18,7 @@ namespace {
 constexpr const char* kName = "MORVANE";
 constexpr LetterLayout kNameLayout{5.2f, 3.3f, 5.0f};
 constexpr float kNameTop = 34;
-constexpr PixelBox kMenuPlate{176, 120, 288, 200};
+constexpr PixelBox kMenuPlate{176, 120, 288, 216};
 
 void paintSky(Canvas& canvas) {
     paintVerticalGradient(canvas, rgbHex(0x1E1650), rgbHex(0x080A1E));

@@ -3,6 +3,7 @@
 // display face; everything outside the regions stays transparent black.
 // Regions (x, y, w, h) as the game reads them:
 //   title items (0, 16i, 80, 16), highlighted (80, 16i, 80, 16), i = 0..3
+//   the fifth title item (192, 192, 64, 16), highlighted (192, 208, 64, 16)
 //   selection frame (160, 16f, 96, 16), f = 0..9 (WordsFrame.cpp)
 //   modes dim (0, 64+16m, 80, 16), highlighted (0, 128+16m), flash (80, 128+16m)
 //   start word entry frames (80, 64/80/96, 80, 16), start word (80, 112, 80, 16)
@@ -32,6 +33,10 @@ constexpr int kWordGap = 2;
 constexpr int kSpaceWidth = 2;
 
 constexpr std::array<std::string_view, 4> kTitleItems = {"SINGLE GAME", "VERSUS", "RANKING", "WINDOW"};
+constexpr std::string_view kOptionsItem = "OPTIONS";
+constexpr int kOptionsItemX = 192;  // the corner right of the row words' flash
+constexpr int kOptionsItemY = 192;
+constexpr int kOptionsItemWidth = 64;
 constexpr std::array<std::string_view, 4> kModeNames = {"EASY", "NORMAL", "MASTER", "DEATH"};
 constexpr std::string_view kStartWord = "START";
 constexpr std::string_view kStartSign = "GO!";
@@ -121,6 +126,10 @@ void drawTitleItems(Image& image) {
         paintCentred(image, itemRect(0, kRowHeight * i, kItemWidth), mask, plainStyle(kTitlePalette));
         paintCentred(image, itemRect(kItemWidth, kRowHeight * i, kItemWidth), mask, litStyle(kTitleHighlight));
     }
+    const GlyphMask options = wordMask(kOptionsItem, kTitleGap);
+    paintCentred(image, itemRect(kOptionsItemX, kOptionsItemY, kOptionsItemWidth), options, plainStyle(kTitlePalette));
+    paintCentred(image, itemRect(kOptionsItemX, kOptionsItemY + kRowHeight, kOptionsItemWidth), options,
+                 litStyle(kTitleHighlight));
     for (int f = 0; f < kFrameCount; ++f) drawSelectionFrame(image, itemRect(kFrameX, kRowHeight * f, kFrameWidth), f);
 }
 

@@ -1,0 +1,161 @@
+// How the options pages look: the settings screens' background, the page
+// name in the large font, rows in the grey font with the cursor's row drawn
+// again bright, the changeable value between arrows, and under the rows the
+// answer to the last change and setting.ini's problems.
+#include <algorithm>
+
+#include "app/TextureIds.h"
+#include "graphics/SpriteRenderer.h"
+#include "graphics/Text.h"
+#include "input/InputState.h"
+#include "platform/KeyBindings.h"
+#include "screens/OptionsScene.h"
+
+namespace morvane {
+
+namespace {
+
+constexpr int kWholeImage = 5000;
+constexpr int kBigCell = 16;  // pixels
+constexpr int kTitleY = 14;
+constexpr int kFirstRowY = 44;
+constexpr int kRowHeight = 13;
+constexpr int kLabelX = 36;
+constexpr int kValueX = 168;
+constexpr int kCursorX = 26;
+constexpr int kTextAdvance = 6;  // pixels per character of the 8x8 fonts
+constexpr int kLineChars = 46;   // what fits between the margins
+constexpr int kMessageGap = 8;   // pixels between the last row and the message
+constexpr int kProblemLines = 6;
+constexpr int kProblemLineHeight = 10;
+// A dark plate under the rows quiets the background's own frames; blank.bmp
+// keeps alpha/255 of what lies beneath.
+constexpr int kPlateX = 16;
+constexpr int kPlateY = 38;
+constexpr int kPlateWidth = 288;
+constexpr int kPlateHeight = 194;
+constexpr int kPlateAlpha = 80;
+
+const char* pageTitle(OptionsPage page) {
+    switch (page) {
+        case OptionsPage::Main: return "OPTIONS";
+        case OptionsPage::Keys1: return "KEYS 1P";
+        case OptionsPage::Keys2: return "KEYS 2P";
+        case OptionsPage::Pads: return "PADS";
+    }
+    return "";
+}
+
+// Long lines break at the last blank that fits; a word longer than a line is cut.
+std::vector<std::string> wrapped(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string rest = text;
+    while (rest.size() > static_cast<size_t>(kLineChars)) {
+        size_t cut = rest.rfind(' ', kLineChars);
+        if (cut == std::string::npos || cut == 0) cut = kLineChars;
+        lines.push_back(rest.substr(0, cut));
+        rest = rest.substr(std::min(rest.size(), cut + 1));
+    }
+    lines.push_back(rest);
+    return lines;
+}
+
+}  // namespace
+
+void OptionsScene::drawPage() {
+    renderer_->setSourceRect(0, 0, kWholeImage, kWholeImage);
+    renderer_->setTransform(1.0f, 1.0f, 0, 0, 0);
+    renderer_->draw(texture(IMG_LOGOBG), 0, 0, true, 255, 255, 255, 255);
+    renderer_->setSourceRect(0, 0, kPlateWidth, kPlateHeight);
+    renderer_->draw(texture(IMG_BLANK), kPlateX, kPlateY, true, kPlateAlpha, 255, 255, 255);
+    const char* title = pageTitle(page);
+    const int width = static_cast<int>(std::char_traits<char>::length(title)) * kBigCell;
+    drawTextCells((kFrameWidth - width) / 2, kTitleY, renderer_, texture(IMG_FONT_BIG), kBigCell, kBigCell, 0, "%s",
+                  title);
+    switch (page) {
+        case OptionsPage::Main: drawMain(); break;
+        case OptionsPage::Keys1:
+        case OptionsPage::Keys2: drawKeyPage(); break;
+        case OptionsPage::Pads: drawPadPage(); break;
+    }
+    drawFooter();
+}
+
+void OptionsScene::drawMain() {
+    drawRow(kKeys1Row, "KEYS 1P", "");
+    drawRow(kKeys2Row, "KEYS 2P", "");
+    drawRow(kPadsRow, "PAD BUTTONS", "");
+    drawRow(kEffectRow, "EFFECT VOLUME", std::to_string(volumes.effectVolume));
+    drawRow(kMusicRow, "MUSIC VOLUME", std::to_string(volumes.musicVolume));
+    drawRow(kWindowRow, "WINDOW", windowText());
+    drawRow(kRestoreRow, "RESTORE DEFAULT KEYS", "");
+    drawRow(kBackRow, "BACK", "");
+}
+
+std::string OptionsScene::windowText() const {
+    if (window.fullScreen) return "FULL SCREEN";
+    const int zoom = std::min(window.zoom, platform_->largestZoom());
+    return std::to_string(zoom * kFrameWidth) + "*" + std::to_string(zoom * kFrameHeight);
+}
+
+void OptionsScene::drawKeyPage() {
+    const std::vector<Key> keys = keysOfPage(page);
+    for (size_t row = 0; row < keys.size(); ++row) {
+        const bool waiting = capturing && cursor == static_cast<int>(row);
+        drawRow(static_cast<int>(row), keyLabel(keys[row]),
+                waiting ? "PRESS A KEY" : scancodeName(platform_->boundScancode(keys[row])));
+    }
+    drawRow(static_cast<int>(keys.size()), "BACK", "");
+}
+
+void OptionsScene::drawPadPage() {
+    const PadState& pad = input_->pad(padId);
+    drawRow(kPadChoiceRow, "PAD", std::to_string(padId + 1) + (pad.present ? "" : " (NOT CONNECTED)"));
+    for (int slot = 0; slot < 4; ++slot) {
+        const int row = kPadButtonA + slot;
+        const bool waiting = capturing && cursor == row;
+        const std::string value =
+            waiting ? "PRESS A BUTTON"
+            : pad.buttonsConfigured
+                ? "BUTTON " + std::to_string(pad.buttons[static_cast<size_t>(slot)])
+                : "BUTTON " + std::to_string(pad.buttons[static_cast<size_t>(slot)]) + " (PAD'S OWN)";
+        drawRow(row, std::string(1, "ABCD"[slot]), value);
+    }
+    drawRow(kPadBackRow, "BACK", "");
+}
+
+// Values that left and right change carry arrows on the cursor's row.
+void OptionsScene::drawRow(int row, const std::string& label, const std::string& value) {
+    const int y = kFirstRowY + kRowHeight * row;
+    const bool current = row == cursor;
+    const int font = texture(current ? IMG_FONT : IMG_FONT_GRAY);
+    drawText(kLabelX, y, renderer_, font, "%s", label.c_str());
+    const bool sideways = (page == OptionsPage::Main && (row == kEffectRow || row == kMusicRow || row == kWindowRow)) ||
+                          (page == OptionsPage::Pads && row == kPadChoiceRow);
+    if (current && sideways && !value.empty()) {
+        drawText(kValueX - 2 * kTextAdvance, y, renderer_, font, "< %s >", value.c_str());
+    } else if (!value.empty()) {
+        drawText(kValueX, y, renderer_, font, "%s", value.c_str());
+    }
+    if (current) drawText(kCursorX, y, renderer_, texture(IMG_WHITEFONT), ">");
+}
+
+// setting.ini's problems only on the main page, where there is room.
+void OptionsScene::drawFooter() {
+    int y = kFirstRowY + kRowHeight * rowCount() + kMessageGap;
+    for (const std::string& line : wrapped(message)) {
+        drawText(kLabelX - kTextAdvance, y, renderer_, texture(IMG_WHITEFONT), "%s", line.c_str());
+        y += kProblemLineHeight;
+    }
+    if (page != OptionsPage::Main) return;
+    int shown = 0;
+    for (const std::string& problem : problems) {
+        for (const std::string& line : wrapped(problem)) {
+            if (shown++ >= kProblemLines) return;
+            drawText(kLabelX - kTextAdvance, y, renderer_, texture(IMG_FONT_GRAY), "%s", line.c_str());
+            y += kProblemLineHeight;
+        }
+    }
+}
+
+}  // namespace morvane
