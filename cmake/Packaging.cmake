@@ -7,6 +7,13 @@ include(GNUInstallDirs)
 set(MORVANE_INSTALL_DATA_DIR ${CMAKE_INSTALL_DATADIR}/games/morvane)
 set(MORVANE_APP_ID org.morvane.Morvane)
 
+# The programs find the installed data from where they are, so an install
+# under any prefix (or a package unpacked elsewhere) works.
+file(RELATIVE_PATH MORVANE_DATA_FROM_PROGRAM ${CMAKE_INSTALL_PREFIX}/games
+     ${CMAKE_INSTALL_PREFIX}/${MORVANE_INSTALL_DATA_DIR})
+target_compile_definitions(morvane PRIVATE MORVANE_DATA_FROM_PROGRAM="${MORVANE_DATA_FROM_PROGRAM}")
+target_compile_definitions(morvane-sim PRIVATE MORVANE_DATA_FROM_PROGRAM="${MORVANE_DATA_FROM_PROGRAM}")
+
 install(TARGETS morvane morvane-sim RUNTIME DESTINATION games)
 install(DIRECTORY ${MORVANE_RUN_DIR}/image ${MORVANE_RUN_DIR}/sound ${MORVANE_RUN_DIR}/music
         DESTINATION ${MORVANE_INSTALL_DATA_DIR}

@@ -1,6 +1,7 @@
 #include "core/GameFolders.h"
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -56,7 +57,24 @@ std::optional<std::string> copyIfAbsent(const std::string& from, const std::stri
     return std::nullopt;
 }
 
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
 }  // namespace
+
+FolderClues cluesOfThisProcess(const std::string& dataOption, const std::string& installedData) {
+    std::error_code error;
+    const fs::path program = fs::read_symlink("/proc/self/exe", error);
+    return {dataOption.empty() ? "" : fs::absolute(dataOption, error).lexically_normal().string(),
+            ".",
+            error ? "" : program.parent_path().string(),
+            installedData,
+            environment("XDG_DATA_HOME"),
+            environment("XDG_CONFIG_HOME"),
+            environment("HOME")};
+}
 
 FolderSearch findGameFolders(const FolderClues& clues) {
     FolderSearch search;
@@ -75,6 +93,26 @@ FolderSearch findGameFolders(const FolderClues& clues) {
     }
     search.folders = installedFolders(clues, search.lookedIn);
     return search;
+}
+
+std::optional<GameFolders> settleGameFolders(const FolderClues& clues, std::string& problem) {
+    const FolderSearch search = findGameFolders(clues);
+    if (!search.folders) {
+        problem = "the game's files (Data/rotation.dat and the rest) are in none of these folders:";
+        for (const std::string& folder : search.lookedIn) problem += "\n  " + folder;
+        return std::nullopt;
+    }
+    std::error_code error;
+    fs::current_path(search.folders->gameFiles, error);
+    if (error) {
+        problem = "cannot open the folder " + search.folders->gameFiles + ": " + error.message();
+        return std::nullopt;
+    }
+    if (auto failed = preparePlayerFolders(*search.folders)) {
+        problem = *failed;
+        return std::nullopt;
+    }
+    return search.folders;
 }
 
 std::optional<std::string> preparePlayerFolders(const GameFolders& folders) {

@@ -34,9 +34,19 @@ struct FolderSearch {
     std::vector<std::string> lookedIn;  // every folder tried, for the message when none holds the game
 };
 
+// The clues of this process: its working folder, the folder of its program
+// file, the environment, and the installed data folder as the build placed it
+// relative to the program.
+FolderClues cluesOfThisProcess(const std::string& dataOption, const std::string& installedData);
+
 // A run folder named with --data wins, then the working folder and a run
 // folder beside the program, then the installed data.
 FolderSearch findGameFolders(const FolderClues& clues);
+
+// Finds the folders, makes the game files' folder the working folder (every
+// game file is opened relative to it) and prepares the player's folders. On
+// failure, says why in `problem`, naming the folders it looked in.
+std::optional<GameFolders> settleGameFolders(const FolderClues& clues, std::string& problem);
 
 // Makes the player's folders of an installed game and gives them the shipped
 // score tables and settings that they do not have yet; never overwrites.
