@@ -2,7 +2,7 @@
 # Installs the Debian packages the game needs to build and test, if missing.
 set -euo pipefail
 
-packages=(g++ cmake make pkg-config libsdl2-dev libsdl2-mixer-dev libvorbis-dev libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev strace)
+packages=(g++ cmake make pkg-config zlib1g-dev libsdl2-dev libsdl2-mixer-dev libvorbis-dev libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev strace)
 missing=()
 for package in "${packages[@]}"; do
     dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")

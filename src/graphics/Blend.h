@@ -6,12 +6,17 @@
 //   2: source * a + destination             (additive glow)
 //   3: source * (1 - a) + destination * (1 - a)
 // each rounded over 255, channels saturating at 255. Modes 1 and 2, nearly
-// every pixel the game draws, run on SSE2 with 16-bit lanes: every product
-// and sum they need stays below 65280, where (x + 1 + (x >> 8)) >> 8 is
-// exactly x / 255. Modes 0 and 3 sum two products and stay scalar.
+// every pixel the game draws, run on SSE2 with 16-bit lanes where the
+// processor has it: every product and sum they need stays below 65280, where
+// (x + 1 + (x >> 8)) >> 8 is exactly x / 255. Elsewhere the same arithmetic
+// runs a channel at a time (blendPortable, which the tests hold the vector
+// path to). Modes 0 and 3 sum two products and stay scalar.
 #pragma once
 
+#if defined(__SSE2__)
 #include <emmintrin.h>
+#define MORVANE_BLEND_SSE2 1
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -26,10 +31,13 @@ public:
           red_(red),
           green_(green),
           blue_(blue),
+#if MORVANE_BLEND_SSE2
           factors_(_mm_setr_epi16(static_cast<short>(blue), static_cast<short>(green), static_cast<short>(red),
                                   static_cast<short>(alpha), static_cast<short>(blue), static_cast<short>(green),
                                   static_cast<short>(red), static_cast<short>(alpha))),
-          transparentKeepsDestination_(mode == 1 || mode == 2) {}
+#endif
+          transparentKeepsDestination_(mode == 1 || mode == 2) {
+    }
 
     // A draw at alpha 0 in modes 1 and 2 leaves every pixel as it was.
     bool changesNothing() const { return alpha_ == 0 && transparentKeepsDestination_; }
@@ -39,9 +47,29 @@ public:
     std::uint32_t blend(std::uint32_t texel, std::uint32_t destination) const {
         if (!transparentKeepsDestination_) return blendScalar(texel, destination);
         if ((texel >> 24) == 0) return destination;
+#if MORVANE_BLEND_SSE2
         const __m128i t = _mm_cvtsi32_si128(static_cast<int>(texel));
         const __m128i d = _mm_cvtsi32_si128(static_cast<int>(destination));
         return static_cast<std::uint32_t>(_mm_cvtsi128_si32(blendTwo(t, d))) | 0xFF000000u;
+#else
+        return blendPortable(texel, destination);
+#endif
+    }
+
+    // Modes 1 and 2 a channel at a time, for a texel that is not transparent:
+    // bit for bit what the SSE2 path gives.
+    std::uint32_t blendPortable(std::uint32_t texel, std::uint32_t destination) const {
+        const int a = scale(static_cast<int>(texel >> 24), alpha_);
+        std::uint32_t result = 0xFF000000u;
+        const int factors[3] = {blue_, green_, red_};
+        for (int c = 0; c < 3; ++c) {
+            const int source = scale(channel(texel, 8 * c), factors[c]);
+            const int below = channel(destination, 8 * c);
+            const int value =
+                mode_ == 2 ? std::min(scale(source, a) + below, 255) : (source * a + below * (255 - a) + 127) / 255;
+            result |= static_cast<std::uint32_t>(value) << (8 * c);
+        }
+        return result;
     }
 
     // Blends count texels over as many pixels.
@@ -51,6 +79,7 @@ public:
             return;
         }
         int i = 0;
+#if MORVANE_BLEND_SSE2
         for (; i + 2 <= count; i += 2) {
             if (((texels[i] | texels[i + 1]) >> 24) == 0) continue;
             const __m128i t = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(texels + i));
@@ -61,10 +90,12 @@ public:
             result = _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, result));
             _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), result);
         }
-        if (i < count) out[i] = blend(texels[i], out[i]);
+#endif
+        for (; i < count; ++i) out[i] = blend(texels[i], out[i]);
     }
 
 private:
+#if MORVANE_BLEND_SSE2
     // Exact x / 255 in each 16-bit lane, for x below 65280.
     static __m128i divide255(__m128i x) {
         return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
@@ -91,6 +122,7 @@ private:
         const __m128i mixed = divide255(sum);
         return _mm_packus_epi16(mixed, mixed);
     }
+#endif
 
     std::uint32_t blendScalar(std::uint32_t texel, std::uint32_t destination) const {
         const int a = scale(static_cast<int>(texel >> 24), alpha_);
@@ -113,7 +145,9 @@ private:
     int red_;
     int green_;
     int blue_;
+#if MORVANE_BLEND_SSE2
     __m128i factors_;
+#endif
     bool transparentKeepsDestination_;
 };
 

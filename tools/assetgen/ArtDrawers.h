@@ -17,5 +17,6 @@ Image drawLogoBackground();                        // logobg.bmp, behind the win
 Image drawSectionBackground(int section);          // bg00.bmp .. bg11.bmp
 Image drawMultiImage();                            // multi.bmp: the versus slot icons and markers
 Image drawIconImage();                             // icon.bmp: the window icon
+Image drawIconImage(int pixels);                   // the same emblem for the desktop, pixels square
 
 }  // namespace morvane::assetgen

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Proves the game's sources compile for 64-bit ARM: every file of src/ through
+# clang's front end for aarch64, against Debian's cross C++ library. SDL's
+# headers are the build machine's (only its configuration header is
+# architecture-specific, and nothing of ours depends on its x86 parts).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+flags=(--target=aarch64-linux-gnu -std=c++20 -fsyntax-only -Wall -Wextra -Wpedantic -Werror
+       -Isrc -I/usr/include/SDL2 -idirafter "/usr/include/$(gcc -dumpmachine)"
+       -D_REENTRANT -DSDL_DISABLE_IMMINTRIN_H)
+find src -name '*.cpp' -print0 | xargs -0 -n 8 -P "$(nproc)" clang++ "${flags[@]}"
+echo "arm64: $(find src -name '*.cpp' | wc -l) files compile"
