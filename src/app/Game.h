@@ -46,9 +46,12 @@ public:
     // the loop stops stepping.
     void pauseForFocusLoss();
 
-    // Whether Escape now belongs to the pause (a running or paused game)
-    // rather than ending the program when it is let go.
-    bool escapeOpensPause() const { return pause_.paused() || scene_->running(); }
+    // Whether Escape now belongs to the game (the pause, a scene guarding
+    // progress, or a menu that goes back) rather than ending the program
+    // when it is let go.
+    bool escapeBelongsToGame() const {
+        return pause_.paused() || scene_->guardsProgress() || scene_->escapeGoesBack();
+    }
     const PauseLayer& pause() const { return pause_; }
 
     SpriteRenderer& renderer() { return renderer_; }
@@ -61,6 +64,7 @@ public:
 private:
     void loadImagesUpTo(std::size_t count);
     void switchScene();
+    void leaveThroughPrompt(PauseExit exit);
 
     Platform* platform_;
     SceneFactory factory_;

@@ -8,6 +8,8 @@
 // frame after the change.
 #pragma once
 
+#include <string>
+
 #include "app/SceneId.h"
 #include "platform/SoundCue.h"
 
@@ -48,6 +50,14 @@ public:
     // game): whatever was earned so far is kept first.
     virtual void keepProgress() {}
 
+    // True in a menu below the title: Escape reaches the scene, which goes
+    // back one screen, instead of ending the program.
+    virtual bool escapeGoesBack() const { return false; }
+
+    // True for the one scene that can start before every image is loaded:
+    // it draws nothing but the logo, which loads first.
+    virtual bool drawsOnlyTheLogo() const { return false; }
+
     int timer = 0;
     int phase = 0;
 
@@ -56,6 +66,8 @@ protected:
     int texture(int imageIndex) const { return textures_[imageIndex]; }
     void playSound(SoundId id, int variant = 0);
     void playMusic(MusicTrack track, int fadeFrames);
+    // What the player presses for a button, for hint lines (see input/ButtonNames.h).
+    std::string buttonName(int button, int player = 0) const;
 
     SceneId* requestedScene_ = nullptr;
     SpriteRenderer* renderer_ = nullptr;

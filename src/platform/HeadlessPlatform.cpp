@@ -7,6 +7,8 @@ void HeadlessPlatform::pushKey(Key key, bool down) { pendingKeys_.push_back({key
 void HeadlessPlatform::pumpEvents(KeyListener& listener) {
     for (const KeyEvent& event : pendingKeys_) listener.onKey(event.key, event.down);
     pendingKeys_.clear();
+    for (const char character : pendingTyped_) listener.onTyped(character);
+    pendingTyped_.clear();
 }
 
 std::optional<PadReading> HeadlessPlatform::readPad(int id) {

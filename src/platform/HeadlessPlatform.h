@@ -28,6 +28,9 @@ class HeadlessPlatform : public Platform {
 public:
     // Queues a key transition for the next pumpEvents.
     void pushKey(Key key, bool down);
+    // Queues a typed letter, digit or '\b' for the next pumpEvents.
+    void pushTyped(char character) { pendingTyped_.push_back(character); }
+    void setSoundMuted(bool muted) { muted_ = muted; }
     void setFocus(bool focus) { focus_ = focus; }
     void setTickCount(std::uint32_t ms) { ticks_ = ms; }
 
@@ -62,6 +65,7 @@ public:
     void present(const std::uint32_t* frame) override;
     void playSound(const SoundCue& cue) override { sounds_.push_back({presented_ + 1, cue}); }
     void playMusic(MusicTrack track, int fadeFrames) override;
+    bool soundMuted() const override { return muted_; }
 
 private:
     struct KeyEvent {
@@ -69,6 +73,8 @@ private:
         bool down;
     };
     std::vector<KeyEvent> pendingKeys_;
+    std::vector<char> pendingTyped_;
+    bool muted_ = false;
     bool focus_ = true;
     bool quit_ = false;
     std::uint32_t ticks_ = 0;

@@ -70,4 +70,14 @@ std::optional<Key> KeyBindings::keyFor(int scancode) const {
     return found->second;
 }
 
+// A scancode that a later entry gave to another key no longer does this
+// key's job, as in keyFor.
+int KeyBindings::scancodeFor(Key key) const {
+    for (auto entry = bound_.rbegin(); entry != bound_.rend(); ++entry) {
+        if (entry->second != key) continue;
+        if (keyFor(entry->first) == key) return entry->first;
+    }
+    return SDL_SCANCODE_UNKNOWN;
+}
+
 }  // namespace morvane

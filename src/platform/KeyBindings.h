@@ -23,6 +23,9 @@ public:
     static KeyBindings read(const Lookup& lookup, std::vector<std::string>& problems);
 
     std::optional<Key> keyFor(int scancode) const;
+    // The scancode that does the key's job (the one the settings chose), or
+    // 0 (unknown) for a key without one.
+    int scancodeFor(Key key) const;
 
 private:
     KeyBindings() = default;

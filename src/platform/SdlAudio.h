@@ -44,6 +44,7 @@ public:
     void playMusic(MusicTrack track, int fadeFrames);
     // Silences everything, or brings it back where it was.
     void toggleMute();
+    bool muted() const { return muted_; }
 
 private:
     // What the loading thread hands over; `done` tells the frames when.

@@ -51,6 +51,8 @@ public:
     void present(const std::uint32_t* frame) override;
     void playSound(const SoundCue& cue) override { audio_->play(cue); }
     void playMusic(MusicTrack track, int fadeFrames) override { audio_->playMusic(track, fadeFrames); }
+    bool soundMuted() const override { return audio_->muted(); }
+    std::string keyName(Key key) const override;
 
 private:
     // One pad slot: a plain joystick, or a game controller with its joystick.
@@ -69,6 +71,7 @@ private:
     void openPad(int deviceIndex);
     void closePad(std::int32_t instance);
     void handlePadEvent(const SDL_Event& event);
+    void handleKeyEvent(const SDL_Event& event, KeyListener& listener);
     PadSlot* padWithInstance(std::int32_t instance);
 
     SDL_Window* window_ = nullptr;

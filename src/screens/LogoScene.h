@@ -9,6 +9,7 @@ namespace morvane {
 class LogoScene : public Scene {
 public:
     void update() override;
+    bool drawsOnlyTheLogo() const override { return true; }
 
     float logoY = 0;
 

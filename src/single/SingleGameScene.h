@@ -57,6 +57,9 @@ public:
         return singlePhase() == SinglePhase::CountDown || singlePhase() == SinglePhase::Play;
     }
     void heldByPause() override { recorder.captureHeld(input_->lastRaw()); }
+    bool guardsProgress() const override;
+    void keepProgress() override;
+    bool escapeGoesBack() const override;
 
     // Draws the mode menu and moves its cursor; the chosen mode, or kNoMode.
     int modeMenu();
@@ -132,6 +135,14 @@ private:
         board.reset(renderer_, textures_, input_, &rules, random_);
     }
     void recordFrame();
+    bool goBackOnEscape();
+    void drawHint(const std::string& text);
+    void drawModeHints();
+    void drawNameEntryHint();
+    void drawContinueHint();
+    void typeName();
+    void enterNameCharacter(int code);
+    void eraseNamePlace();
     void keepReplayWithRecord();
     int flashFont() const;
     GameMode gameMode() const { return static_cast<GameMode>(mode); }

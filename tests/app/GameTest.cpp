@@ -36,6 +36,8 @@ public:
         if (probe_->onUpdate) probe_->onUpdate(id_, timer, requestedScene_);
         ++timer;
     }
+    // Stands in for the logo where the game asks for it.
+    bool drawsOnlyTheLogo() const override { return id_ == SceneId::Logo; }
 
 private:
     SceneId id_;
