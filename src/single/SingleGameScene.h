@@ -7,6 +7,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/Scene.h"
 #include "board/Board.h"
@@ -136,7 +137,11 @@ private:
     }
     void recordFrame();
     bool goBackOnEscape();
-    void drawHint(const std::string& text);
+    struct HintText {
+        std::string text;
+        bool explains = false;  // says what something is, rather than which key does it
+    };
+    void drawHintColumn(const std::vector<HintText>& lines);
     void drawModeHints();
     void drawNameEntryHint();
     void drawContinueHint();
