@@ -49,9 +49,7 @@ public:
     // Whether Escape now belongs to the game (the pause, a scene guarding
     // progress, or a menu that goes back) rather than ending the program
     // when it is let go.
-    bool escapeBelongsToGame() const {
-        return pause_.paused() || scene_->guardsProgress() || scene_->escapeGoesBack();
-    }
+    bool escapeBelongsToGame() const { return pause_.paused() || scene_->guardsProgress() || scene_->escapeGoesBack(); }
     const PauseLayer& pause() const { return pause_; }
 
     SpriteRenderer& renderer() { return renderer_; }

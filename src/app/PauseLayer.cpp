@@ -143,8 +143,8 @@ void PauseLayer::drawPrompt(SpriteRenderer& renderer, const int* textures, const
         y += kLineSpacing;
     }
     auto name = [&](int button) { return buttonName(platform, input, 0, button); };
-    const std::string hint = name(BTN_UP) + "/" + name(BTN_DOWN) + " " + name(BTN_A) + ": CHOOSE  " + name(BTN_B) +
-                             ": PLAY ON  ESC: QUIT";
+    const std::string hint =
+        name(BTN_UP) + "/" + name(BTN_DOWN) + " " + name(BTN_A) + ": CHOOSE  " + name(BTN_B) + ": PLAY ON  ESC: QUIT";
     drawCentred(renderer, textures[IMG_FONT], y, hint.c_str());
 }
 

@@ -8,7 +8,7 @@ namespace morvane {
 
 class SpriteRenderer;
 
-inline constexpr int kHintLineY = 230;  // pixels: the last text line of the screen
+inline constexpr int kHintLineY = 230;   // pixels: the last text line of the screen
 inline constexpr int kHintAboveY = 220;  // pixels: a line that explains, above the hints
 
 void drawHintLine(SpriteRenderer& renderer, int fontSlot, const std::string& text, int y = kHintLineY);

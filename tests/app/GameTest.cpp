@@ -184,5 +184,17 @@ TEST(GameImages, LogoFirstLoadsEverythingBeforeAnotherSceneStarts) {
     EXPECT_NE(staged.textures()[IMG_BG00 + 11], -1);
 }
 
+// `morvane --replay` puts the replay's scene where the logo would stand: it
+// must find its backgrounds loaded, not pictures still to come.
+TEST(GameImages, ASceneInTheLogosPlaceThatIsNoLogoStartsWithEveryImage) {
+    HeadlessPlatform platform;
+    Probe probe;
+    Game staged(platform, Settings::load(), Game::ImageLoading::LogoFirst,
+                [&probe](SceneId) { return std::make_unique<ProbeScene>(SceneId::Versus, probe); });
+    staged.step();
+    EXPECT_NE(staged.textures()[IMG_BG00 + 11], -1);
+    EXPECT_NE(staged.textures()[IMG_MULTI], -1);
+}
+
 }  // namespace
 }  // namespace morvane
