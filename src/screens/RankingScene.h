@@ -49,6 +49,8 @@ public:
 
 private:
     void resetRows();
+    int turnPageByHand(int counter);
+    void drawHints();
     void slideOut();
     void moveRows(int counter);
     void drawPage(int first);
