@@ -81,6 +81,8 @@ void Game::step() {
     }
     renderer_.beginFrame(true);
     scene_->update();
+    soundNotice_.update(platform_->soundMuted());
+    soundNotice_.draw(renderer_, textures_.data());
     renderer_.endFrame();
     if (imagesLoaded_ < kImageCount) loadImagesUpTo(imagesLoaded_ + 1);
 }

@@ -11,6 +11,7 @@
 #include "app/SceneFactory.h"
 #include "app/SceneId.h"
 #include "app/Settings.h"
+#include "app/SoundNotice.h"
 #include "app/TextureIds.h"
 #include "core/Random.h"
 #include "graphics/SpriteRenderer.h"
@@ -51,6 +52,7 @@ public:
     // when it is let go.
     bool escapeBelongsToGame() const { return pause_.paused() || scene_->guardsProgress() || scene_->escapeGoesBack(); }
     const PauseLayer& pause() const { return pause_; }
+    const SoundNotice& soundNotice() const { return soundNotice_; }
 
     SpriteRenderer& renderer() { return renderer_; }
     InputState& input() { return input_; }
@@ -70,6 +72,7 @@ private:
     std::unique_ptr<Scene> scene_;
     InputState input_;
     PauseLayer pause_;
+    SoundNotice soundNotice_;
     TextureIds textures_;
     Random random_;
     SceneId requestedScene_ = SceneId::Logo;

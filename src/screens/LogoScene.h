@@ -10,6 +10,7 @@ class LogoScene : public Scene {
 public:
     void update() override;
     bool drawsOnlyTheLogo() const override { return true; }
+    bool anyButtonHeld() const;
 
     float logoY = 0;
 

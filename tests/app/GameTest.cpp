@@ -196,5 +196,22 @@ TEST(GameImages, ASceneInTheLogosPlaceThatIsNoLogoStartsWithEveryImage) {
     EXPECT_NE(staged.textures()[IMG_MULTI], -1);
 }
 
+// M switches the sound in the platform; the game says so for a moment, in
+// whatever scene, and then leaves the screen alone.
+TEST(GameSoundNotice, ShowsSoundOffAndOnForAMomentAfterEachSwitch) {
+    test::HeadlessGame run;
+    run.steps(3);
+    EXPECT_FALSE(run.game.soundNotice().shown());
+    run.platform.setSoundMuted(true);
+    run.step();
+    EXPECT_TRUE(run.game.soundNotice().shown());
+    EXPECT_FALSE(run.drawsOf(IMG_WHITEFONT).empty());
+    run.steps(100);
+    EXPECT_FALSE(run.game.soundNotice().shown());
+    run.platform.setSoundMuted(false);
+    run.step();
+    EXPECT_TRUE(run.game.soundNotice().shown());
+}
+
 }  // namespace
 }  // namespace morvane
