@@ -71,7 +71,7 @@ TEST(LogoScene, AnyPlayersButtonOrEnterCutsTheHold) {
     } cases[] = {{"Enter", Key::Enter, -1}, {"second keys", Key::B2, -1}, {"pad 2", Key::Up, 2}};
     for (const auto& c : cases) {
         test::HeadlessGame game;
-        game.platform.plugPads(3);
+        if (c.pad >= 0) game.platform.plugPads(c.pad + 1);  // a pad of player 1 would take the second keys
         game.steps(66);
         ASSERT_EQ(game.scene().phase, 1) << c.what;
         if (c.pad < 0) {

@@ -127,7 +127,9 @@ TEST_F(SingleSound, ContinueCountTicksForEveryDigitFromItsFirstFrame) {
         int ticks = 0;
         for (int frame = 1; phase() == SinglePhase::ContinuePrompt; ++frame) {
             step();
-            if (frame == 1) EXPECT_TRUE(lastFrameHas("continue_tick")) << "the first digit is silent";
+            if (frame == 1) {
+                EXPECT_TRUE(lastFrameHas("continue_tick")) << "the first digit is silent";
+            }
             if (lastFrameHas("continue_tick")) ++ticks;
         }
         EXPECT_EQ(ticks, 10);
