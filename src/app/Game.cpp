@@ -110,6 +110,7 @@ void Game::switchScene() {
     scene_ = factory_(requestedScene_);
     if (!scene_->drawsOnlyTheLogo()) loadImagesUpTo(kImageCount);
     scene_->bind(&requestedScene_, &renderer_, textures_.data(), &input_, platform_, &random_);
+    scene_->attachNotes(&notes_);
 }
 
 }  // namespace morvane

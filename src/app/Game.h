@@ -73,6 +73,7 @@ private:
     InputState input_;
     PauseLayer pause_;
     SoundNotice soundNotice_;
+    SceneNotes notes_;
     TextureIds textures_;
     Random random_;
     SceneId requestedScene_ = SceneId::Logo;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/SceneId.h"
+#include "app/SceneNotes.h"
 #include "platform/SoundCue.h"
 
 namespace morvane {
@@ -32,6 +33,10 @@ public:
               Platform* platform, Random* random);
 
     virtual void update();
+
+    // The game's notes, kept from scene to scene; a scene built alone (a
+    // test) has none.
+    void attachNotes(SceneNotes* notes) { notes_ = notes; }
 
     // True while a game or round is being played (from its count-down on):
     // only then can the player pause, and Escape asks before quitting.
@@ -75,6 +80,7 @@ protected:
     InputState* input_ = nullptr;
     Platform* platform_ = nullptr;
     Random* random_ = nullptr;  // the game's generator: it carries from one game to the next
+    SceneNotes* notes_ = nullptr;
 };
 
 }  // namespace morvane

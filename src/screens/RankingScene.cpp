@@ -24,6 +24,7 @@ constexpr int kWholeImage = 5000;
 constexpr int kCell = 16;         // font16 cells, pixels
 constexpr int kRowTextDy = 25;    // pixels from a row's position to its text
 constexpr int kTimeTextSize = 9;  // "mm:ss:hh" and its terminator
+constexpr int kBlinkFrames = 16;  // the new record's row shows and hides this long
 constexpr int kPages = kGameModeCount * kTableFrames / kPageFrames;
 constexpr int kHintsTop = 204;    // pixels, below the last row
 constexpr int kHintSpacing = 10;  // pixels
@@ -59,6 +60,7 @@ RankingScene::RankingScene(std::string scoreFolder) : scores(scoreFolder), score
 
 void RankingScene::update() {
     if (watchReplay()) return;
+    takeNewRecord();
     const int counter = turnPageByHand(timer);
     playMusic(MusicTrack::Title, kMusicFadeFrames);
     drawBackground();
@@ -148,7 +150,17 @@ void RankingScene::drawPage(int first) {
     for (int row = 0; row < kPageRows; ++row) drawRow(row, first + row);
 }
 
+// Taken once, so that the next visit of the screen marks nothing.
+void RankingScene::takeNewRecord() {
+    if (notes_ == nullptr || notes_->newRecordMode < 0) return;
+    newRecordMode = notes_->newRecordMode;
+    newRecordPlace = notes_->newRecordPlace;
+    *notes_ = {};
+}
+
 void RankingScene::drawRow(int row, int entry) {
+    const bool blinkedOut = mode == newRecordMode && entry == newRecordPlace && (timer / kBlinkFrames) % 2 == 1;
+    if (blinkedOut) return;
     const HighScoreEntry& e = scores.entries[mode][entry];
     const int x = rowPos[row].x;
     const int y = rowPos[row].y + kRowTextDy;

@@ -42,13 +42,16 @@ public:
     int firstEntry = 0;
     const char* modeName = "";
     std::array<std::array<bool, kPlaces>, kGameModeCount> hasReplay{};  // by GameMode and place
-    int replayCursor = -1;  // the page row chosen for B; -1 until up or down is pressed
-    int noticeFrames = 0;   // frames left of the "cannot be played" notice
+    int replayCursor = -1;   // the page row chosen for B; -1 until up or down is pressed
+    int noticeFrames = 0;    // frames left of the "cannot be played" notice
+    int newRecordMode = -1;  // the record a game has just stored blinks (GameMode, -1: none)
+    int newRecordPlace = -1;
 
     bool watching() const { return viewer_.has_value(); }
 
 private:
     void resetRows();
+    void takeNewRecord();
     int turnPageByHand(int counter);
     void drawHints();
     void slideOut();

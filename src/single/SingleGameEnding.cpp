@@ -136,6 +136,7 @@ void SingleGameScene::nameEntryPhase() {
     drawNameEntryTexts();
     drawNameEntryHint();
     if (nameEntry()) {
+        noteNewRecord(scores.findRank(score, gameMode()));
         scores.insert(scores.findRank(score, gameMode()), gameMode(), score, level, playTime, name.data());
         keepReplayWithRecord();
         enterPhase(SinglePhase::ContinuePrompt, true);

@@ -1,7 +1,8 @@
 // What the single-player scene tells the quit prompt and the Escape key: a
 // game is guarded from its count-down until the continue count has run, the
 // screens before the count-down go back to the title, and a top-out that
-// ranks is stored (record and replay) before the player leaves.
+// ranks is stored (record and replay) before the player leaves. A stored
+// record is noted for the ranking screen.
 #include "app/SceneId.h"
 #include "input/InputState.h"
 #include "single/SingleGameScene.h"
@@ -35,6 +36,11 @@ void SingleGameScene::keepProgress() {
     recorder.finish(static_cast<ReplayKind>(mode), {score, level, playTime, {}});
     scores.insert(rank, gameMode(), score, level, playTime, name.data());
     keepReplayWithRecord();
+}
+
+// The ranking screen that follows marks the row.
+void SingleGameScene::noteNewRecord(int place) {
+    if (notes_ != nullptr) *notes_ = {mode, place};
 }
 
 }  // namespace morvane

@@ -137,6 +137,7 @@ private:
     }
     void recordFrame();
     bool goBackOnEscape();
+    void noteNewRecord(int place);
     struct HintText {
         std::string text;
         bool explains = false;  // says what something is, rather than which key does it

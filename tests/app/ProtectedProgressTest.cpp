@@ -1,14 +1,18 @@
 // Escape where a game's progress is at stake, through the real game and the
 // recorded NORMAL game (10th place, 5100 points): the quit prompt guards the
 // game from its count-down on, leaving through it keeps a ranking top-out
-// with its replay, and the menus below the title go back to it.
+// with its replay, and the menus below the title go back to it. The ranking
+// that follows the game blinks the new record's row.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "HeadlessRun.h"
+#include "app/TextureIds.h"
 #include "replay/ReplayStore.h"
 #include "screens/HighScoreTable.h"
 #include "single/SingleGameScene.h"
@@ -117,6 +121,29 @@ TEST_F(ProtectedProgress, TheModeMenuAndTheQuitPromptGoBackToTheTitle) {
         EXPECT_FALSE(run.platform().quitRequested()) << c.what;
         EXPECT_EQ(run.game().currentScene(), SceneId::Title) << c.what;
         EXPECT_EQ(recordKept(), c.keeps) << c.what;
+    }
+}
+
+// Page 2 of NORMAL (counter 1500..1999, shown from frame 7750 + 51) holds
+// the new 10th place: the page loses glyphs every other 16 frames; the EASY
+// pages before it stay whole.
+TEST_F(ProtectedProgress, TheRankingAfterTheGameBlinksTheNewRecordsRow) {
+    HeadlessRun run = normalGameWith("");
+    std::vector<DrawRecord> log;
+    run.game().renderer().setDrawLog(&log);
+    auto glyphsAt = [&](int frame) {
+        runUntilQuitOr(run, frame - 1);
+        log.clear();
+        run.stepFrame();
+        const int font16 = run.game().textures()[IMG_FONT16];
+        return std::count_if(log.begin(), log.end(), [&](const DrawRecord& r) { return r.slot == font16; });
+    };
+    constexpr int kCounterZero = kRankingStart + 51;
+    for (const int counter : {200, 700, 1600, 1650, 1700}) {
+        const bool newRecordsPage = counter >= 1500;
+        const auto shown = glyphsAt(kCounterZero + counter);
+        const auto halfABlinkLater = glyphsAt(kCounterZero + counter + 16);
+        EXPECT_EQ(shown != halfABlinkLater, newRecordsPage) << "counter " << counter;
     }
 }
 
