@@ -1,7 +1,7 @@
 // The window settings screen: player 0 picks 320*240, 640*480 or the full
 // screen, then applies it (the choice is written to setting.ini and the
 // program ends, since the window is made only at start) or cancels back to the
-// title.
+// title, as Escape does.
 #pragma once
 
 #include <string>
@@ -20,6 +20,7 @@ public:
     explicit WindowSettingsScene(std::string settingsPath = kSettingsPath);
 
     void update() override;
+    bool escapeGoesBack() const override { return true; }
 
     int sizeChoice = kSmallWindow;
     int cursor = kSizeRow;

@@ -124,6 +124,20 @@ TEST_F(ProtectedProgress, TheModeMenuAndTheQuitPromptGoBackToTheTitle) {
     }
 }
 
+// The window settings, the title's last item, go back as the mode menu does.
+TEST_F(ProtectedProgress, EscapeInTheWindowSettingsGoesBackToTheTitle) {
+    ScriptError error;
+    const std::optional<KeyScript> script =
+        parseKeyScript(press("UP", 259) + press("Z", 262) + "400 +ESC\n420 -ESC\n", error);
+    ASSERT_TRUE(script) << error.message;
+    HeadlessRun run({0, kTicks, *script});
+    runUntilQuitOr(run, 399);
+    ASSERT_EQ(run.game().currentScene(), SceneId::WindowSettings);
+    runUntilQuitOr(run, 450);
+    EXPECT_FALSE(run.platform().quitRequested());
+    EXPECT_EQ(run.game().currentScene(), SceneId::Title);
+}
+
 // Page 2 of NORMAL (counter 1500..1999, shown from frame 7750 + 51) holds
 // the new 10th place: the page loses glyphs every other 16 frames; the EASY
 // pages before it stay whole.
