@@ -73,13 +73,16 @@ void Game::step() {
     lastRequest_ = requestedScene_;
     const bool running = scene_->running();
     input_.setConfirmKeysActive(!running);
-    if (pause_.holdsScene(running, input_, *platform_)) {
+    if (pause_.holdsScene(running, scene_->guardsProgress(), input_)) {
         scene_->heldByPause();
-        pause_.draw(renderer_, textures_.data());
+        leaveThroughPrompt(pause_.takeExit());
+        pause_.draw(renderer_, textures_.data(), *platform_, input_);
         return;
     }
     renderer_.beginFrame(true);
     scene_->update();
+    soundNotice_.update(platform_->soundMuted());
+    soundNotice_.draw(renderer_, textures_.data());
     renderer_.endFrame();
     if (imagesLoaded_ < kImageCount) loadImagesUpTo(imagesLoaded_ + 1);
 }
@@ -87,14 +90,27 @@ void Game::step() {
 void Game::pauseForFocusLoss() {
     if (pause_.paused() || !scene_->running()) return;
     pause_.pause();
-    pause_.draw(renderer_, textures_.data());
+    pause_.draw(renderer_, textures_.data(), *platform_, input_);
 }
 
+// Whatever the scene has earned is kept before the game leaves it.
+void Game::leaveThroughPrompt(PauseExit exit) {
+    if (exit == PauseExit::None) return;
+    scene_->keepProgress();
+    if (exit == PauseExit::Quit)
+        platform_->requestQuit();
+    else
+        requestedScene_ = SceneId::Title;
+}
+
+// A scene made by a factory of its own (a replay) may stand where the logo
+// would; it asks for its images, not the request.
 void Game::switchScene() {
-    if (requestedScene_ != SceneId::Logo) loadImagesUpTo(kImageCount);
     scene_.reset();
     scene_ = factory_(requestedScene_);
+    if (!scene_->drawsOnlyTheLogo()) loadImagesUpTo(kImageCount);
     scene_->bind(&requestedScene_, &renderer_, textures_.data(), &input_, platform_, &random_);
+    scene_->attachNotes(&notes_);
 }
 
 }  // namespace morvane

@@ -11,6 +11,7 @@
 #include "app/SceneFactory.h"
 #include "app/SceneId.h"
 #include "app/Settings.h"
+#include "app/SoundNotice.h"
 #include "app/TextureIds.h"
 #include "core/Random.h"
 #include "graphics/SpriteRenderer.h"
@@ -46,10 +47,12 @@ public:
     // the loop stops stepping.
     void pauseForFocusLoss();
 
-    // Whether Escape now belongs to the pause (a running or paused game)
-    // rather than ending the program when it is let go.
-    bool escapeOpensPause() const { return pause_.paused() || scene_->running(); }
+    // Whether Escape now belongs to the game (the pause, a scene guarding
+    // progress, or a menu that goes back) rather than ending the program
+    // when it is let go.
+    bool escapeBelongsToGame() const { return pause_.paused() || scene_->guardsProgress() || scene_->escapeGoesBack(); }
     const PauseLayer& pause() const { return pause_; }
+    const SoundNotice& soundNotice() const { return soundNotice_; }
 
     SpriteRenderer& renderer() { return renderer_; }
     InputState& input() { return input_; }
@@ -61,6 +64,7 @@ public:
 private:
     void loadImagesUpTo(std::size_t count);
     void switchScene();
+    void leaveThroughPrompt(PauseExit exit);
 
     Platform* platform_;
     SceneFactory factory_;
@@ -68,6 +72,8 @@ private:
     std::unique_ptr<Scene> scene_;
     InputState input_;
     PauseLayer pause_;
+    SoundNotice soundNotice_;
+    SceneNotes notes_;
     TextureIds textures_;
     Random random_;
     SceneId requestedScene_ = SceneId::Logo;

@@ -1,8 +1,11 @@
 #include "app/PauseLayer.h"
 
+#include <string>
+
 #include "app/TextureIds.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/Text.h"
+#include "input/ButtonNames.h"
 #include "input/InputState.h"
 #include "platform/Platform.h"
 
@@ -40,36 +43,58 @@ void PauseLayer::open(bool quitPrompt) {
     if (!paused_) keepPending_ = true;
     paused_ = true;
     quitPrompt_ = quitPrompt;
+    promptChoice_ = PauseExit::Quit;
 }
 
-bool PauseLayer::holdsScene(bool sceneRunning, const InputState& input, Platform& platform) {
+bool PauseLayer::holdsScene(bool sceneRunning, bool sceneGuarded, const InputState& input) {
     const int commands = input.commands(InputQuery::Pressed);
-    if (paused_) return holdWhilePaused(commands, pressedButtonsOfAnyPlayer(input), platform);
-    if (!sceneRunning || (commands & (CMD_PAUSE | CMD_QUIT)) == 0) return false;
-    open((commands & CMD_QUIT) != 0);
+    if (paused_) return holdWhilePaused(commands, pressedButtonsOfAnyPlayer(input));
+    if (sceneGuarded && (commands & CMD_QUIT) != 0) {
+        open(true);
+        return true;
+    }
+    if (!sceneRunning || (commands & CMD_PAUSE) == 0) return false;
+    open(false);
     return true;
 }
 
-// In the quit prompt Escape or A quits and pause or B plays on; without it,
-// Escape brings up the prompt and pause resumes.
-bool PauseLayer::holdWhilePaused(int commands, int buttons, Platform& platform) {
+PauseExit PauseLayer::takeExit() {
+    const PauseExit exit = exit_;
+    exit_ = PauseExit::None;
+    return exit;
+}
+
+// Without the prompt, Escape brings it up and pause resumes.
+bool PauseLayer::holdWhilePaused(int commands, int buttons) {
     const bool quit = (commands & CMD_QUIT) != 0;
     const bool resume = (commands & CMD_PAUSE) != 0;
     if (quitPrompt_) {
-        if (quit || (buttons & BTN_A) != 0) {
-            platform.requestQuit();
-        } else if (resume || (buttons & BTN_B) != 0) {
-            paused_ = quitPrompt_ = false;
-        }
+        answerPrompt(quit, resume, buttons);
     } else if (quit) {
         quitPrompt_ = true;
+        promptChoice_ = PauseExit::Quit;
     } else if (resume) {
         paused_ = false;
     }
     return true;
 }
 
-void PauseLayer::draw(SpriteRenderer& renderer, const int* textures) {
+// Up and down choose between quitting and the title, A takes the choice, a
+// second Escape quits at once; pause or B plays on. Quitting stays the first
+// choice, so Escape then A still quits as it always did.
+void PauseLayer::answerPrompt(bool quit, bool resume, int buttons) {
+    if ((buttons & (BTN_UP | BTN_DOWN)) != 0)
+        promptChoice_ = promptChoice_ == PauseExit::Quit ? PauseExit::ToTitle : PauseExit::Quit;
+    if (quit || (buttons & BTN_A) != 0) {
+        exit_ = quit ? PauseExit::Quit : promptChoice_;
+        if (exit_ == PauseExit::ToTitle) paused_ = quitPrompt_ = false;
+    } else if (resume || (buttons & BTN_B) != 0) {
+        paused_ = quitPrompt_ = false;
+    }
+}
+
+void PauseLayer::draw(SpriteRenderer& renderer, const int* textures, const Platform& platform,
+                      const InputState& input) {
     if (keepPending_) {
         kept_ = renderer.framePixels();
         keepPending_ = false;
@@ -77,12 +102,13 @@ void PauseLayer::draw(SpriteRenderer& renderer, const int* textures) {
     const DrawState sceneState = renderer.drawState();
     renderer.beginFrame(false);
     if (!kept_.empty()) renderer.setFramePixels(kept_);
-    if (paused_) drawOverlay(renderer, textures);
+    if (paused_) drawOverlay(renderer, textures, platform, input);
     renderer.setDrawState(sceneState);
     renderer.endFrame();
 }
 
-void PauseLayer::drawOverlay(SpriteRenderer& renderer, const int* textures) const {
+void PauseLayer::drawOverlay(SpriteRenderer& renderer, const int* textures, const Platform& platform,
+                             const InputState& input) const {
     renderer.setTransform(1.0f, 1.0f, 0, 0, 0);
     renderer.setOffset(0, 0);
     renderer.setScaling(true);
@@ -92,15 +118,34 @@ void PauseLayer::drawOverlay(SpriteRenderer& renderer, const int* textures) cons
     renderer.draw(textures[IMG_BLANK], 0, kBandTop, true, kBandAlpha, 255, 255, 255);
     drawTextCells((SpriteRenderer::kWidth - 5 * kBigCell) / 2, kTitleY, &renderer, textures[IMG_FONT_BIG], kBigCell,
                   kBigCell, 0, "PAUSE");
-    const int font = textures[IMG_FONT];
     if (quitPrompt_) {
-        drawCentred(renderer, font, kFirstLineY, "QUIT THE GAME?");
-        drawCentred(renderer, font, kFirstLineY + kLineSpacing, "ESC OR Z: QUIT");
-        drawCentred(renderer, font, kFirstLineY + 2 * kLineSpacing, "P OR X: PLAY ON");
-    } else {
-        drawCentred(renderer, font, kFirstLineY, "P, ENTER OR START: PLAY ON");
-        drawCentred(renderer, font, kFirstLineY + kLineSpacing, "ESC: QUIT");
+        drawPrompt(renderer, textures, platform, input);
+        return;
     }
+    const int font = textures[IMG_FONT];
+    const std::string resume = platform.keyName(Key::Pause) + ", ENTER OR START: PLAY ON";
+    drawCentred(renderer, font, kFirstLineY, resume.c_str());
+    drawCentred(renderer, font, kFirstLineY + kLineSpacing, "ESC: QUIT OR BACK TO THE TITLE");
+}
+
+// The two ways out as a small menu, the chosen one lit and marked.
+void PauseLayer::drawPrompt(SpriteRenderer& renderer, const int* textures, const Platform& platform,
+                            const InputState& input) const {
+    const struct {
+        PauseExit exit;
+        const char* text;
+    } items[] = {{PauseExit::Quit, "QUIT THE GAME"}, {PauseExit::ToTitle, "BACK TO THE TITLE"}};
+    int y = kFirstLineY;
+    for (const auto& item : items) {
+        const bool chosen = item.exit == promptChoice_;
+        const std::string line = std::string(chosen ? "> " : "  ") + item.text + "  ";
+        drawCentred(renderer, textures[chosen ? IMG_WHITEFONT : IMG_FONT_GRAY], y, line.c_str());
+        y += kLineSpacing;
+    }
+    auto name = [&](int button) { return buttonName(platform, input, 0, button); };
+    const std::string hint =
+        name(BTN_UP) + "/" + name(BTN_DOWN) + " " + name(BTN_A) + ": CHOOSE  " + name(BTN_B) + ": PLAY ON  ESC: QUIT";
+    drawCentred(renderer, textures[IMG_FONT], y, hint.c_str());
 }
 
 }  // namespace morvane

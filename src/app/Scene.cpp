@@ -1,5 +1,6 @@
 #include "app/Scene.h"
 
+#include "input/ButtonNames.h"
 #include "platform/Platform.h"
 
 namespace morvane {
@@ -17,6 +18,10 @@ void Scene::bind(SceneId* requestedScene, SpriteRenderer* renderer, const int* t
 void Scene::playSound(SoundId id, int variant) { platform_->playSound({id, variant}); }
 
 void Scene::playMusic(MusicTrack track, int fadeFrames) { platform_->playMusic(track, fadeFrames); }
+
+std::string Scene::buttonName(int button, int player) const {
+    return morvane::buttonName(*platform_, *input_, player, button);
+}
 
 // The placeholder that stands in before the first real scene: it only ever
 // asks for the logo.

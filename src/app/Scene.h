@@ -8,7 +8,10 @@
 // frame after the change.
 #pragma once
 
+#include <string>
+
 #include "app/SceneId.h"
+#include "app/SceneNotes.h"
 #include "platform/SoundCue.h"
 
 namespace morvane {
@@ -31,6 +34,10 @@ public:
 
     virtual void update();
 
+    // The game's notes, kept from scene to scene; a scene built alone (a
+    // test) has none.
+    void attachNotes(SceneNotes* notes) { notes_ = notes; }
+
     // True while a game or round is being played (from its count-down on):
     // only then can the player pause, and Escape asks before quitting.
     virtual bool running() const { return false; }
@@ -48,6 +55,14 @@ public:
     // game): whatever was earned so far is kept first.
     virtual void keepProgress() {}
 
+    // True in a menu below the title: Escape reaches the scene, which goes
+    // back one screen, instead of ending the program.
+    virtual bool escapeGoesBack() const { return false; }
+
+    // True for the one scene that can start before every image is loaded:
+    // it draws nothing but the logo, which loads first.
+    virtual bool drawsOnlyTheLogo() const { return false; }
+
     int timer = 0;
     int phase = 0;
 
@@ -56,6 +71,8 @@ protected:
     int texture(int imageIndex) const { return textures_[imageIndex]; }
     void playSound(SoundId id, int variant = 0);
     void playMusic(MusicTrack track, int fadeFrames);
+    // What the player presses for a button, for hint lines (see input/ButtonNames.h).
+    std::string buttonName(int button, int player = 0) const;
 
     SceneId* requestedScene_ = nullptr;
     SpriteRenderer* renderer_ = nullptr;
@@ -63,6 +80,7 @@ protected:
     InputState* input_ = nullptr;
     Platform* platform_ = nullptr;
     Random* random_ = nullptr;  // the game's generator: it carries from one game to the next
+    SceneNotes* notes_ = nullptr;
 };
 
 }  // namespace morvane

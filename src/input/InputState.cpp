@@ -17,6 +17,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 #include "app/Settings.h"
 
@@ -140,7 +141,11 @@ void InputState::setKey(Key key, bool down) {
     setKeyboardKey(action.keyboard, down, action.bits);
 }
 
-void InputState::update() { apply(sample()); }
+void InputState::update() {
+    apply(sample());
+    typed_ = std::move(typedPending_);
+    typedPending_.clear();
+}
 
 // After a pad was plugged in or out the pads are looked for again. A failed
 // pad read counts as reading the same bits again: they stay held, but a press
@@ -160,6 +165,7 @@ RawButtons InputState::sample() {
         const int before = pad.present ? pad.held : 0;
         const std::optional<PadReading> reading = platform_->readPad(id);
         raw.padHeld[id] = static_cast<std::uint16_t>(reading ? padBits(*reading, pad) : before);
+        if (reading) pads_[id].controller = reading->controller;
     }
     for (int index = 0; index < kKeyboards; ++index) {
         raw.keysHeld[index] = static_cast<std::uint16_t>(keyboards_[index].held);
@@ -193,6 +199,7 @@ void InputState::apply(const RawButtons& raw) {
     for (ComputerPad& computer : computers_) {
         if (computer.active) updateComputer(computer, frameCount_ % 2 == 0);
     }
+    notePressingDevices();
     // Wraps to 0 after INT_MAX (odd), so the even/odd alternation goes on
     // instead of overflowing.
     frameCount_ = frameCount_ == INT_MAX ? 0 : frameCount_ + 1;
@@ -238,6 +245,16 @@ void InputState::resume(const InputCarry& carry) {
         pad.player = source.player;
         pad.present = source.present;
     }
+}
+
+// The second set of keys counts for player 1 only while no pad plays for it,
+// as in query.
+void InputState::notePressingDevices() {
+    for (const PadState& pad : pads_)
+        if (pad.present && pad.pressed != 0 && pad.player >= 0 && pad.player < kMaxPads)
+            padPressedLast_[pad.player] = true;
+    if (keyboards_[0].pressed != 0) padPressedLast_[0] = false;
+    if (keyboards_[1].pressed != 0 && !padPlaysFor(1)) padPressedLast_[1] = false;
 }
 
 bool InputState::padPlaysFor(int player) const {

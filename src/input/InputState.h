@@ -34,6 +34,7 @@ struct PadState {
     std::array<int, 4> buttons{0, 1, 2, 3};  // joystick button numbers for A, B, C, D
     bool present = false;
     bool buttonsConfigured = false;  // setting.ini names its buttons: a controller's own mapping steps aside
+    bool controller = false;         // the last read came from a game controller (named buttons)
 };
 
 // One set of keys. `downs` latches every key that went down since the last
@@ -141,6 +142,16 @@ public:
     const RawButtons& lastRaw() const { return lastRaw_; }
     const InputCarry& carriedIn() const { return carriedIn_; }
 
+    // Letters and digits typed since the update before this one (upper case,
+    // '\b' for Backspace), oldest first. Only names are typed; a replay
+    // never carries them.
+    void type(char character) { typedPending_ += character; }
+    const std::string& typed() const { return typed_; }
+
+    // Whether a pad, rather than a key, was the last thing the player
+    // pressed: hints then name the pad's buttons.
+    bool padPressedLast(int player) const { return player >= 0 && player < kMaxPads && padPressedLast_[player]; }
+
     int query(int player, InputQuery kind) const;
     // The command bits of the keyboard and of every pad, of the given kind.
     int commands(InputQuery kind) const;
@@ -159,6 +170,7 @@ private:
     void updateKeyboard(KeyboardState& keys);
     bool padPlaysFor(int player) const;
     static void updateComputer(ComputerPad& computer, bool repeatFrame);
+    void notePressingDevices();
 
     Platform* platform_ = nullptr;
     std::array<PadState, kMaxPads> pads_{};
@@ -169,6 +181,9 @@ private:
     bool confirmKeysActive_ = true;
     RawButtons lastRaw_{};
     InputCarry carriedIn_{};
+    std::string typedPending_;
+    std::string typed_;
+    std::array<bool, kMaxPads> padPressedLast_{};
 };
 
 // The button bit one of player 0's eight keys stands for; 0 for the others.

@@ -19,6 +19,8 @@ void HeadlessPlatform::setWindow(const WindowOptions& window) {
 void HeadlessPlatform::pumpEvents(KeyListener& listener) {
     for (const KeyEvent& event : pendingKeys_) listener.onKey(event.key, event.down);
     pendingKeys_.clear();
+    for (const char character : pendingTyped_) listener.onTyped(character);
+    pendingTyped_.clear();
 }
 
 std::optional<PadReading> HeadlessPlatform::readPad(int id) {

@@ -33,6 +33,9 @@ public:
     // A physical key, through the key bindings as the real keyboard goes:
     // queued as its job when it has one, and always noted as a press to bind.
     void pushScancode(int scancode, bool down);
+    // Queues a typed letter, digit or '\b' for the next pumpEvents.
+    void pushTyped(char character) { pendingTyped_.push_back(character); }
+    void setSoundMuted(bool muted) { muted_ = muted; }
     void setFocus(bool focus) { focus_ = focus; }
     void setTickCount(std::uint32_t ms) { ticks_ = ms; }
 
@@ -79,6 +82,7 @@ public:
     void restoreDefaultKeys() override { keys_ = KeyBindings::defaults(); }
     int boundScancode(Key key) const override { return keys_.scancodeFor(key); }
     int takeKeyPress() override { return std::exchange(keyPress_, 0); }
+    bool soundMuted() const override { return muted_; }
 
 private:
     struct KeyEvent {
@@ -86,6 +90,8 @@ private:
         bool down;
     };
     std::vector<KeyEvent> pendingKeys_;
+    std::vector<char> pendingTyped_;
+    bool muted_ = false;
     bool focus_ = true;
     bool quit_ = false;
     std::uint32_t ticks_ = 0;

@@ -44,6 +44,9 @@ class KeyListener {
 public:
     virtual ~KeyListener() = default;
     virtual void onKey(Key key, bool down) = 0;
+    // A letter or digit typed on a key that does no game key's job, in upper
+    // case, or '\b' for Backspace: names are typed with these.
+    virtual void onTyped(char /*character*/) {}
 };
 
 // One joystick read: axes in 0..65535 (centre near 32767), bit n of the mask
@@ -60,6 +63,9 @@ struct PadReading {
 };
 
 inline constexpr int kMaxPads = 4;
+
+// The name of the key that does a game key's job when nothing is moved.
+std::string defaultKeyName(Key key);
 inline constexpr int kFrameWidth = 320;
 inline constexpr int kFrameHeight = 240;
 
@@ -116,6 +122,16 @@ public:
     // The newest physical key pressed since the last call, bound or not (0
     // for none): what the player pressed to bind.
     virtual int takeKeyPress() { return 0; }
+    // Whether the player has turned all sound off (the M key).
+    virtual bool soundMuted() const { return false; }
+
+    // ---- Key names, for the hints on screen ----
+    // The name of the keyboard key that does a game key's job, in upper case
+    // as the hints print it ("Z", "LEFT", "RETURN"). The real platform names
+    // the key bound in setting.ini; others name the default keys. Hints reach
+    // this through buttonName (input/ButtonNames.h), which names a pad's
+    // button instead when a pad pressed last.
+    virtual std::string keyName(Key key) const { return defaultKeyName(key); }
 };
 
 }  // namespace morvane

@@ -57,6 +57,7 @@ public:
     std::uint64_t mixedSamples() const { return mixedSamples_.load(); }
     std::int64_t musicPosition() const { return music_.position(); }
     float takeOutputPeak() { return outputPeak_.exchange(0); }
+    bool muted() const { return muted_; }
 
 private:
     // What the loading thread hands over; `done` tells the frames when.

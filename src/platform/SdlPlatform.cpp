@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -41,6 +42,14 @@ int controllerBit(int button) {
     for (const auto& [named, bit] : kControllerButtons)
         if (named == button) return bit;
     return 0;
+}
+
+// Letters and digits in upper case, Backspace as '\b'; nothing for others.
+char typedCharacter(SDL_Keycode sym) {
+    if (sym >= SDLK_a && sym <= SDLK_z) return static_cast<char>('A' + (sym - SDLK_a));
+    if (sym >= SDLK_0 && sym <= SDLK_9) return static_cast<char>('0' + (sym - SDLK_0));
+    if (sym == SDLK_BACKSPACE) return '\b';
+    return '\0';
 }
 
 int hatBits(Uint8 hat) {
@@ -247,15 +256,34 @@ void SdlPlatform::pumpEvents(KeyListener& listener) {
         } else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == kMuteKey) {
             if (event.key.repeat == 0) audio_->toggleMute();
         } else if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
-            // The system's own repeats of a held key change nothing.
-            if (event.key.repeat != 0) continue;
-            if (event.type == SDL_KEYDOWN) keyPress_ = event.key.keysym.scancode;
-            if (const std::optional<Key> key = keys_.keyFor(event.key.keysym.scancode))
-                listener.onKey(*key, event.type == SDL_KEYDOWN);
+            handleKeyEvent(event, listener);
         } else {
             handlePadEvent(event);
         }
     }
+}
+
+// The system's own repeats of a held key change nothing. Every press is noted
+// for the options' key binding. A key that does no
+// game key's job types its letter or digit, by the layout's meaning of it.
+void SdlPlatform::handleKeyEvent(const SDL_Event& event, KeyListener& listener) {
+    if (event.key.repeat != 0) return;
+    if (event.type == SDL_KEYDOWN) keyPress_ = event.key.keysym.scancode;
+    if (const std::optional<Key> key = keys_.keyFor(event.key.keysym.scancode)) {
+        listener.onKey(*key, event.type == SDL_KEYDOWN);
+        return;
+    }
+    if (event.type != SDL_KEYDOWN) return;
+    if (const char typed = typedCharacter(event.key.keysym.sym); typed != '\0') listener.onTyped(typed);
+}
+
+std::string SdlPlatform::keyName(Key key) const {
+    const int scancode = keys_.scancodeFor(key);
+    const char* name = scancode == SDL_SCANCODE_UNKNOWN ? "" : SDL_GetScancodeName(static_cast<SDL_Scancode>(scancode));
+    if (name == nullptr || name[0] == '\0') return defaultKeyName(key);
+    std::string upper(name);
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper;
 }
 
 bool SdlPlatform::hasFocus() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0; }

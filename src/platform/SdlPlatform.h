@@ -59,6 +59,8 @@ public:
     void restoreDefaultKeys() override { keys_ = KeyBindings::defaults(); }
     int boundScancode(Key key) const override { return keys_.scancodeFor(key); }
     int takeKeyPress() override { return std::exchange(keyPress_, 0); }
+    bool soundMuted() const override { return audio_->muted(); }
+    std::string keyName(Key key) const override;
 
 private:
     // One pad slot: a plain joystick, or a game controller with its joystick.
@@ -78,6 +80,7 @@ private:
     void openPad(int deviceIndex);
     void closePad(std::int32_t instance);
     void handlePadEvent(const SDL_Event& event);
+    void handleKeyEvent(const SDL_Event& event, KeyListener& listener);
     PadSlot* padWithInstance(std::int32_t instance);
 
     SDL_Window* window_ = nullptr;

@@ -1,5 +1,6 @@
 #include "replay/ReplayScene.h"
 
+#include "input/Buttons.h"
 #include "platform/Platform.h"
 
 namespace morvane {
@@ -10,6 +11,7 @@ ReplayScene::ReplayScene(std::shared_ptr<const Replay> replay, std::string dataF
 // The renderer and images are only there once the scene is bound.
 void ReplayScene::update() {
     if (!viewer_) viewer_.emplace(replay_, *renderer_, textures_, dataFolder_);
+    viewer_->setHintLine(replayHintLine(buttonName(BTN_C), buttonName(BTN_D), buttonName(BTN_A)));
     if (!viewer_->update(*input_)) platform_->requestQuit();
     ++timer;
 }

@@ -1,5 +1,7 @@
 #include "replay/ReplayViewer.h"
 
+#include <algorithm>
+
 #include "app/TextureIds.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/Text.h"
@@ -11,6 +13,7 @@ namespace {
 
 constexpr int kLabelX = 4;  // pixels
 constexpr int kLabelY = 4;
+constexpr int kHintSpacing = 10;  // pixels between the label's lines
 
 }  // namespace
 
@@ -47,6 +50,20 @@ void ReplayViewer::stepGame() {
 void ReplayViewer::drawLabel() {
     const char* state = paused_ ? " PAUSE" : (fast_ ? " x4" : "");
     drawText(kLabelX, kLabelY, renderer_, textures_[IMG_WHITEFONT], "REPLAY%s", state);
+    // Under the label, clear of the next piece above the well and of the
+    // play time below it.
+    int y = kLabelY;
+    std::size_t start = 0;
+    while (start < hintLine_.size()) {
+        const std::size_t end = std::min(hintLine_.find('\n', start), hintLine_.size());
+        y += kHintSpacing;
+        drawText(kLabelX, y, renderer_, textures_[IMG_FONT], "%s", hintLine_.substr(start, end - start).c_str());
+        start = end + 1;
+    }
+}
+
+std::string replayHintLine(const std::string& fast, const std::string& pause, const std::string& leave) {
+    return fast + ": x4 SPEED\n" + pause + ": PAUSE\n" + leave + ": LEAVE";
 }
 
 }  // namespace morvane

@@ -26,6 +26,10 @@ public:
     // viewer asked to leave; that frame still shows the game.
     bool update(const InputState& controls);
 
+    // The keys that work here, as the owner names them for the player, one
+    // per line; drawn under the label on every shown frame.
+    void setHintLine(std::string line) { hintLine_ = std::move(line); }
+
     bool fast() const { return fast_; }
     bool paused() const { return paused_; }
     ReplayPlayer& player() { return player_; }
@@ -41,6 +45,10 @@ private:
     std::vector<std::uint32_t> lastPicture_;  // shown again while paused, or while the recorded pause held the game
     bool fast_ = false;
     bool paused_ = false;
+    std::string hintLine_;
 };
+
+// The viewer's hint lines from the names of the buttons C, D and A.
+std::string replayHintLine(const std::string& fast, const std::string& pause, const std::string& leave);
 
 }  // namespace morvane

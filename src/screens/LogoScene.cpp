@@ -16,6 +16,7 @@ constexpr float kLogoX = 128;
 constexpr float kStartY = 64;
 constexpr float kRestY = 96;
 constexpr int kAdditiveMode = 2;
+constexpr int kPlayers = 4;
 
 }  // namespace
 
@@ -27,6 +28,14 @@ void LogoScene::update() {
         default: break;
     }
     ++timer;
+}
+
+// Any button of any player (a pad or the second set of keys too), or Enter,
+// Space or pause, cuts the hold short.
+bool LogoScene::anyButtonHeld() const {
+    int held = input_->commands(InputQuery::Held) & (CMD_PAUSE | CMD_CONFIRM);
+    for (int player = 0; player < kPlayers; ++player) held |= input_->query(player, InputQuery::Held);
+    return held != 0;
 }
 
 void LogoScene::drawLogo(float y, int alpha) {
@@ -49,7 +58,7 @@ void LogoScene::fadeIn() {
 
 void LogoScene::hold() {
     drawLogo(kRestY, 255);
-    if (timer >= kPhaseFrames || input_->query(0, InputQuery::Held) != 0) {
+    if (timer >= kPhaseFrames || anyButtonHeld()) {
         phase = kFadeOut;
         timer = 0;
     }

@@ -9,6 +9,8 @@ namespace morvane {
 class LogoScene : public Scene {
 public:
     void update() override;
+    bool drawsOnlyTheLogo() const override { return true; }
+    bool anyButtonHeld() const;
 
     float logoY = 0;
 

@@ -34,6 +34,11 @@ OptionsScene::OptionsScene(std::string settingsPath) : settingsPath_(std::move(s
 void OptionsScene::update() {
     // The title's music plays on, so a change of its volume is heard.
     playMusic(MusicTrack::Title, 0);
+    if (input_->commands(InputQuery::Pressed) & CMD_QUIT) {
+        goBack();
+        drawPage();
+        return;
+    }
     const int buttons = capturing ? 0 : input_->query(0, InputQuery::Repeat);
     switch (page) {
         case OptionsPage::Main: updateMain(buttons); break;
@@ -42,6 +47,21 @@ void OptionsScene::update() {
         case OptionsPage::Pads: updatePadPage(buttons); break;
     }
     drawPage();
+}
+
+// Escape steps back one level: out of waiting for a key, out of a page, out
+// of the options.
+void OptionsScene::goBack() {
+    if (capturing) {
+        capturing = false;
+        message.clear();
+        playSound(SoundId::MenuBack);
+    } else if (page != OptionsPage::Main) {
+        openPage(OptionsPage::Main);
+    } else {
+        playSound(SoundId::MenuBack);
+        request(SceneId::Title);
+    }
 }
 
 int OptionsScene::rowCount() const {

@@ -30,6 +30,7 @@ public:
     explicit OptionsScene(std::string settingsPath = kSettingsPath);
 
     void update() override;
+    bool escapeGoesBack() const override { return true; }
 
     OptionsPage page = OptionsPage::Main;
     int cursor = 0;
@@ -46,6 +47,7 @@ private:
     void updateKeyPage(int buttons);
     void updatePadPage(int buttons);
     void openPage(OptionsPage next);
+    void goBack();
     bool moveCursor(int buttons, int rowCount);
     int rowCount() const;
 

@@ -35,6 +35,7 @@ void RankingScene::findReplays() {
 
 bool RankingScene::watchReplay() {
     if (!viewer_) return false;
+    viewer_->setHintLine(replayHintLine(buttonName(BTN_C), buttonName(BTN_D), buttonName(BTN_A)));
     if (!viewer_->update(*input_)) viewer_.reset();
     return true;
 }

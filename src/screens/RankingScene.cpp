@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/TextureIds.h"
+#include "graphics/HintLine.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/Text.h"
 #include "input/InputState.h"
@@ -23,6 +24,10 @@ constexpr int kWholeImage = 5000;
 constexpr int kCell = 16;         // font16 cells, pixels
 constexpr int kRowTextDy = 25;    // pixels from a row's position to its text
 constexpr int kTimeTextSize = 9;  // "mm:ss:hh" and its terminator
+constexpr int kBlinkFrames = 16;  // the new record's row shows and hides this long
+constexpr int kPages = kGameModeCount * kTableFrames / kPageFrames;
+constexpr int kHintsTop = 204;    // pixels, below the last row
+constexpr int kHintSpacing = 10;  // pixels
 
 constexpr const char* kModeNames[kGameModeCount] = {"EASY", "NORMAL", "MASTER", "DEATH"};
 
@@ -55,7 +60,8 @@ RankingScene::RankingScene(std::string scoreFolder) : scores(scoreFolder), score
 
 void RankingScene::update() {
     if (watchReplay()) return;
-    const int counter = timer;
+    takeNewRecord();
+    const int counter = turnPageByHand(timer);
     playMusic(MusicTrack::Title, kMusicFadeFrames);
     drawBackground();
     if (counter < 0) fadeIn();
@@ -73,11 +79,36 @@ void RankingScene::update() {
     if (counter >= 0) drawPage(firstEntry);
     moveRows(counter);
     if (counter >= 0) chooseReplay();
+    if (counter >= 0) drawHints();
     if ((input_->query(0, InputQuery::Pressed) & BTN_A) && !exitRequested) {
         exitRequested = true;
         playSound(SoundId::MenuBack);
     }
     timer = exitRequested || counter >= kFadeOutStart ? fadeOut() : counter + 1;
+}
+
+// Left and right go to the start of the page before or after, which then
+// runs its usual time; there is no page before the first or after the last.
+int RankingScene::turnPageByHand(int counter) {
+    if (counter < 0 || exitRequested) return counter;
+    const int pressed = input_->query(0, InputQuery::Pressed);
+    const int page = counter / kPageFrames;
+    if ((pressed & BTN_RIGHT) && page + 1 < kPages) counter = (page + 1) * kPageFrames;
+    if ((pressed & BTN_LEFT) && page > 0) counter = (page - 1) * kPageFrames;
+    if (counter != timer) playSound(SoundId::MenuCursor);
+    return counter;
+}
+
+// Two lines under the rows, above the place of the notice.
+void RankingScene::drawHints() {
+    const int font = texture(IMG_FONT);
+    drawHintLine(*renderer_, font,
+                 "R: HAS A REPLAY  " + buttonName(BTN_UP) + "/" + buttonName(BTN_DOWN) + ": ROW  " + buttonName(BTN_B) +
+                     ": PLAY IT",
+                 kHintsTop);
+    drawHintLine(*renderer_, font,
+                 buttonName(BTN_LEFT) + "/" + buttonName(BTN_RIGHT) + ": PAGE  " + buttonName(BTN_A) + ": TITLE",
+                 kHintsTop + kHintSpacing);
 }
 
 void RankingScene::resetRows() {
@@ -119,7 +150,17 @@ void RankingScene::drawPage(int first) {
     for (int row = 0; row < kPageRows; ++row) drawRow(row, first + row);
 }
 
+// Taken once, so that the next visit of the screen marks nothing.
+void RankingScene::takeNewRecord() {
+    if (notes_ == nullptr || notes_->newRecordMode < 0) return;
+    newRecordMode = notes_->newRecordMode;
+    newRecordPlace = notes_->newRecordPlace;
+    *notes_ = {};
+}
+
 void RankingScene::drawRow(int row, int entry) {
+    const bool blinkedOut = mode == newRecordMode && entry == newRecordPlace && (timer / kBlinkFrames) % 2 == 1;
+    if (blinkedOut) return;
     const HighScoreEntry& e = scores.entries[mode][entry];
     const int x = rowPos[row].x;
     const int y = rowPos[row].y + kRowTextDy;

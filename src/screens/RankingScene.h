@@ -42,14 +42,19 @@ public:
     int firstEntry = 0;
     const char* modeName = "";
     std::array<std::array<bool, kPlaces>, kGameModeCount> hasReplay{};  // by GameMode and place
-    int replayCursor = -1;  // the page row chosen for B; -1 until up or down is pressed
-    int noticeFrames = 0;   // frames left of the notice why a replay does not play
+    int replayCursor = -1;   // the page row chosen for B; -1 until up or down is pressed
+    int noticeFrames = 0;    // frames left of the notice why a replay does not play
     const char* notice = "";
+    int newRecordMode = -1;  // the record a game has just stored blinks (GameMode, -1: none)
+    int newRecordPlace = -1;
 
     bool watching() const { return viewer_.has_value(); }
 
 private:
     void resetRows();
+    void takeNewRecord();
+    int turnPageByHand(int counter);
+    void drawHints();
     void slideOut();
     void moveRows(int counter);
     void drawPage(int first);

@@ -83,7 +83,8 @@ void WindowSettingsScene::update() {
     if (cursor == kSizeRow) changeSize(buttons);
     // The cursor has already moved, so down and A together on the size row apply at once.
     if (cursor == kApplyRow && (buttons & BTN_A)) finish(true);
-    if (cursor == kCancelRow && (buttons & BTN_A)) finish(false);
+    const bool escaped = (input_->commands(InputQuery::Pressed) & CMD_QUIT) != 0;
+    if ((cursor == kCancelRow && (buttons & BTN_A)) || escaped) finish(false);
     drawHighlight();
 }
 

@@ -1,9 +1,9 @@
 // The window settings screen: player 0 picks 320*240, 640*480 or the full
 // screen, then applies it (the choice is written to setting.ini and the
 // program ends, since the window is made only at start) or cancels back to the
-// title. A larger zoom that setting.ini already holds (from the options screen
-// or by hand) is shown as a fourth choice until the player moves off it, so
-// that applying without a change never shrinks the window.
+// title, as Escape does. A larger zoom that setting.ini already holds (from
+// the options screen or by hand) is shown as a fourth choice until the player
+// moves off it, so that applying without a change never shrinks the window.
 #pragma once
 
 #include <string>
@@ -22,6 +22,7 @@ public:
     explicit WindowSettingsScene(std::string settingsPath = kSettingsPath);
 
     void update() override;
+    bool escapeGoesBack() const override { return true; }
 
     int sizeChoice = kSmallWindow;
     int cursor = kSizeRow;

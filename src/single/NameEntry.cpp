@@ -1,7 +1,8 @@
 // The name wheel: a circle of the 93 codes 32..124 turned with left and right.
 // Codes 32..122 are characters (the blank among them); 123 erases the place
 // before the cursor and 124 ends the entry. After the third character the
-// wheel jumps to END, and a further character replaces the third.
+// wheel jumps to END, and a further character replaces the third. Letters and
+// digits can also be typed straight from the keyboard.
 #include <cstdlib>
 
 #include "app/TextureIds.h"
@@ -57,6 +58,7 @@ bool SingleGameScene::nameEntry() {
         drawTextCells(kFrameX, kFrameY, renderer_, font16, kGlyphCell, kGlyphCell, 0, "%c", kFrameGlyph);
     }
 
+    typeName();
     const int turn = input_->query(0, InputQuery::Repeat);
     if (turn & BTN_LEFT) wheelChar -= 1;
     if (turn & BTN_RIGHT) wheelChar += 1;
@@ -68,18 +70,36 @@ bool SingleGameScene::nameEntry() {
         playSound(SoundId::WheelEnd);
         return true;
     }
-    if (wheelChar == kWheelErase) {
-        playSound(SoundId::WheelErase);
-        if (nameCursor > 0) nameCursor -= 1;
-        name[nameCursor] = ' ';
-        return false;
-    }
+    if (wheelChar == kWheelErase)
+        eraseNamePlace();
+    else
+        enterNameCharacter(wheelChar);
+    return false;
+}
+
+void SingleGameScene::eraseNamePlace() {
+    playSound(SoundId::WheelErase);
+    if (nameCursor > 0) nameCursor -= 1;
+    name[nameCursor] = ' ';
+}
+
+void SingleGameScene::enterNameCharacter(int code) {
     playSound(SoundId::WheelEnter);
     if (nameCursor == kNameLength) nameCursor = kNameLength - 1;
-    name[nameCursor] = static_cast<char>(wheelChar);
+    name[nameCursor] = static_cast<char>(code);
     nameCursor += 1;
     if (nameCursor == kNameLength) wheelChar = kWheelEnd;
-    return false;
+}
+
+// Typed letters take a place as the wheel's would, without turning it; once
+// the third is in, the wheel stands on END, so confirming finishes.
+void SingleGameScene::typeName() {
+    for (const char typed : input_->typed()) {
+        if (typed == '\b')
+            eraseNamePlace();
+        else
+            enterNameCharacter(typed);
+    }
 }
 
 }  // namespace morvane

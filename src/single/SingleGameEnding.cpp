@@ -134,7 +134,9 @@ void SingleGameScene::nameEntryPhase() {
     drawPanel(kFullAlpha, false);
     drawBand(kNameBand - static_cast<int>(anim));
     drawNameEntryTexts();
+    drawNameEntryHint();
     if (nameEntry()) {
+        noteNewRecord(scores.findRank(score, gameMode()));
         saveRecordWithReplay();
         enterPhase(SinglePhase::ContinuePrompt, true);
     }
@@ -164,6 +166,7 @@ void SingleGameScene::continuePromptPhase() {
     const int digit = 9 - timer / kContinueDigitFrames;
     drawTextCells(152, 128, renderer_, texture(IMG_FONT_BIG), kGlyphCell, kGlyphCell, 0, "%d", digit);
     playContinueTick(digit);
+    drawContinueHint();
     if (input_->query(0, InputQuery::Held) & BTN_B) timer += kContinueSpeedUp;
     if (timer >= kContinueFrames) enterPhase(SinglePhase::ExitFade, true);
     if (input_->query(0, InputQuery::Pressed) & BTN_A) {

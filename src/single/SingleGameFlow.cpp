@@ -59,6 +59,7 @@ SingleGameScene::SingleGameScene(const std::string& dataFolder) : scores(dataFol
 }
 
 void SingleGameScene::update() {
+    goBackOnEscape();
     switch (singlePhase()) {
         case SinglePhase::Setup: setupPhase(); break;
         case SinglePhase::PanelFadeIn: panelFadeInPhase(); break;
@@ -124,7 +125,10 @@ void SingleGameScene::modeSelectPhase() {
     drawPanel(kFullAlpha, true);
     drawHud();
     mode = modeMenu();
-    if (mode == kNoMode) return;
+    if (mode == kNoMode) {
+        drawModeHints();
+        return;
+    }
     board.setSpeed(rules.speedRow(gameMode(), 0));
     fader.setImage(texture(IMG_BG00 + 1), kBackgroundFadeStep);
     enterPhase(SinglePhase::CountDown, true);

@@ -7,6 +7,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/Scene.h"
 #include "board/Board.h"
@@ -57,6 +58,9 @@ public:
         return singlePhase() == SinglePhase::CountDown || singlePhase() == SinglePhase::Play;
     }
     void heldByPause() override { recorder.captureHeld(input_->lastRaw()); }
+    bool guardsProgress() const override;
+    void keepProgress() override;
+    bool escapeGoesBack() const override;
 
     // Draws the mode menu and moves its cursor; the chosen mode, or kNoMode.
     int modeMenu();
@@ -135,6 +139,19 @@ private:
         board.reset(renderer_, textures_, input_, &rules, random_);
     }
     void recordFrame();
+    bool goBackOnEscape();
+    void noteNewRecord(int place);
+    struct HintText {
+        std::string text;
+        bool explains = false;  // says what something is, rather than which key does it
+    };
+    void drawHintColumn(const std::vector<HintText>& lines);
+    void drawModeHints();
+    void drawNameEntryHint();
+    void drawContinueHint();
+    void typeName();
+    void enterNameCharacter(int code);
+    void eraseNamePlace();
     int flashFont() const;
     GameMode gameMode() const { return static_cast<GameMode>(mode); }
 

@@ -24,10 +24,6 @@ constexpr int kSeatX = 8, kSeatY = 112;    // "COMPUTER", under the panel's stat
 constexpr int kHintY = 230;
 constexpr int kTextAdvance = 6;  // pixels per character of drawText
 
-// The keys player 0 presses for C and D unless setting.ini moves them.
-constexpr std::string_view kSeatKey = "C";
-constexpr std::string_view kStrengthKey = "V";
-
 bool asksToJoin(PanelState state) { return state == PanelState::Ready || state == PanelState::Enter; }
 
 // The panel shows a state text and no well in play or at the end of a round.
@@ -95,9 +91,10 @@ void VersusScene::drawComputerLabels(int slot) {
     if (isJoining(players[slot].panelState)) drawText(kSeatX, kSeatY, renderer_, texture(IMG_FONT), "COMPUTER");
 }
 
-// Centred under the columns, whatever the length of the key names.
+// Centred under the columns, whatever the length of the key names: the keys
+// (or pad buttons) the first player presses for C and D.
 void VersusScene::drawComputerHint() {
-    const std::string hint = computerJoinHint(kSeatKey, kStrengthKey, nextStrength_);
+    const std::string hint = computerJoinHint(buttonName(BTN_C), buttonName(BTN_D), nextStrength_);
     const int x = std::max(0, (kFrameWidth - kTextAdvance * static_cast<int>(hint.size())) / 2);
     drawText(x, kHintY, renderer_, texture(IMG_FONT), "%s", hint.c_str());
 }

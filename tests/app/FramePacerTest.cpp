@@ -114,6 +114,24 @@ TEST(FramePacer, LateFramesCatchUpWithinTheStallLimit) {
     EXPECT_EQ(clock.now, start + FramePacer::kSecond) << "the schedule keeps its time";
 }
 
+// Vsync asked for but not honoured, and steps whose own work takes 6 to 12
+// ms: a frame that comes that soon is still too soon, and must wait.
+TEST(FramePacer, SlowStepsWithoutAWorkingVsyncStillRunSixtyASecond) {
+    for (const std::int64_t work : {6'000'000, 8'000'000, 10'000'000, 12'000'000}) {
+        SCOPED_TRACE(work / 1'000'000);
+        FakeClock clock;
+        FramePacer pacer(clock, true);
+        const std::int64_t start = clock.now;
+        int steps = 0;
+        while (clock.now - start < 10 * FramePacer::kSecond) {
+            pacer.waitForNextFrame();
+            clock.now += work;
+            ++steps;
+        }
+        EXPECT_NEAR(steps / 10.0, 60.0, 0.5);
+    }
+}
+
 TEST(FramePacer, TrustsVsyncUntilFramesComeMuchTooFast) {
     FakeClock clock;
     FramePacer pacer(clock, true);

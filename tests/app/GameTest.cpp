@@ -36,6 +36,8 @@ public:
         if (probe_->onUpdate) probe_->onUpdate(id_, timer, requestedScene_);
         ++timer;
     }
+    // Stands in for the logo where the game asks for it.
+    bool drawsOnlyTheLogo() const override { return id_ == SceneId::Logo; }
 
 private:
     SceneId id_;
@@ -180,6 +182,35 @@ TEST(GameImages, LogoFirstLoadsEverythingBeforeAnotherSceneStarts) {
     staged.step();
     EXPECT_EQ(staged.currentScene(), SceneId::Title);
     EXPECT_NE(staged.textures()[IMG_BG00 + 11], -1);
+}
+
+// `morvane --replay` puts the replay's scene where the logo would stand: it
+// must find its backgrounds loaded, not pictures still to come.
+TEST(GameImages, ASceneInTheLogosPlaceThatIsNoLogoStartsWithEveryImage) {
+    HeadlessPlatform platform;
+    Probe probe;
+    Game staged(platform, Settings::load(), Game::ImageLoading::LogoFirst,
+                [&probe](SceneId) { return std::make_unique<ProbeScene>(SceneId::Versus, probe); });
+    staged.step();
+    EXPECT_NE(staged.textures()[IMG_BG00 + 11], -1);
+    EXPECT_NE(staged.textures()[IMG_MULTI], -1);
+}
+
+// M switches the sound in the platform; the game says so for a moment, in
+// whatever scene, and then leaves the screen alone.
+TEST(GameSoundNotice, ShowsSoundOffAndOnForAMomentAfterEachSwitch) {
+    test::HeadlessGame run;
+    run.steps(3);
+    EXPECT_FALSE(run.game.soundNotice().shown());
+    run.platform.setSoundMuted(true);
+    run.step();
+    EXPECT_TRUE(run.game.soundNotice().shown());
+    EXPECT_FALSE(run.drawsOf(IMG_WHITEFONT).empty());
+    run.steps(100);
+    EXPECT_FALSE(run.game.soundNotice().shown());
+    run.platform.setSoundMuted(false);
+    run.step();
+    EXPECT_TRUE(run.game.soundNotice().shown());
 }
 
 }  // namespace

@@ -77,6 +77,17 @@ TEST(Pause, FreezesEverythingOfASingleGameAndResumesWhereItStood) {
     }
 }
 
+// The kept picture is put back under the dimming every paused frame: were it
+// not, the dimming would stack and the game fade to black within seconds.
+TEST(Pause, ThePausedPictureStaysTheSameFromFrameToFrame) {
+    HeadlessRun run = runOf(std::string(kToEasyPlay) + "600 +P\n601 -P\n");
+    stepTo(run, 602);
+    const std::vector<std::uint32_t> first = run.platform().lastFrame();
+    stepTo(run, 722);
+    ASSERT_TRUE(run.game().pause().paused());
+    EXPECT_TRUE(run.platform().lastFrame() == first) << "two seconds of pause changed the picture";
+}
+
 TEST(Pause, OnlyARunningGamePauses) {
     HeadlessRun run = runOf(std::string(kToEasyPlay) + "200 +P\n201 -P\n400 +P\n401 -P\n");
     stepTo(run, 200);

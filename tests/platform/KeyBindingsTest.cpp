@@ -25,6 +25,16 @@ KeyBindings bindingsFrom(const std::map<std::string, std::string>& settings, std
 
 std::optional<Key> keyNamed(const KeyBindings& keys, const char* name) { return keys.keyFor(scancodeNamed(name)); }
 
+// What the hints name: the key that really does the job. A key whose place
+// a later key took has none.
+TEST(KeyBindings, ScancodeForAKeyIsTheOneThatDoesItsJob) {
+    std::vector<std::string> problems;
+    const KeyBindings keys = bindingsFrom({{"A", "Q"}, {"Up", "X"}}, problems);
+    EXPECT_EQ(keys.scancodeFor(Key::Z), scancodeNamed("Q"));
+    EXPECT_EQ(keys.scancodeFor(Key::Left), scancodeNamed("Left"));
+    EXPECT_EQ(keys.scancodeFor(Key::Up), scancodeNamed("Up")) << "X stays B's key: Up keeps its own";
+}
+
 TEST(KeyBindings, DefaultsCoverBothPlayersPauseAndTheFixedKeys) {
     std::vector<std::string> problems;
     const KeyBindings keys = bindingsFrom({}, problems);

@@ -61,5 +61,30 @@ TEST(LogoScene, HeldButtonCutsTheHoldButNotTheFades) {
     EXPECT_EQ(game.game.currentScene(), SceneId::Title);
 }
 
+// Whatever the player reaches for first: a pad of any player, the second
+// set of keys, or Enter cuts the hold like player 0's keys.
+TEST(LogoScene, AnyPlayersButtonOrEnterCutsTheHold) {
+    const struct {
+        const char* what;
+        Key key;
+        int pad;  // -1: the key above
+    } cases[] = {{"Enter", Key::Enter, -1}, {"second keys", Key::B2, -1}, {"pad 2", Key::Up, 2}};
+    for (const auto& c : cases) {
+        test::HeadlessGame game;
+        if (c.pad >= 0) game.platform.plugPads(c.pad + 1);  // a pad of player 1 would take the second keys
+        game.steps(66);
+        ASSERT_EQ(game.scene().phase, 1) << c.what;
+        if (c.pad < 0) {
+            game.game.input().setKey(c.key, true);
+        } else {
+            PadReading reading;
+            reading.buttons = 1;
+            game.platform.setPad(c.pad, reading);
+        }
+        game.step();
+        EXPECT_EQ(game.scene().phase, 2) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace morvane

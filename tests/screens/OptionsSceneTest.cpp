@@ -222,5 +222,24 @@ TEST_F(OptionsScreen, BackLeadsToTheTitle) {
     EXPECT_NE(dynamic_cast<OptionsScene*>(makeScene(SceneId::Options).get()), nullptr);
 }
 
+// Escape steps back one level at a time and never ends the program here:
+// out of waiting for a key, out of the key page, out of the options.
+TEST_F(OptionsScreen, EscapeStepsBackToTheTitle) {
+    start();
+    press(BTN_A);
+    pressTimes(BTN_DOWN, 2);
+    press(BTN_A);
+    ASSERT_TRUE(options().capturing);
+    pressKey("Escape");
+    EXPECT_FALSE(options().capturing);
+    EXPECT_EQ(setting("Keys", "Left"), "");
+    ASSERT_EQ(options().page, OptionsPage::Keys1);
+    pressKey("Escape");
+    EXPECT_EQ(options().page, OptionsPage::Main);
+    pressKey("Escape");
+    EXPECT_FALSE(platform().quitRequested());
+    EXPECT_EQ(game_->game.currentScene(), SceneId::Title);
+}
+
 }  // namespace
 }  // namespace morvane

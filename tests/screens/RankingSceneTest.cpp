@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "core/Random.h"
 #include <vector>
+#include "core/Random.h"
 
 #include "app/SceneFactory.h"
 #include "app/TextureIds.h"
@@ -279,6 +279,34 @@ TEST_F(RankingScreen, AButtonDuringTheFadeInHoldsTheDarknessItHad) {
 
 TEST(RankingWiring, TheSceneFactoryBuildsTheRankingScreen) {
     EXPECT_NE(dynamic_cast<RankingScene*>(makeScene(SceneId::Ranking).get()), nullptr);
+}
+
+// Right and left jump to the start of the next or previous page, which
+// then runs its full time; nothing lies before the first page or after the
+// last (DEATH, places 6 to 10).
+TEST_F(RankingScreen, LeftAndRightTurnThePagesByHand) {
+    const struct {
+        int counter;  // when the key is pressed
+        int button;
+        int shownCounter;  // the page clock in that frame
+        int mode;
+        int firstEntry;
+    } cases[] = {
+        {100, BTN_RIGHT, 500, 0, 5}, {520, BTN_RIGHT, 1000, 1, 0}, {1010, BTN_LEFT, 500, 0, 5},
+        {600, BTN_LEFT, 0, 0, 0},    {10, BTN_LEFT, 10, 0, 0},     {3600, BTN_RIGHT, 3600, 3, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.counter);
+        start();
+        runToCounter(c.counter);
+        frame(c.button);
+        EXPECT_EQ(ranking().timer, c.shownCounter + 1);
+        EXPECT_EQ(ranking().mode, c.mode);
+        EXPECT_EQ(ranking().firstEntry, c.firstEntry);
+        for (int later = 0; later < 300; ++later) frame();
+        EXPECT_EQ(ranking().mode, c.mode) << "the page turned to runs its time";
+        EXPECT_EQ(ranking().firstEntry, c.firstEntry);
+    }
 }
 
 }  // namespace

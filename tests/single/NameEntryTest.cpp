@@ -51,6 +51,27 @@ TEST_F(SingleNameEntry, EraseAtPlaceZeroBlanksTheFirstCharacterAndStaysThere) {
     EXPECT_EQ(scene().nameCursor, 0);
 }
 
+// Typed letters take places as the wheel's do, several in one frame in
+// order, without turning the wheel until the third puts it on END; a typed
+// Backspace erases; A then ends the entry with the typed name stored.
+TEST_F(SingleNameEntry, TypedLettersAndBackspaceFillTheNameLikeTheWheel) {
+    for (const char c : std::string("KQ\bIT")) input.type(c);
+    step();
+    EXPECT_EQ(name(), "KIT");
+    EXPECT_EQ(scene().wheelChar, kWheelEnd);
+    input.type('\b');
+    step();
+    EXPECT_EQ(name(), "KI ");
+    input.type('M');
+    step();
+    EXPECT_EQ(name(), "KIM");
+    step();
+    EXPECT_EQ(name(), "KIM") << "a letter is typed once";
+    press(BTN_A);
+    EXPECT_EQ(phase(), SinglePhase::ContinuePrompt);
+    EXPECT_STREQ(scene().scores.entries[static_cast<int>(GameMode::Easy)][0].name.data(), "KIM");
+}
+
 TEST_F(SingleNameEntry, ThirdCharacterJumpsToEndAndAnotherOneReplacesIt) {
     enter('X');
     enter('Y');

@@ -126,6 +126,32 @@ TEST_F(SingleSound, GameMusicGrowsMoreIntenseSectionBySection) {
     }
 }
 
+// Each digit of the count ticks as it appears, the first (9) in the count's
+// first frame: also in a count that follows one continued at its 9, where
+// the digit last shown is the same.
+TEST_F(SingleSound, ContinueCountTicksForEveryDigitFromItsFirstFrame) {
+    startPlay(GameMode::Easy);
+    scene().score = 0;
+    fillWell();
+    step();
+    endResult();
+    for (const int digitShownBefore : {0, 9}) {
+        SCOPED_TRACE(digitShownBefore);
+        scene().phase = static_cast<int>(SinglePhase::ContinuePrompt);
+        scene().timer = 1;
+        scene().continueDigit = digitShownBefore;
+        int ticks = 0;
+        for (int frame = 1; phase() == SinglePhase::ContinuePrompt; ++frame) {
+            step();
+            if (frame == 1) {
+                EXPECT_TRUE(lastFrameHas("continue_tick")) << "the first digit is silent";
+            }
+            if (lastFrameHas("continue_tick")) ++ticks;
+        }
+        EXPECT_EQ(ticks, 10);
+    }
+}
+
 // Stacking into the top rows switches to the tense track; it takes a clearly
 // lower stack to switch back.
 TEST_F(SingleSound, HighStackPlaysTheTenseMusicUntilItIsWellDown) {

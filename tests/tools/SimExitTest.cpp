@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "support/TempDir.h"
@@ -27,6 +28,19 @@ TEST(SimExit, ABrokenImageEndsTheRunWithStatusOne) {
     EXPECT_EQ(simExitStatus(dir.path()), 0);
     std::ofstream(dir.file("image/font.bmp"), std::ios::binary) << "BM broken";
     EXPECT_EQ(simExitStatus(dir.path()), 1);
+}
+
+// Asking for help is no mistake: the usage on standard output, status 0.
+TEST(SimExit, HelpPrintsTheUsageAndSucceeds) {
+    test::TempDir dir;
+    const std::string command = "'" MORVANE_SIM "' --help >'" + dir.file("out") + "' 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::ifstream out(dir.file("out"));
+    const std::string text((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("--keys"), std::string::npos) << text;
+    EXPECT_EQ(text.find("needs a value"), std::string::npos) << text;
 }
 
 }  // namespace

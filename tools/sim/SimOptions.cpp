@@ -32,6 +32,10 @@ std::optional<SimOptions> parseSimOptions(int argc, char** argv, std::string& er
             (name == "--trace" ? options.trace : options.verify) = true;
             continue;
         }
+        if (name == "--help" || name == "-h") {
+            options.help = true;
+            return options;
+        }
         if (name == "--sounds") {
             options.sounds = true;
             continue;

@@ -19,6 +19,7 @@ struct SimOptions {
     std::string bot;         // MODE[:STRENGTH]: a computer player plays a single-player game
     std::string replayFile;  // play this replay instead of the game
     bool verify = false;     // compare the replay's result with its header
+    bool help = false;       // print the usage and run nothing
 };
 
 // Frames a --bot run may take when --frames is not given: an hour of play.

@@ -97,6 +97,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "morvane-sim: %s\n%s\n", error.c_str(), morvane::kSimUsage);
         return 2;
     }
+    if (options->help) {
+        std::printf("%s\n", morvane::kSimUsage);
+        return 0;
+    }
     std::optional<morvane::KeyScript> script =
         options->keysFile.empty() ? morvane::KeyScript{} : morvane::loadKeyScript(options->keysFile);
     if (!script) return 2;

@@ -1,0 +1,12 @@
+// What one scene leaves for a later one through the game: the record that a
+// single-player game has just stored, which the ranking screen then marks.
+#pragma once
+
+namespace morvane {
+
+struct SceneNotes {
+    int newRecordMode = -1;   // GameMode, -1: none
+    int newRecordPlace = -1;  // 0..9
+};
+
+}  // namespace morvane

@@ -1,0 +1,69 @@
+// The single-player screen's hints: what each mode is, and which keys (or pad
+// buttons) go on from the mode menu, the name entry and the continue count.
+// They stand in a column left of the well, where nothing else is drawn (the
+// next piece sits above the well, the play time below it), and only draw.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "app/TextureIds.h"
+#include "graphics/Text.h"
+#include "input/Buttons.h"
+#include "single/SingleGameScene.h"
+
+namespace morvane {
+
+namespace {
+
+constexpr int kColumnX = 4;         // pixels
+constexpr int kColumnBottom = 212;  // pixels: the well's lower edge
+constexpr int kLineHeight = 9;      // pixels
+
+// From the speed tables in data/: how fast pieces fall as the levels go up.
+constexpr std::array<std::array<const char*, 3>, kGameModeCount> kModeSpeed = {{
+    {"GENTLE ALL GAME:", "PIECES NEVER FALL", "AT ONCE"},
+    {"SPEEDS UP EACH 100", "LEVELS; INSTANT", "FALL FROM 700"},
+    {"INSTANT FALL FROM", "LEVEL 300; DROPS", "AT ONCE FROM 500"},
+    {"PIECES DROP AT", "ONCE; LESS TIME", "EVERY 100 LEVELS"},
+}};
+
+// What every mode shares: where the level stops and what scores.
+constexpr std::array<const char*, 3> kModeRules = {"LEVEL STOPS AT x99", "TILL A ROW CLEARS;", "CHAINS SCORE MORE"};
+
+}  // namespace
+
+// Lines bottom-aligned on the well's lower edge; white lines explain, the
+// plain ones name the keys.
+void SingleGameScene::drawHintColumn(const std::vector<HintText>& lines) {
+    int y = kColumnBottom - kLineHeight * static_cast<int>(lines.size());
+    for (const HintText& line : lines) {
+        drawText(kColumnX, y, renderer_, texture(line.explains ? IMG_WHITEFONT : IMG_FONT), "%s", line.text.c_str());
+        y += kLineHeight;
+    }
+}
+
+void SingleGameScene::drawModeHints() {
+    std::vector<HintText> lines;
+    for (const char* line : kModeSpeed[menuCursor]) lines.push_back({line, true});
+    for (const char* line : kModeRules) lines.push_back({line, true});
+    lines.push_back({"", false});
+    lines.push_back({buttonName(BTN_UP) + "/" + buttonName(BTN_DOWN) + ": MODE", false});
+    lines.push_back({buttonName(BTN_A) + ": START", false});
+    lines.push_back({"ESC: TITLE", false});
+    drawHintColumn(lines);
+}
+
+// The wheel's own erase and end signs stand for themselves.
+void SingleGameScene::drawNameEntryHint() {
+    drawHintColumn({{"TYPE YOUR NAME", true},
+                    {"BACKSPACE: ERASE", false},
+                    {buttonName(BTN_LEFT) + "/" + buttonName(BTN_RIGHT) + ": WHEEL", false},
+                    {buttonName(BTN_A) + ": TAKE LETTER", false},
+                    {"{ ERASES  | ENDS", false}});
+}
+
+void SingleGameScene::drawContinueHint() {
+    drawHintColumn({{buttonName(BTN_A) + ": PLAY AGAIN", false}, {"HOLD " + buttonName(BTN_B) + ": FASTER", false}});
+}
+
+}  // namespace morvane
