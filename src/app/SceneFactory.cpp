@@ -1,5 +1,8 @@
 #include "app/SceneFactory.h"
 
+#include "app/Settings.h"
+#include "screens/HighScoreTable.h"
+
 #include "screens/LogoScene.h"
 #include "screens/OptionsScene.h"
 #include "screens/RankingScene.h"
@@ -10,18 +13,22 @@
 
 namespace morvane {
 
-std::unique_ptr<Scene> makeScene(SceneId id) {
+std::unique_ptr<Scene> makeSceneIn(SceneId id, const GameFolders& folders) {
     switch (id) {
         case SceneId::Logo: return std::make_unique<LogoScene>();
         case SceneId::Title: return std::make_unique<TitleScene>();
-        case SceneId::WindowSettings: return std::make_unique<WindowSettingsScene>();
-        case SceneId::Ranking: return std::make_unique<RankingScene>();
-        case SceneId::SingleGame: return std::make_unique<SingleGameScene>();
-        case SceneId::Versus: return std::make_unique<VersusScene>();
-        case SceneId::Options: return std::make_unique<OptionsScene>();
+        case SceneId::WindowSettings: return std::make_unique<WindowSettingsScene>(folders.settings);
+        case SceneId::Ranking: return std::make_unique<RankingScene>(folders.records);
+        case SceneId::SingleGame: return std::make_unique<SingleGameScene>(folders.records);
+        case SceneId::Versus: return std::make_unique<VersusScene>(folders.records);
+        case SceneId::Options: return std::make_unique<OptionsScene>(folders.settings);
     }
     // No scene asks for anything else; a stray number shows the title.
     return std::make_unique<TitleScene>();
+}
+
+std::unique_ptr<Scene> makeScene(SceneId id) {
+    return makeSceneIn(id, GameFolders{".", kScoreFolder, kSettingsPath, false});
 }
 
 }  // namespace morvane

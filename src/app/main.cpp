@@ -1,9 +1,11 @@
 // The game's entry: reads the window and key settings, opens the window and
 // runs one game step per frame while the window has the focus. Escape (on
 // release, or twice in a running game) or closing the window ends it.
-// `morvane --replay FILE` plays that replay instead and ends with it.
+// `morvane --replay FILE` plays that replay instead and ends with it;
+// `--data DIR` plays from that run folder instead of the one found.
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,7 +17,9 @@
 #include "app/Settings.h"
 #include "app/StartSettings.h"
 #include "board/RuleTables.h"
+#include "core/GameFolders.h"
 #include "core/TextFile.h"
+#include "platform/ErrorBox.h"
 #include "platform/SdlPlatform.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayScene.h"
@@ -28,11 +32,33 @@ constexpr std::int64_t kUnfocusedPoll = 10'000'000;  // nanoseconds between look
 // Every game scene reloads the rule files; refusing to start on a broken one,
 // before a window opens, says what is wrong where the player sees it instead
 // of failing in the middle of a menu.
-bool ruleFilesUsable() {
+std::optional<std::string> ruleFilesProblem(const std::string& folder) {
     morvane::RuleTables rules;
-    const std::optional<morvane::RuleError> error = rules.load();
-    if (error) std::fprintf(stderr, "morvane: %s\n", error->text().c_str());
-    return !error;
+    if (const std::optional<morvane::RuleError> error = rules.load(folder)) return error->text();
+    return std::nullopt;
+}
+
+// What stops the game before its window opens is said on stderr and in a
+// message box, since a game started from the desktop has no terminal.
+int cannotStart(const std::string& problem) {
+    std::fprintf(stderr, "morvane: %s\n", problem.c_str());
+    morvane::showErrorBox(problem);
+    return 1;
+}
+
+struct CommandLine {
+    std::string replayFile;
+    std::string dataFolder;
+};
+
+std::optional<CommandLine> parseCommandLine(int argc, char** argv) {
+    CommandLine line;
+    for (int i = 1; i < argc; ++i) {
+        const std::string name = argv[i];
+        if (i + 1 >= argc || (name != "--replay" && name != "--data")) return std::nullopt;
+        (name == "--replay" ? line.replayFile : line.dataFolder) = argv[++i];
+    }
+    return line;
 }
 
 // Every setting that is ignored is named once, here; the options screen
@@ -43,17 +69,18 @@ morvane::StartSettings readReportedSettings(const morvane::Settings& settings) {
     return start;
 }
 
-int run(const std::shared_ptr<const morvane::Replay>& replay) {
+int run(const std::shared_ptr<const morvane::Replay>& replay, const morvane::GameFolders& folders) {
     // A settings or replay write killed before its rename leaves its
     // temporary file; the score tables clear theirs whenever they are read.
-    morvane::removeStaleTemporaries(morvane::kSettingsPath);
-    morvane::removeReplayLeftovers(morvane::kScoreFolder);
+    morvane::removeStaleTemporaries(folders.settings);
+    morvane::removeReplayLeftovers(folders.records);
     // Read once: the window, the keys, the sound and the joysticks take their
     // sections from it.
-    const morvane::Settings settings = morvane::Settings::load();
+    const morvane::Settings settings = morvane::Settings::load(folders.settings);
     const morvane::StartSettings start = readReportedSettings(settings);
     morvane::SdlPlatform platform(start.window, start.keys, start.sound);
-    morvane::Game game(platform, settings, morvane::Game::ImageLoading::LogoFirst, morvane::sceneFactoryFor(replay));
+    morvane::Game game(platform, settings, morvane::Game::ImageLoading::LogoFirst,
+                       morvane::sceneFactoryFor(replay, folders));
     morvane::KeyboardFeed keyboard(game, platform);
     morvane::SteadyPacingClock clock;
     morvane::FramePacer pacer(clock, platform.vsyncPaces());
@@ -82,24 +109,34 @@ int run(const std::shared_ptr<const morvane::Replay>& replay) {
 }  // namespace
 
 // The replay is read before the window opens, so a file that cannot be
-// played is reported without one.
+// played is reported without one. Its path is taken where the player was,
+// before the game moves into its own folder.
 int main(int argc, char** argv) {
+    const std::optional<CommandLine> line = parseCommandLine(argc, argv);
+    if (!line) {
+        std::fprintf(stderr, "usage: morvane [--replay FILE] [--data DIR]\n");
+        return 2;
+    }
+    std::error_code pathError;
+    const std::string replayPath =
+        line->replayFile.empty() ? "" : std::filesystem::absolute(line->replayFile, pathError).string();
+    std::string problem;
+    const std::optional<morvane::GameFolders> folders =
+        morvane::settleGameFolders(morvane::cluesOfThisProcess(line->dataFolder, MORVANE_DATA_FROM_PROGRAM), problem);
+    if (!folders) return cannotStart(problem);
     std::shared_ptr<const morvane::Replay> replay;
-    if (argc == 3 && std::string(argv[1]) == "--replay") {
+    if (!replayPath.empty()) {
         morvane::ReplayError error{};
-        std::optional<morvane::Replay> loaded = morvane::loadReplay(argv[2], morvane::kScoreFolder, error);
+        std::optional<morvane::Replay> loaded = morvane::loadReplay(replayPath, folders->records, error);
         if (!loaded) {
-            std::fprintf(stderr, "morvane: %s: %s\n", argv[2], error.what.c_str());
+            std::fprintf(stderr, "morvane: %s: %s\n", line->replayFile.c_str(), error.what.c_str());
             return 1;
         }
         replay = std::make_shared<const morvane::Replay>(std::move(*loaded));
-    } else if (argc != 1) {
-        std::fprintf(stderr, "usage: morvane [--replay FILE]\n");
-        return 2;
     }
-    if (!ruleFilesUsable()) return 1;
+    if (const std::optional<std::string> broken = ruleFilesProblem(folders->records)) return cannotStart(*broken);
     try {
-        return run(replay);
+        return run(replay, *folders);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "morvane: %s\n", error.what());
         return 1;

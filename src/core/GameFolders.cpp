@@ -1,6 +1,5 @@
 #include "core/GameFolders.h"
 
-#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -15,8 +14,7 @@ namespace {
 
 constexpr const char* kAppFolder = "morvane";
 constexpr const char* kMarkerFile = "Data/rotation.dat";  // a folder with the rule tables holds the game
-constexpr std::array<const char*, 4> kShippedTables{"easyscore.dat", "normalscore.dat", "masterscore.dat",
-                                                    "deathscore.dat"};
+constexpr const char* kScoreSuffix = "score.dat";
 constexpr std::size_t kMaxShippedBytes = 64 * 1024;
 
 bool holdsGame(const std::string& folder) {
@@ -47,15 +45,20 @@ std::optional<GameFolders> installedFolders(const FolderClues& clues, std::vecto
     return GameFolders{gameFiles, dataHome + "/" + kAppFolder, configHome + "/" + kAppFolder + "/setting.ini", true};
 }
 
-std::optional<std::string> copyIfAbsent(const std::string& from, const std::string& to) {
+enum class Copy { IfAbsent, IfDifferent };
+
+std::optional<std::string> copyFile(const std::string& from, const std::string& to, Copy when) {
     std::error_code error;
-    if (fs::exists(to, error) || !fs::exists(from, error)) return std::nullopt;
+    if (!fs::exists(from, error) || (when == Copy::IfAbsent && fs::exists(to, error))) return std::nullopt;
     int readError = 0;
     const std::optional<std::string> text = readTextFile(from, kMaxShippedBytes, readError);
     if (!text) return "cannot read " + from + ": " + std::make_error_code(std::errc(readError)).message();
+    if (when == Copy::IfDifferent && readTextFile(to, kMaxShippedBytes, readError) == text) return std::nullopt;
     if (!replaceTextFile(to, *text, "player's file")) return "cannot write " + to;
     return std::nullopt;
 }
+
+bool isScoreTable(const std::string& name) { return name.ends_with(kScoreSuffix); }
 
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
@@ -65,11 +68,13 @@ std::string environment(const char* name) {
 }  // namespace
 
 FolderClues cluesOfThisProcess(const std::string& dataOption, const std::string& installedData) {
-    std::error_code error;
-    const fs::path program = fs::read_symlink("/proc/self/exe", error);
-    return {dataOption.empty() ? "" : fs::absolute(dataOption, error).lexically_normal().string(),
+    std::error_code programError;
+    const fs::path program = fs::read_symlink("/proc/self/exe", programError);
+    std::error_code dataError;
+    const fs::path data = fs::absolute(dataOption, dataError);
+    return {dataOption.empty() || dataError ? dataOption : data.lexically_normal().string(),
             ".",
-            error ? "" : program.parent_path().string(),
+            programError ? "" : program.parent_path().string(),
             installedData,
             environment("XDG_DATA_HOME"),
             environment("XDG_CONFIG_HOME"),
@@ -122,10 +127,14 @@ std::optional<std::string> preparePlayerFolders(const GameFolders& folders) {
         fs::create_directories(folder, error);
         if (error) return "cannot make the folder " + folder.string() + ": " + error.message();
     }
-    for (const char* table : kShippedTables)
-        if (auto problem = copyIfAbsent(folders.gameFiles + "/Data/" + table, folders.records + "/" + table))
-            return problem;
-    return copyIfAbsent(folders.gameFiles + "/setting.ini", folders.settings);
+    for (const fs::directory_entry& entry : fs::directory_iterator(folders.gameFiles + "/Data", error)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".dat") continue;
+        const Copy when = isScoreTable(name) ? Copy::IfAbsent : Copy::IfDifferent;
+        if (auto problem = copyFile(entry.path().string(), folders.records + "/" + name, when)) return problem;
+    }
+    if (error) return "cannot read the folder " + folders.gameFiles + "/Data: " + error.message();
+    return copyFile(folders.gameFiles + "/setting.ini", folders.settings, Copy::IfAbsent);
 }
 
 }  // namespace morvane

@@ -48,9 +48,10 @@ FolderSearch findGameFolders(const FolderClues& clues);
 // failure, says why in `problem`, naming the folders it looked in.
 std::optional<GameFolders> settleGameFolders(const FolderClues& clues, std::string& problem);
 
-// Makes the player's folders of an installed game and gives them the shipped
-// score tables and settings that they do not have yet; never overwrites.
-// Returns a message for the player when that fails.
+// Makes the player's folders of an installed game, gives them the shipped
+// score tables and settings that they do not have yet (never over the
+// player's) and the installed rule tables. Returns a message for the player
+// when that fails.
 std::optional<std::string> preparePlayerFolders(const GameFolders& folders);
 
 }  // namespace morvane

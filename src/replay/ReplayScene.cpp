@@ -1,5 +1,7 @@
 #include "replay/ReplayScene.h"
 
+#include "app/SceneFactory.h"
+
 #include "input/Buttons.h"
 #include "platform/Platform.h"
 
@@ -16,9 +18,11 @@ void ReplayScene::update() {
     ++timer;
 }
 
-Game::SceneFactory sceneFactoryFor(std::shared_ptr<const Replay> replay) {
-    if (!replay) return makeScene;
-    return [replay](SceneId) -> std::unique_ptr<Scene> { return std::make_unique<ReplayScene>(replay); };
+Game::SceneFactory sceneFactoryFor(std::shared_ptr<const Replay> replay, const GameFolders& folders) {
+    if (!replay) return [folders](SceneId id) { return makeSceneIn(id, folders); };
+    return [replay, folders](SceneId) -> std::unique_ptr<Scene> {
+        return std::make_unique<ReplayScene>(replay, folders.records);
+    };
 }
 
 }  // namespace morvane

@@ -8,6 +8,7 @@
 
 #include "app/Game.h"
 #include "app/Scene.h"
+#include "core/GameFolders.h"
 #include "replay/ReplayViewer.h"
 #include "screens/HighScoreTable.h"
 
@@ -29,7 +30,8 @@ private:
 };
 
 // What a program started with a replay runs: that replay's scene whatever
-// the game asks for; without one, the game's own scenes.
-Game::SceneFactory sceneFactoryFor(std::shared_ptr<const Replay> replay);
+// the game asks for; without one, the game's own scenes. Either keeps its
+// files in the folders given.
+Game::SceneFactory sceneFactoryFor(std::shared_ptr<const Replay> replay, const GameFolders& folders);
 
 }  // namespace morvane

@@ -100,16 +100,19 @@ TEST_F(GameFoldersTest, NoGameAnywhereNamesEveryFolderTried) {
     EXPECT_EQ(refused.lookedIn, std::vector<std::string>{temp.file("empty")});
 }
 
-TEST_F(GameFoldersTest, FirstStartCopiesTheShippedFilesButNeverOverAPlayersOwn) {
+TEST_F(GameFoldersTest, EachStartCopiesTheRulesAndTheShippedFilesButNeverOverAPlayersOwn) {
     const std::string game = gameFolder("game");
     write(game + "/Data/normalscore.dat", "shipped normal");
     write(game + "/Data/easyscore.dat", "shipped easy");
+    write(game + "/Data/rotation.dat", "rules of today");
     write(game + "/setting.ini", "shipped settings");
     const GameFolders folders{game, temp.file("player/data"), temp.file("player/config/setting.ini"), true};
     fs::create_directories(folders.records);
     write(folders.records + "/normalscore.dat", "the player's normal");
+    write(folders.records + "/rotation.dat", "rules of an older version");
 
     EXPECT_EQ(preparePlayerFolders(folders), std::nullopt);
+    EXPECT_EQ(read(folders.records + "/rotation.dat"), "rules of today") << "the records follow the installed rules";
     EXPECT_EQ(read(folders.records + "/normalscore.dat"), "the player's normal");
     EXPECT_EQ(read(folders.records + "/easyscore.dat"), "shipped easy");
     EXPECT_EQ(read(folders.settings), "shipped settings");

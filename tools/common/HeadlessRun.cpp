@@ -25,7 +25,8 @@ HeadlessRun::HeadlessRun(HeadlessRunOptions options) : options_(std::move(option
     // Pads are detected when the game is built, so they are set up first.
     platform_.setPadCount(options_.pads);
     platform_.setTickCount(options_.ticks);
-    game_ = std::make_unique<Game>(platform_, options_.factory);
+    game_ = std::make_unique<Game>(platform_, Settings::load(options_.settingsPath), Game::ImageLoading::AllAtOnce,
+                                   options_.factory);
     keyboard_ = std::make_unique<KeyboardFeed>(*game_, platform_);
 }
 

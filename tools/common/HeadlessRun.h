@@ -20,6 +20,7 @@ struct HeadlessRunOptions {
     std::uint32_t ticks = 0;  // milliseconds reported at frame 1
     KeyScript script;
     Game::SceneFactory factory = makeScene;  // a replay runs a scene of its own
+    std::string settingsPath = kSettingsPath;
 };
 
 class HeadlessRun {

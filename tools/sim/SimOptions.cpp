@@ -1,6 +1,7 @@
 #include "SimOptions.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace morvane {
 
@@ -60,6 +61,8 @@ std::optional<SimOptions> parseSimOptions(int argc, char** argv, std::string& er
             options.replayFile = value;
         } else if (name == "--keys") {
             options.keysFile = value;
+        } else if (name == "--data") {
+            options.dataFolder = value;
         } else if (name == "--bot") {
             options.bot = value;
         } else if (name == "--shot") {
@@ -85,6 +88,18 @@ std::optional<SimOptions> parseSimOptions(int argc, char** argv, std::string& er
         error = "--verify needs --replay";
         return std::nullopt;
     }
+    return options;
+}
+
+SimOptions withAbsolutePaths(SimOptions options) {
+    auto absolute = [](std::string& path) {
+        std::error_code error;
+        if (!path.empty()) path = std::filesystem::absolute(path, error).string();
+    };
+    absolute(options.keysFile);
+    absolute(options.replayFile);
+    absolute(options.dataFolder);
+    for (auto& [frame, path] : options.shots) absolute(path);
     return options;
 }
 

@@ -20,6 +20,7 @@ struct SimOptions {
     std::string replayFile;  // play this replay instead of the game
     bool verify = false;     // compare the replay's result with its header
     bool help = false;       // print the usage and run nothing
+    std::string dataFolder;  // a run folder to play from instead of the one found
 };
 
 // Frames a --bot run may take when --frames is not given: an hour of play.
@@ -29,12 +30,18 @@ inline constexpr int kUntilReplayEnds = 2'000'000'000;  // frames
 // Nothing when the arguments are wrong; `error` then says what.
 std::optional<SimOptions> parseSimOptions(int argc, char** argv, std::string& error);
 
+// The options with every file and folder they name made absolute, so that
+// they keep their meaning when the runner moves into the game's folder.
+SimOptions withAbsolutePaths(SimOptions options);
+
 inline constexpr const char* kSimUsage =
     "usage: morvane-sim --frames N [--keys FILE] [--pads N] [--ticks MS] [--shot FRAME=PATH.bmp]... [--trace] "
     "[--sounds]\n"
     "       morvane-sim --replay FILE [--verify] [--frames N] [--keys FILE] [--shot FRAME=PATH.bmp]... [--trace] "
     "[--sounds]\n"
     "       morvane-sim --bot MODE[:STRENGTH] [--frames N] [--ticks MS] [--shot FRAME=PATH.bmp]...\n"
+    "       each may take --data DIR: the run folder to play from (default: the working folder, a run folder\n"
+    "       beside the program, or the installed game with the player's own folders)\n"
     "       MODE easy|normal|master|death, STRENGTH easy|steady|medium|sharp|hard (default hard)";
 
 }  // namespace morvane

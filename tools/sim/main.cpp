@@ -10,6 +10,7 @@
 #include "SingleBotDriver.h"
 #include "app/Settings.h"
 #include "board/RuleTables.h"
+#include "core/GameFolders.h"
 #include "core/TextFile.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayScene.h"
@@ -63,9 +64,10 @@ private:
     std::size_t nextMusic_ = 0;
 };
 
-int run(const SimOptions& options, KeyScript script, std::optional<SingleBotDriver> bot,
+int run(const SimOptions& options, const GameFolders& folders, KeyScript script, std::optional<SingleBotDriver> bot,
         std::shared_ptr<const Replay> replay) {
-    HeadlessRun run({options.pads, options.ticks, std::move(script), sceneFactoryFor(std::move(replay))});
+    HeadlessRun run({options.pads, options.ticks, std::move(script), sceneFactoryFor(std::move(replay), folders),
+                     folders.settings});
     SoundPrinter soundPrinter;
     bool filesWritten = true;
     bool playing = true;
@@ -104,14 +106,24 @@ int main(int argc, char** argv) {
     std::optional<morvane::KeyScript> script =
         options->keysFile.empty() ? morvane::KeyScript{} : morvane::loadKeyScript(options->keysFile);
     if (!script) return 2;
+    // Files named on the command line are where the caller was; the game's
+    // own files are found (and moved to) only after them.
+    morvane::SimOptions settled = morvane::withAbsolutePaths(*options);
+    std::string problem;
+    const std::optional<morvane::GameFolders> folders =
+        morvane::settleGameFolders(morvane::cluesOfThisProcess(settled.dataFolder, MORVANE_DATA_FROM_PROGRAM), problem);
+    if (!folders) {
+        std::fprintf(stderr, "morvane-sim: %s\n", problem.c_str());
+        return 2;
+    }
     morvane::RuleTables rules;
-    if (const std::optional<morvane::RuleError> ruleError = rules.load()) {
+    if (const std::optional<morvane::RuleError> ruleError = rules.load(folders->records)) {
         std::fprintf(stderr, "morvane-sim: %s\n", ruleError->text().c_str());
         return 2;
     }
     // As the game does at its start.
-    morvane::removeStaleTemporaries(morvane::kSettingsPath);
-    morvane::removeReplayLeftovers(morvane::kScoreFolder);
+    morvane::removeStaleTemporaries(folders->settings);
+    morvane::removeReplayLeftovers(folders->records);
     std::optional<morvane::SingleBotDriver> bot;
     if (!options->bot.empty()) {
         const std::optional<morvane::BotRequest> request = morvane::parseBotRequest(options->bot);
@@ -123,14 +135,14 @@ int main(int argc, char** argv) {
         bot.emplace(*request);
     }
     std::shared_ptr<const morvane::Replay> replay;
-    if (!options->replayFile.empty()) {
+    if (!settled.replayFile.empty()) {
         morvane::ReplayError error{};
-        std::optional<morvane::Replay> loaded = morvane::loadReplay(options->replayFile, morvane::kScoreFolder, error);
+        std::optional<morvane::Replay> loaded = morvane::loadReplay(settled.replayFile, folders->records, error);
         if (!loaded) {
             std::fprintf(stderr, "morvane-sim: %s: %s\n", options->replayFile.c_str(), error.what.c_str());
             return 2;
         }
         replay = std::make_shared<const morvane::Replay>(std::move(*loaded));
     }
-    return morvane::run(*options, std::move(*script), std::move(bot), std::move(replay));
+    return morvane::run(settled, *folders, std::move(*script), std::move(bot), std::move(replay));
 }
