@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds with warnings as errors and runs every
 # test twice: in an optimised build and under AddressSanitizer with
-# UndefinedBehaviorSanitizer, then runs each fuzzer briefly. Exits non-zero on
-# any failure.
+# UndefinedBehaviorSanitizer, checks that the sources compile for arm64,
+# builds, installs and plays the Debian package (as root), then runs each
+# fuzzer briefly. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh --tests
 jobs="$(nproc)"
 
 run_suite() {
@@ -19,6 +20,17 @@ run_suite() {
 
 run_suite build/release -DCMAKE_BUILD_TYPE=Release
 run_suite build/sanitize -DCMAKE_BUILD_TYPE=Debug -DMORVANE_SANITIZE=ON
+
+echo "== arm64"
+bash scripts/check-arm64.sh
+
+# The package installs into the system, so only where the script may do so.
+if [ "$(id -u)" -eq 0 ]; then
+    echo "== package"
+    bash scripts/test-package.sh
+else
+    echo "== package: skipped (installing a package needs root)"
+fi
 
 # About twenty seconds of each fuzzer where clang is installed; scripts/fuzz.sh
 # with a longer time runs them for real.
