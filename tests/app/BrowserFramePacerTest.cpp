@@ -57,8 +57,12 @@ TEST(BrowserFramePacer, KeepsSixtyStepsASecondOnEveryDisplay) {
         EXPECT_NEAR(steps / static_cast<double>(seconds), display.stepsPerSecond, 0.1);
         // A display that is a whole multiple of 60 Hz shows every step for
         // the same number of its frames.
-        if (display.refreshHz <= 60) EXPECT_EQ(longestGap, 0) << "a 60 Hz display skipped a frame";
-        if (display.refreshHz == 120) EXPECT_EQ(longestGap, 1);
+        if (display.refreshHz <= 60) {
+            EXPECT_EQ(longestGap, 0) << "a display of 60 Hz or less skipped a frame";
+        }
+        if (display.refreshHz == 120) {
+            EXPECT_EQ(longestGap, 1);
+        }
     }
 }
 
