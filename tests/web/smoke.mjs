@@ -1,7 +1,8 @@
 // Plays the web build (build/web, made by scripts/web.sh) in Debian's
 // chromium, served from 127.0.0.1: the game steps at 60 a second, the title
 // picture fills the canvas, Enter leaves it, the first key press starts the
-// sound, and the page reports no error. Saves screenshots of the page at
+// sound, Escape on the title ends the game with a line on the page, and the
+// page reports no error. Saves screenshots of the page at
 // 640x480 and 1920x1080 beside the build (build/web-shots) for a person to
 // look at. Exits non-zero on the first failed check.
 import { readFile, mkdir } from "node:fs/promises";
@@ -126,6 +127,14 @@ async function main() {
     await page.screenshot({ path: join(shots, "menu-1920x1080.png") });
     const size = await page.evaluate(() => [canvas.clientWidth, canvas.clientHeight]);
     check(size[0] % 320 === 0 && size[1] / size[0] === 0.75, `the canvas is a whole multiple of 320x240 (${size.join("x")})`);
+
+    // Escape on the title asks to quit, which a page cannot: the game stops
+    // and the page says so instead of freezing.
+    await page.keyboard.press("Escape");
+    await page.waitForFunction(() => /ended/.test(document.getElementById("status").textContent), { timeout: 5000 });
+    const ended = await steps(page);
+    await new Promise((done) => setTimeout(done, 300));
+    check((await steps(page)) === ended, "Escape on the title stops the game and the page says so");
 
     check(errors.length === 0, `no page errors${errors.length ? `: ${errors.join("; ")}` : ""}`);
   } finally {
