@@ -108,6 +108,7 @@ case $mode in
         ;;
     test)
         install_missing chromium
+        command -v npm >/dev/null || install_missing npm
         (cd tests/web && npm ci --no-audit --no-fund --silent)
         node tests/web/smoke.mjs
         ;;
