@@ -53,7 +53,10 @@ target_link_options(morvane PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   @${CMAKE_BINARY_DIR}/library-functions.rsp
   --preload-file ${MORVANE_WEB_PACKAGE}@/
-  --exclude-file *.stamp)
+  --exclude-file *.stamp
+  # The images are uncompressed BMPs: LZ4 packs the data to a fraction, and
+  # the page unpacks each file as it is opened.
+  -sLZ4)
 
 configure_file(src/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
 configure_file(${MORVANE_WEB_HOST_BUILD}/icons/morvane-32.png ${CMAKE_BINARY_DIR}/icon.png COPYONLY)
