@@ -67,8 +67,13 @@ install_missing emscripten dpkg-dev python3
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
 # The images, sounds and music, made by the desktop build's tools.
+# ccache knows emscripten's compilers too: a fresh clone rebuilds in seconds.
 launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+c_launcher=()
+if command -v ccache >/dev/null; then
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    c_launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DMORVANE_WERROR=ON "${launcher[@]}" >/dev/null
 cmake --build build/release -j"$(nproc)" --target run_folder
 
@@ -84,7 +89,7 @@ if [ "$(cat "$deps/prefix/.built" 2>/dev/null)" != "$key" ]; then
     rm -rf "$deps"
     mkdir -p "$deps/src"
     (cd "$deps/src" && apt-get source -qq "${packages[@]}" 2>&1 | grep -v '^W: Download is performed unsandboxed' || true)
-    emcmake cmake -S cmake/web-deps -B "$deps/build" -DCMAKE_BUILD_TYPE=Release \
+    emcmake cmake -S cmake/web-deps -B "$deps/build" -DCMAKE_BUILD_TYPE=Release "${c_launcher[@]}" \
         -DDEPS_SOURCE="$PWD/$deps/src" -DCMAKE_INSTALL_PREFIX="$PWD/$deps/prefix" >/dev/null
     cmake --build "$deps/build" -j"$(nproc)"
     cmake --install "$deps/build" >/dev/null
@@ -92,7 +97,7 @@ if [ "$(cat "$deps/prefix/.built" 2>/dev/null)" != "$key" ]; then
 fi
 
 echo "== building the game for the web"
-emcmake cmake -S . -B build/web-build -DCMAKE_BUILD_TYPE=Release -DMORVANE_WERROR=ON \
+emcmake cmake -S . -B build/web-build -DCMAKE_BUILD_TYPE=Release -DMORVANE_WERROR=ON "${launcher[@]}" \
     -DMORVANE_WEB_DEPS="$PWD/$deps/prefix" -DMORVANE_WEB_HOST_BUILD="$PWD/build/release" >/dev/null
 cmake --build build/web-build -j"$(nproc)"
 rm -rf build/web
