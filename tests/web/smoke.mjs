@@ -1,8 +1,9 @@
 // Plays the web build (build/web, made by scripts/web.sh) in Debian's
 // chromium, served from 127.0.0.1: the game steps at 60 a second, the title
 // picture fills the canvas, Enter leaves it, the first key press starts the
-// sound, Escape on the title ends the game with a line on the page, and the
-// page reports no error. Saves screenshots of the page at
+// sound, Escape on the title ends the game with a line on the page, the
+// window option reaches the browser's full screen, and the page reports no
+// error. Saves screenshots of the page at
 // 640x480 and 1920x1080 beside the build (build/web-shots) for a person to
 // look at. Exits non-zero on the first failed check.
 import { readFile, mkdir } from "node:fs/promises";
@@ -82,6 +83,43 @@ function changedShare(before, after) {
   return changed / (before.length / 4);
 }
 
+// Taps a key and lets the game see it: menus move on a key's press, one
+// row per press.
+async function tap(page, key, waitSteps = 20) {
+  await page.keyboard.press(key, { delay: 60 });
+  await waitForSteps(page, (await steps(page)) + waitSteps);
+}
+
+const fullScreenState = (page) =>
+  page.evaluate(() => ({
+    fullScreen: document.fullscreenElement === canvas,
+    pixels: [canvas.width, canvas.height],
+    shown: [canvas.clientWidth, canvas.clientHeight],
+  }));
+
+// OPTIONS > WINDOW offers the page's own size and the browser's full
+// screen; back from the full screen, the canvas has square pixels again.
+async function checkFullScreenOption(page, url) {
+  await page.setViewport({ width: 1280, height: 720 });
+  await page.goto(url, { waitUntil: "load" });
+  await waitForSteps(page, logoSteps + 150);
+  for (let row = 0; row < 4; ++row) await tap(page, "ArrowDown"); // SINGLE GAME to OPTIONS
+  await tap(page, "Enter", 90);
+  for (let row = 0; row < 5; ++row) await tap(page, "ArrowDown"); // KEYS 1P to WINDOW
+  await tap(page, "ArrowRight");
+  // The browser grants the full screen in the handler of the next key.
+  await tap(page, "ArrowDown");
+  await tap(page, "ArrowUp", 30);
+  const full = await fullScreenState(page);
+  check(full.fullScreen, `the full-screen option puts the canvas on the full screen (${JSON.stringify(full)})`);
+  await tap(page, "ArrowLeft", 30);
+  const back = await fullScreenState(page);
+  const square = !back.fullScreen && back.pixels[0] === back.shown[0] && back.shown[0] % 320 === 0;
+  check(square, `leaving the full screen gives the page's whole-multiple size back (${JSON.stringify(back)})`);
+  await page.screenshot({ path: join(shots, "options-1280x720.png") });
+  await page.close();
+}
+
 async function main() {
   const server = await serve(site);
   const url = `http://127.0.0.1:${server.address().port}/`;
@@ -135,6 +173,8 @@ async function main() {
     const ended = await steps(page);
     await new Promise((done) => setTimeout(done, 300));
     check((await steps(page)) === ended, "Escape on the title stops the game and the page says so");
+
+    await checkFullScreenOption(await browser.newPage(), url);
 
     check(errors.length === 0, `no page errors${errors.length ? `: ${errors.join("; ")}` : ""}`);
   } finally {
