@@ -66,7 +66,6 @@ install_missing emscripten dpkg-dev python3
 # node modules, which another node does not search by itself.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
-# The images, sounds and music, made by the desktop build's tools.
 # ccache knows emscripten's compilers too: a fresh clone rebuilds in seconds.
 launcher=()
 c_launcher=()
@@ -74,7 +73,10 @@ if command -v ccache >/dev/null; then
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
     c_launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DMORVANE_WERROR=ON "${launcher[@]}" >/dev/null
+
+# The images, sounds and music, made by the desktop build's tools.
+# Configured as scripts/test.sh configures it, so the two share the tree.
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DMORVANE_WERROR=ON >/dev/null
 cmake --build build/release -j"$(nproc)" --target run_folder
 
 # SDL and friends for the web, rebuilt only when the source packages or

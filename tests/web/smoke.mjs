@@ -123,8 +123,13 @@ async function checkFullScreenOption(page, url) {
 async function main() {
   const server = await serve(site);
   const url = `http://127.0.0.1:${server.address().port}/`;
-  // No sandbox: CI runs as root, where chromium's sandbox cannot start.
-  const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args: ["--no-sandbox"] });
+  // No sandbox: CI runs as root, where chromium's sandbox cannot start; and
+  // containers often have a tiny /dev/shm.
+  const browser = await puppeteer.launch({
+    executablePath: chromium,
+    headless: true,
+    args: ["--no-sandbox", "--disable-dev-shm-usage"],
+  });
   const errors = [];
   try {
     const page = await browser.newPage();
