@@ -34,7 +34,8 @@ struct WebGame {
           keyboard(game, platform) {}
 
     // The page sizes the canvas itself, by whole multiples of the frame, so
-    // the window starts at the frame's own size.
+    // the window starts at the frame's own size; and a browser grants the
+    // full screen only after a key press, never at the start.
     static morvane::WindowOptions pageWindow(morvane::WindowOptions asked) {
         asked.fullScreen = false;
         asked.zoom = 1;
