@@ -7,6 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 flags=(--target=aarch64-linux-gnu -std=c++20 -fsyntax-only -Wall -Wextra -Wpedantic -Werror
        -Isrc -I/usr/include/SDL2 -idirafter "/usr/include/$(gcc -dumpmachine)"
-       -D_REENTRANT -DSDL_DISABLE_IMMINTRIN_H)
-find src -name '*.cpp' -print0 | xargs -0 -n 8 -P "$(nproc)" clang++ "${flags[@]}"
-echo "arm64: $(find src -name '*.cpp' | wc -l) files compile"
+       -D_REENTRANT -DSDL_DISABLE_IMMINTRIN_H -DMORVANE_DATA_FROM_PROGRAM='"../share/games/morvane"')
+# The web entry point is built by emscripten alone (scripts/web.sh).
+sources() { find src -name '*.cpp' -not -path 'src/web/*' -print0; }
+sources | xargs -0 -n 8 -P "$(nproc)" clang++ "${flags[@]}"
+echo "arm64: $(sources | tr -cd '\0' | wc -c) files compile"

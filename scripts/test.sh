@@ -38,3 +38,17 @@ if command -v clang++ >/dev/null; then
     echo "== fuzz"
     bash scripts/fuzz.sh 20
 fi
+
+# The web build played in chromium, where Debian's archive offers emscripten
+# and chromium (about 6 minutes cold on two cores, SDL's web build then kept
+# in build/web-deps; MORVANE_SKIP_WEB=1 leaves it out).
+echo "== web"
+if [ -n "${MORVANE_SKIP_WEB:-}" ]; then
+    echo "web: skipped: MORVANE_SKIP_WEB is set"
+elif ! command -v apt-cache >/dev/null; then
+    echo "web: skipped: no apt to install emscripten and chromium from"
+elif ! apt-cache show emscripten chromium >/dev/null 2>&1; then
+    echo "web: skipped: the apt sources offer no emscripten or chromium package"
+else
+    bash scripts/web.sh --test
+fi

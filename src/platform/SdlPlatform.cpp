@@ -170,8 +170,14 @@ void SdlPlatform::showFullScreen(bool fullScreen) {
     SDL_RenderSetIntegerScale(renderer_, fullScreen ? SDL_FALSE : SDL_TRUE);
 }
 
-// Leaving the full screen first: SDL sizes a window only when it is one.
+// Leaving the full screen first: SDL sizes a window only when it is one. In
+// a web page the page sizes the canvas by whole multiples of the frame, so
+// only the full screen is the game's to choose; the browser grants it at the
+// next key press.
 void SdlPlatform::setWindow(const WindowOptions& window) {
+#ifdef __EMSCRIPTEN__
+    SDL_SetWindowFullscreen(window_, window.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+#else
     if (window.fullScreen) {
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     } else {
@@ -179,10 +185,18 @@ void SdlPlatform::setWindow(const WindowOptions& window) {
         SDL_SetWindowFullscreen(window_, 0);
         SDL_SetWindowSize(window_, zoom * kFrameWidth, zoom * kFrameHeight);
     }
+#endif
     showFullScreen(window.fullScreen);
 }
 
-int SdlPlatform::largestZoom() const { return fittedZoom(INT_MAX); }
+// A page offers one size, its own, beside the full screen.
+int SdlPlatform::largestZoom() const {
+#ifdef __EMSCRIPTEN__
+    return 1;
+#else
+    return fittedZoom(INT_MAX);
+#endif
+}
 
 // SDL knows many controllers already; a gamecontrollerdb.txt in the game's
 // folder, or beside the program, adds more.
