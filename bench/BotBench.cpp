@@ -37,7 +37,7 @@ Wells& wells(bool tallStack, int speedSection) {
     w.random.seed(kWellSeed);
     for (int kind = 0; kind < kPieceKinds; ++kind) {
         Board& board = w.entered[kind];
-        board.reset(nullptr, nullptr, &w.input, &w.rules, &w.random);
+        board.reset(w.rules, w.random);
         board.setSpeed(w.rules.speedRow(GameMode::Normal, speedSection));
         for (int row = tallStack ? kStackTopRow : kFloorRow; row <= kBottomRow; ++row) {
             const int gap = w.random.next() % kWellColumns;
@@ -49,7 +49,7 @@ Wells& wells(bool tallStack, int speedSection) {
         board.nextKind = kind;
         while (board.phase != BoardPhase::Falling && board.phase != BoardPhase::Landed) {
             w.input.update();
-            board.step(0);
+            board.step(w.input.controls(0), w.random);
         }
     }
     return w;

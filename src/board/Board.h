@@ -1,7 +1,9 @@
 // One player's well: the hexagonal grid with its walls, the falling piece,
 // the five-phase cycle that advances one step per frame, line clears with
-// their particles, garbage rows from an opponent, and the board's drawing.
-// All state is plain values, so a Board can be copied and compared.
+// their particles and garbage rows from an opponent. All state is plain
+// values, so a Board can be copied and compared; the rule tables it points to
+// never change while it plays, and the generator and the player's buttons are
+// handed to each step. Drawing (board/BoardView.h) only reads it.
 #pragma once
 
 #include <array>
@@ -13,11 +15,9 @@
 #include "board/HexGeometry.h"
 #include "board/PieceRandomizer.h"
 #include "board/RuleTables.h"
+#include "input/PlayerButtons.h"
 
 namespace morvane {
-
-class SpriteRenderer;
-class InputState;
 
 enum class BoardPhase : int {
     Entry = 0,     // raises queued garbage rows, one per step, then spawns the next piece
@@ -28,6 +28,7 @@ enum class BoardPhase : int {
 };
 
 inline constexpr int kBoardPhaseCount = 5;
+inline constexpr int kDropReachRows = 20;  // a drop's reach: the floor from anywhere in the well
 inline constexpr int kClearEffects = kMaxClearedRows;
 
 struct CellPosition {
@@ -44,21 +45,22 @@ public:
     // Starts a game or round: an empty walled well, an empty garbage queue, a
     // next piece chosen and the Entry phase. Speed, timers, running particle
     // effects and the randomizer's counters carry over.
-    void reset(SpriteRenderer* spriteRenderer, const int* textureTable, InputState* inputState,
-               const RuleTables* ruleTables, Random* randomSource);
+    // `random` is the game's generator, shared by every board of a game.
+    void reset(const RuleTables& ruleTables, Random& random);
     void setSpeed(const SpeedLevel& level) { speed = level; }
 
-    // One frame of play for the given player's input. True when a new piece
+    // One frame of play for the player's buttons. True when a new piece
     // cannot enter (top-out): the board keeps the overlapping piece and is
     // not stepped again until the next reset.
-    bool step(int player);
+    bool step(const BoardControls& controls, Random& random);
     void tickFrame() { frameCount += 1; }
     void queueGarbage(int count, int value) { garbage.add(count, value); }
 
-    // Drawing, relative to the scene's origin. drawCells also advances the
-    // particle effects by one frame and shows the lock flash once.
-    void drawPanel(int originX, int originY, int alpha, bool withBack) const;
-    void drawCells(int originX, int originY);
+    // The frame shows the well's cells: the lock flash shows once, and the
+    // particles, drawn where they stand, move on before the board is next
+    // stepped or shown.
+    void showCells();
+    bool flashShows() const { return flashPending; }
 
     // Grid and collision.
     int cellAt(int x, int y) const;
@@ -69,8 +71,8 @@ public:
     CellPosition pieceCell(int k) const;
 
     // Spawning and movement.
-    int pickKind() { return randomizer.draw(*random); }
-    void spawn(int turn);
+    int pickKind(Random& random) { return randomizer.draw(random); }
+    void spawn(int turn, Random& random);
     int sideStep() const;
     int shift(int dx, int dy);
     bool rotate(int dir);
@@ -80,7 +82,9 @@ public:
     BoardPhase advancePhase(int delta);
     int popGarbage() { return garbage.take(); }
     void raiseRow(int value);
-    int clearLines();
+    int clearLines(Random& random);
+    // Half-rows the piece would fall if dropped now.
+    int dropDistance() const;
     void collapse();
 
     std::array<ClearEffect, kClearEffects> effects{};
@@ -96,37 +100,33 @@ public:
     BoardPhase phase = BoardPhase::Entry;
     PieceRandomizer randomizer;
     SpeedLevel speed;
-    SpriteRenderer* renderer = nullptr;
-    const int* textures = nullptr;
-    InputState* input = nullptr;
     CellGrid cells{};
     int frameCount = 0;
     const RuleTables* rules = nullptr;
-    Random* random = nullptr;  // the game's generator, shared by every board of a scene
     int gravityTimer = 0;
     GarbageQueue garbage;
     bool lockEvent = false;
     int linesCleared = 0;
     BoardCues cues;
+    bool shownUnsettled = false;  // the last frame showed the cells; the particles have not moved on yet
 
     bool operator==(const Board&) const = default;
 
 private:
-    struct Controls;
-
     void resetGrid();
     int& cellInRow(int x, int row) { return cells[x + kGridColumnOffset][row + kGridRowOffset]; }
     int cellInRow(int x, int row) const { return cells[x + kGridColumnOffset][row + kGridRowOffset]; }
     bool rowIsFull(int row) const;
-    void startEffect(ClearEffect& effect, int row);
+    void startEffect(ClearEffect& effect, int row, Random& random);
+    void settleShownFrame();
 
-    bool stepEntry(const Controls& controls);
-    void stepFalling(const Controls& controls);
-    void stepLanded(const Controls& controls);
-    void stepLocked();
+    bool stepEntry(const BoardControls& controls, Random& random);
+    void stepFalling(const BoardControls& controls);
+    void stepLanded(const BoardControls& controls);
+    void stepLocked(Random& random);
     void stepCollapse();
-    void moveSideways(const Controls& controls);
-    void turnByButtons(const Controls& controls);
+    void moveSideways(const BoardControls& controls);
+    void turnByButtons(const BoardControls& controls);
     void noteLanding();
 };
 

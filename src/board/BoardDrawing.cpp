@@ -1,11 +1,10 @@
 // Drawing a board: frame, back panel, locked cells with glow and sparkle, the
 // falling piece with its blinking glow, the landing shadow, the lock flash,
-// the next-piece picture and the particles of removed rows, whose motion is
-// advanced here. Cells are 8x8 tiles of blocks.bmp placed 6 pixels apart per
+// the next-piece picture and the particles of removed rows. Cells are 8x8 tiles of blocks.bmp placed 6 pixels apart per
 // column and 4 pixels per half-row, so odd columns sit 4 pixels lower and
 // neighbouring tiles overlap.
 #include "app/TextureIds.h"
-#include "board/Board.h"
+#include "board/BoardView.h"
 #include "graphics/SpriteRenderer.h"
 
 namespace morvane {
@@ -38,7 +37,6 @@ constexpr int kSparkleFrames = 4;   // frames per sparkle picture
 constexpr int kSparklePictures = 8;
 constexpr int kParticlePictures = 6;
 constexpr int kGlowCycleRows = 4;
-constexpr int kShadowDropRows = 20;  // enough to reach the floor from anywhere in the well
 
 constexpr Region kFrameRegion{0, 0, 96, 176};
 constexpr Region kBackRegion{0, 0, 80, 160};
@@ -61,20 +59,20 @@ bool showsPiece(BoardPhase phase) {
 bool showsShadow(BoardPhase phase) { return phase == BoardPhase::Falling || phase == BoardPhase::Locked; }
 
 // Own blend applies the image's blend mode; additive sets mode 2 just before.
-void drawImage(const Board& board, int image, const Region& region, float x, float y, int alpha, bool additive) {
-    board.renderer->setSourceRect(region.x, region.y, region.width, region.height);
-    if (additive) board.renderer->setBlendMode(kAdditiveBlend, false);
-    board.renderer->draw(board.textures[image], x, y, !additive, alpha, kWhite, kWhite, kWhite);
+void drawImage(const BoardCanvas& canvas, int image, const Region& region, float x, float y, int alpha, bool additive) {
+    canvas.renderer.setSourceRect(region.x, region.y, region.width, region.height);
+    if (additive) canvas.renderer.setBlendMode(kAdditiveBlend, false);
+    canvas.renderer.draw(canvas.textures[image], x, y, !additive, alpha, kWhite, kWhite, kWhite);
 }
 
 // Glows first, under every cell; then a tile at every column and half-row
 // (the empty tile too, between cell centres as well), with a sparkle over
 // each filled cell.
-void drawLockedCells(const Board& board, int ox, int oy) {
+void drawLockedCells(const Board& board, const BoardCanvas& canvas, int ox, int oy) {
     for (int y = 0; y < kVisibleHalfRows; ++y) {
         for (int x = 0; x < kWellColumns; ++x) {
             if (board.cellAt(x, y) == kEmptyCell) continue;
-            drawImage(board, IMG_BLOCKS, smallGlow((y / 2) % kGlowCycleRows), tileX(ox, x) - kSmallGlowInset,
+            drawImage(canvas, IMG_BLOCKS, smallGlow((y / 2) % kGlowCycleRows), tileX(ox, x) - kSmallGlowInset,
                       tileY(oy, y) - kSmallGlowInset, kFullAlpha, true);
         }
     }
@@ -82,91 +80,79 @@ void drawLockedCells(const Board& board, int ox, int oy) {
     for (int y = 0; y < kVisibleHalfRows; ++y) {
         for (int x = 0; x < kWellColumns; ++x) {
             int value = board.cellAt(x, y);
-            drawImage(board, IMG_BLOCKS, lockedTile(value), tileX(ox, x), tileY(oy, y), kFullAlpha, false);
+            drawImage(canvas, IMG_BLOCKS, lockedTile(value), tileX(ox, x), tileY(oy, y), kFullAlpha, false);
             if (value == kEmptyCell) continue;
-            drawImage(board, IMG_BLOCKS, sparkle(x, sparklePicture), tileX(ox, x), tileY(oy, y), kFullAlpha, true);
+            drawImage(canvas, IMG_BLOCKS, sparkle(x, sparklePicture), tileX(ox, x), tileY(oy, y), kFullAlpha, true);
         }
     }
 }
 
 // The four piece cells as tiles of one region and alpha.
-void drawPieceTiles(const Board& board, const Region& region, int ox, int oy, int alpha) {
+void drawPieceTiles(const Board& board, const BoardCanvas& canvas, const Region& region, int ox, int oy, int alpha,
+                    int drop = 0) {
     for (int k = 0; k < kPieceCells; ++k) {
         CellPosition p = board.pieceCell(k);
-        drawImage(board, IMG_BLOCKS, region, tileX(ox, p.x), tileY(oy, p.y), alpha, false);
+        drawImage(canvas, IMG_BLOCKS, region, tileX(ox, p.x), tileY(oy, p.y + drop), alpha, false);
     }
 }
 
 // The glow under the piece blinks: it shows on odd frames only.
-void drawPiece(const Board& board, int ox, int oy) {
+void drawPiece(const Board& board, const BoardCanvas& canvas, int ox, int oy) {
     if (board.frameCount % 2 != 0) {
         for (int k = 0; k < kPieceCells; ++k) {
             CellPosition p = board.pieceCell(k);
-            drawImage(board, IMG_BLOCKS, kLargeGlowRegion, tileX(ox, p.x) - kLargeGlowInset,
+            drawImage(canvas, IMG_BLOCKS, kLargeGlowRegion, tileX(ox, p.x) - kLargeGlowInset,
                       tileY(oy, p.y) - kLargeGlowInset, kFullAlpha, true);
         }
     }
-    drawPieceTiles(board, colouredTile(board.pieceColour, 0), ox, oy, kFullAlpha);
+    drawPieceTiles(board, canvas, colouredTile(board.pieceColour, 0), ox, oy, kFullAlpha);
 }
 
-// Where the piece would land: drop it, draw, and put it back.
-void drawShadow(Board& board, int ox, int oy) {
-    int savedX = board.pieceX;
-    int savedY = board.pieceY;
-    board.shift(0, kShadowDropRows);
-    drawPieceTiles(board, colouredTile(board.pieceColour, 0), ox, oy, kShadowAlpha);
-    board.pieceX = savedX;
-    board.pieceY = savedY;
+// Where the piece would land.
+void drawShadow(const Board& board, const BoardCanvas& canvas, int ox, int oy) {
+    drawPieceTiles(board, canvas, colouredTile(board.pieceColour, 0), ox, oy, kShadowAlpha, board.dropDistance());
 }
 
-void drawParticleGlows(const Board& board, const ClearEffect& effect, int ox, int oy) {
+void drawParticleGlows(const BoardCanvas& canvas, const ClearEffect& effect, int ox, int oy) {
     int alpha = effect.timer * kFullAlpha / effect.duration;
     for (int l = 0; l < kWellColumns; ++l) {
-        drawImage(board, IMG_BLOCKS, kLargeGlowRegion, ox + effect.x[l] - kLargeGlowInset,
+        drawImage(canvas, IMG_BLOCKS, kLargeGlowRegion, ox + effect.x[l] - kLargeGlowInset,
                   oy + effect.y[l] - kLargeGlowInset, alpha, true);
     }
 }
 
-// Each particle is drawn, then moves: its fall speeds up ever faster.
-void drawAndMoveParticles(const Board& board, ClearEffect& effect, int ox, int oy) {
-    effect.timer -= 1;
+void drawParticles(const Board& board, const BoardCanvas& canvas, const ClearEffect& effect, int ox, int oy) {
     for (int l = 0; l < kWellColumns; ++l) {
         int picture = (board.frameCount / effect.animDiv[l]) % kParticlePictures;
-        drawImage(board, IMG_BLOCKS, colouredTile(effect.colour[l], picture), ox + effect.x[l], oy + effect.y[l],
+        drawImage(canvas, IMG_BLOCKS, colouredTile(effect.colour[l], picture), ox + effect.x[l], oy + effect.y[l],
                   kFullAlpha, false);
-        effect.x[l] += effect.vx[l];
-        effect.y[l] += effect.vy[l];
-        effect.vy[l] += effect.ay[l];
-        effect.ay[l] *= effect.growth;
     }
 }
 
 }  // namespace
 
-void Board::drawPanel(int ox, int oy, int alpha, bool withBack) const {
+void drawBoardPanel(const Board& board, const BoardCanvas& canvas, int ox, int oy, int alpha, bool withBack) {
     if (withBack) {
-        drawImage(*this, IMG_BLANK, kBackRegion, ox + kBackLeft, oy + kBackTop, alpha / 2, false);
-        drawImage(*this, IMG_BLOCKS, nextPieceRegion(nextKind), ox + kNextLeft, oy + kNextTop, alpha, false);
+        drawImage(canvas, IMG_BLANK, kBackRegion, ox + kBackLeft, oy + kBackTop, alpha / 2, false);
+        drawImage(canvas, IMG_BLOCKS, nextPieceRegion(board.nextKind), ox + kNextLeft, oy + kNextTop, alpha, false);
     }
-    drawImage(*this, IMG_FRAME, kFrameRegion, ox, oy + kFrameTop, alpha, false);
+    drawImage(canvas, IMG_FRAME, kFrameRegion, ox, oy + kFrameTop, alpha, false);
 }
 
-void Board::drawCells(int ox, int oy) {
-    drawImage(*this, IMG_BLANK, kBackRegion, ox + kBackLeft, oy + kBackTop, kBackAlpha, false);
-    drawLockedCells(*this, ox, oy);
-    drawImage(*this, IMG_BLOCKS, nextPieceRegion(nextKind), ox + kNextLeft, oy + kNextTop, kFullAlpha, false);
-    if (showsPiece(phase)) drawPiece(*this, ox, oy);
-    if (flashPending) {
-        drawPieceTiles(*this, kLockFlashRegion, ox, oy, kFullAlpha);  // the piece fields still hold the locked piece
-        flashPending = false;
+void drawBoardCells(const Board& board, const BoardCanvas& canvas, int ox, int oy) {
+    drawImage(canvas, IMG_BLANK, kBackRegion, ox + kBackLeft, oy + kBackTop, kBackAlpha, false);
+    drawLockedCells(board, canvas, ox, oy);
+    drawImage(canvas, IMG_BLOCKS, nextPieceRegion(board.nextKind), ox + kNextLeft, oy + kNextTop, kFullAlpha, false);
+    if (showsPiece(board.phase)) drawPiece(board, canvas, ox, oy);
+    // The piece fields still hold the locked piece.
+    if (board.flashShows()) drawPieceTiles(board, canvas, kLockFlashRegion, ox, oy, kFullAlpha);
+    if (showsShadow(board.phase)) drawShadow(board, canvas, ox, oy);
+    drawImage(canvas, IMG_FRAME, kFrameRegion, ox, oy + kFrameTop, kFullAlpha, false);
+    for (const ClearEffect& effect : board.effects) {
+        if (effect.timer % 2 != 0) drawParticleGlows(canvas, effect, ox, oy);
     }
-    if (showsShadow(phase)) drawShadow(*this, ox, oy);
-    drawImage(*this, IMG_FRAME, kFrameRegion, ox, oy + kFrameTop, kFullAlpha, false);
-    for (const ClearEffect& effect : effects) {
-        if (effect.timer % 2 != 0) drawParticleGlows(*this, effect, ox, oy);
-    }
-    for (ClearEffect& effect : effects) {
-        if (effect.timer != 0) drawAndMoveParticles(*this, effect, ox, oy);
+    for (const ClearEffect& effect : board.effects) {
+        if (effect.timer != 0) drawParticles(board, canvas, effect, ox, oy);
     }
 }
 

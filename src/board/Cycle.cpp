@@ -11,29 +11,16 @@
 // steps after it. Each queued garbage row takes one more Entry step.
 #include "board/Board.h"
 #include "input/Buttons.h"
-#include "input/InputState.h"
 
 namespace morvane {
 
 namespace {
-constexpr int kDropRows = 20;  // enough to reach the floor from anywhere in the well
 constexpr int kTurnNegButtons = BTN_A | BTN_C;
 }  // namespace
 
-// The player's buttons for this step, asked once.
-struct Board::Controls {
-    int held = 0;
-    int repeat = 0;
-    int pressed = 0;
-};
-
-void Board::reset(SpriteRenderer* spriteRenderer, const int* textureTable, InputState* inputState,
-                  const RuleTables* ruleTables, Random* randomSource) {
-    renderer = spriteRenderer;
-    textures = textureTable;
-    input = inputState;
-    rules = ruleTables;
-    random = randomSource;
+void Board::reset(const RuleTables& ruleTables, Random& random) {
+    settleShownFrame();
+    rules = &ruleTables;
     frameCount = 0;
     phase = BoardPhase::Entry;
     clearList.clear();
@@ -41,7 +28,7 @@ void Board::reset(SpriteRenderer* spriteRenderer, const int* textureTable, Input
     lockEvent = false;
     cues = BoardCues{};
     garbage.clear();
-    nextKind = pickKind();
+    nextKind = pickKind(random);
     flashPending = false;
     delay = 0;
     pieceX = pieceY = 0;
@@ -69,20 +56,42 @@ BoardPhase Board::advancePhase(int delta) {
     return phase;
 }
 
-bool Board::step(int player) {
+void Board::showCells() {
+    settleShownFrame();
+    shownUnsettled = true;
+}
+
+// Particles move after the frame that drew them, and the flash shows once;
+// nothing in play reads either before the next step.
+void Board::settleShownFrame() {
+    if (!shownUnsettled) return;
+    shownUnsettled = false;
+    flashPending = false;
+    for (ClearEffect& effect : effects) {
+        if (effect.timer == 0) continue;
+        effect.timer -= 1;
+        for (int l = 0; l < kWellColumns; ++l) {
+            effect.x[l] += effect.vx[l];
+            effect.y[l] += effect.vy[l];
+            effect.vy[l] += effect.ay[l];
+            effect.ay[l] *= effect.growth;
+        }
+    }
+}
+
+bool Board::step(const BoardControls& controls, Random& random) {
+    settleShownFrame();
     cues.startStep();
     if (delay != 0) {
         delay -= 1;
     } else {
-        Controls controls{input->query(player, InputQuery::Held), input->query(player, InputQuery::Repeat),
-                          input->query(player, InputQuery::Pressed)};
         switch (phase) {
             case BoardPhase::Entry:
-                if (stepEntry(controls)) return true;
+                if (stepEntry(controls, random)) return true;
                 break;
             case BoardPhase::Falling: stepFalling(controls); break;
             case BoardPhase::Landed: stepLanded(controls); break;
-            case BoardPhase::Locked: stepLocked(); break;
+            case BoardPhase::Locked: stepLocked(random); break;
             case BoardPhase::Collapse: stepCollapse(); break;
         }
         noteLanding();
@@ -92,16 +101,16 @@ bool Board::step(int player) {
 }
 
 // True on top-out: the new piece overlaps the well.
-bool Board::stepEntry(const Controls& controls) {
+bool Board::stepEntry(const BoardControls& controls, Random& random) {
     if (!garbage.empty()) {
         raiseRow(popGarbage());
         cues.raised = true;
         return false;
     }
     int turn = (controls.held & kTurnNegButtons) ? -1 : (controls.held & BTN_B) ? 1 : 0;
-    spawn(turn);
+    spawn(turn, random);
     cues.entered = true;
-    nextKind = pickKind();
+    nextKind = pickKind(random);
     gravityTimer = speed.gravityInterval;
     lockTimer = speed.lockDelay;
     advancePhase(isLanded() ? 2 : 1);
@@ -110,16 +119,16 @@ bool Board::stepEntry(const Controls& controls) {
     return false;
 }
 
-void Board::stepFalling(const Controls& controls) {
+void Board::stepFalling(const BoardControls& controls) {
     if (isLanded()) advancePhase(1);
     gravityStep();
-    if (controls.pressed & BTN_UP) shift(0, kDropRows);
+    if (controls.pressed & BTN_UP) shift(0, kDropReachRows);
     moveSideways(controls);
     if (controls.held & BTN_DOWN) shift(0, 1);
     turnByButtons(controls);
 }
 
-void Board::stepLanded(const Controls& controls) {
+void Board::stepLanded(const BoardControls& controls) {
     bool lockNow = lockTimer == 0;
     if (!lockNow) {
         lockTimer -= 1;
@@ -138,12 +147,12 @@ void Board::stepLanded(const Controls& controls) {
     }
 }
 
-void Board::moveSideways(const Controls& controls) {
+void Board::moveSideways(const BoardControls& controls) {
     if ((controls.repeat & BTN_LEFT) && shift(-1, 0) != 0) cues.moved = true;
     if ((controls.repeat & BTN_RIGHT) && shift(1, 0) != 0) cues.moved = true;
 }
 
-void Board::turnByButtons(const Controls& controls) {
+void Board::turnByButtons(const BoardControls& controls) {
     if (controls.pressed & kTurnNegButtons) rotate(-1);
     if (controls.pressed & BTN_B) rotate(1);
 }
@@ -156,11 +165,11 @@ void Board::noteLanding() {
     cues.resting = resting;
 }
 
-void Board::stepLocked() {
+void Board::stepLocked(Random& random) {
     flashPending = true;
     lockEvent = true;
     cues.locked = true;
-    linesCleared = clearLines();
+    linesCleared = clearLines(random);
     advancePhase(linesCleared != 0 ? 1 : 2);
 }
 

@@ -31,14 +31,15 @@ bool Board::rowIsFull(int row) const {
 
 // Draws the particles' motion from the game's generator, four numbers per
 // particle in a fixed order, so a seed replays the same bursts.
-void Board::startEffect(ClearEffect& effect, int row) {
+void Board::startEffect(ClearEffect& effect, int row, Random& random) {
     effect.timer = effect.duration;
     effect.growth = kEffectGrowth;
     for (int l = 0; l < kWellColumns; ++l) {
-        effect.vx[l] = static_cast<float>(random->next() % kParticleSpreadX - kParticleSpreadX / 2);
-        effect.vy[l] = static_cast<float>(random->next() % kParticleSpreadY - kParticleSpreadY / 2);
-        effect.ay[l] = static_cast<float>(random->next() % kParticleAccelSteps) * kParticleAccelStep + kParticleAccelBase;
-        effect.animDiv[l] = random->next() % kParticleAnimDivs + 1;
+        effect.vx[l] = static_cast<float>(random.next() % kParticleSpreadX - kParticleSpreadX / 2);
+        effect.vy[l] = static_cast<float>(random.next() % kParticleSpreadY - kParticleSpreadY / 2);
+        effect.ay[l] =
+            static_cast<float>(random.next() % kParticleAccelSteps) * kParticleAccelStep + kParticleAccelBase;
+        effect.animDiv[l] = random.next() % kParticleAnimDivs + 1;
     }
     // Odd columns start half a cell above their cell: y ignores the stagger.
     for (int l = 0; l < kWellColumns; ++l) {
@@ -52,11 +53,11 @@ void Board::startEffect(ClearEffect& effect, int row) {
 // Bottom row first; record k of the effects serves the k-th row found. At
 // most four rows go per lock (all a four-cell piece can complete); any
 // further full row waits for the next lock.
-int Board::clearLines() {
+int Board::clearLines(Random& random) {
     int found = 0;
     for (int row = kBottomRow; row >= kTopRow && found < kClearEffects; --row) {
         if (!rowIsFull(row)) continue;
-        startEffect(effects[found], row);
+        startEffect(effects[found], row, random);
         found += 1;
         clearList.push(row);
     }

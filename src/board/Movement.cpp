@@ -36,7 +36,7 @@ constexpr std::array<Kick, 8> kKicks = {{
 
 }  // namespace
 
-void Board::spawn(int turn) {
+void Board::spawn(int turn, Random& random) {
     const ShapeDef& shape = rules->shapes[nextKind];
     pieceColour = nextKind + 1;
     pieceX = shape.spawnX;
@@ -45,7 +45,7 @@ void Board::spawn(int turn) {
     rotate(turn);
     // Every spawn consumes two draws; the caller's second one becomes the
     // next piece, this one is discarded.
-    pickKind();
+    pickKind(random);
 }
 
 int Board::sideStep() const { return columnShift(pieceX) == 0 ? 1 : -1; }
@@ -70,6 +70,12 @@ int Board::shift(int dx, int dy) {
         moved += 1;
     }
     return moved;
+}
+
+int Board::dropDistance() const {
+    int rows = 0;
+    while (rows < kDropReachRows && fitsAt(pieceCells, 0, kRowHalfRows * (rows + 1))) rows += 1;
+    return kRowHalfRows * rows;
 }
 
 bool Board::rotate(int dir) {

@@ -22,8 +22,8 @@ std::optional<Plan> BotPlanner::plan(const Board& board) {
     placements_ = search_.search(board);
     if (placements_.empty()) return std::nullopt;
 
-    prepareCopy(scratch_, board);
-    prepareCopy(nextWell_, board);
+    scratch_ = board;
+    nextWell_ = board;
     std::vector<double> scores(placements_.size());
     for (std::size_t k = 0; k < placements_.size(); ++k)
         scores[k] = scoreAfterLock(board, placements_[k].state, scratch_);
@@ -45,13 +45,6 @@ std::optional<Plan> BotPlanner::plan(const Board& board) {
     return Plan{chosen, search_.movesTo(chosen), scores[best]};
 }
 
-void BotPlanner::prepareCopy(Board& copy, const Board& board) {
-    copy = board;
-    copy.random = &scratchRandom_;
-    copy.input = nullptr;
-    copy.renderer = nullptr;
-}
-
 // `after`, a prepared copy of `before`, becomes `before`'s grid with the piece
 // locked there and full rows gone. Only the grid differs between placements,
 // so only the grid is copied.
@@ -59,7 +52,7 @@ double BotPlanner::scoreAfterLock(const Board& before, const PieceState& piece, 
     after.cells = before.cells;
     piece.applyTo(after);
     after.lockPiece();
-    const int rows = after.clearLines();
+    const int rows = after.clearLines(scratchRandom_);
     after.collapse();
     after.clearList.clear();
     return scoreWell(measureWell(after, rows), settings_.weights);
@@ -69,8 +62,8 @@ double BotPlanner::scoreAfterLock(const Board& before, const PieceState& piece, 
 // dropped straight down: not every placement a player could reach, but
 // enough to tell a well that takes the next piece well from one that does not.
 double BotPlanner::bestNextDrop(const Board& well) {
-    prepareCopy(nextTry_, well);
-    nextTry_.spawn(0);
+    nextTry_ = well;
+    nextTry_.spawn(0, scratchRandom_);
     if (nextTry_.isBlocked()) return kToppedOut;
     const PieceState entered = PieceState::of(nextTry_);
     double best = kToppedOut;

@@ -37,7 +37,6 @@ public:
     Plan planFor(const Placement& placement) const { return {placement, search_.movesTo(placement), 0}; }
 
 private:
-    void prepareCopy(Board& copy, const Board& board);
     double scoreAfterLock(const Board& before, const PieceState& piece, Board& after);
     double bestNextDrop(const Board& well);
 

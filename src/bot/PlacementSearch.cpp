@@ -8,7 +8,6 @@ namespace morvane {
 
 namespace {
 
-constexpr int kSearchPlayer = 0;
 // High above the stack the exact height of the piece does not change where
 // it can go: one position per column and orientation is searched there, and
 // soft drops, which only make more heights, are not tried. Closer than this
@@ -24,9 +23,6 @@ bool isSteered(BoardPhase phase) { return phase == BoardPhase::Falling || phase 
 
 const std::vector<Placement>& PlacementSearch::search(const Board& board) {
     work_ = board;
-    work_.input = &input_;
-    work_.random = &scratchRandom_;
-    work_.renderer = nullptr;
     nodes_.clear();
     placements_.clear();
     orientations_.clear();
@@ -59,19 +55,20 @@ bool PlacementSearch::tryMove(int from, BotMove move) {
     nodes_[from].state.applyTo(work_);
     int frame = 0;
     for (; frame < framesPerMove_ && !mayLockNext(PieceState::of(work_)); ++frame) {
-        input_.setComputerButtons(kSearchPlayer, frame == 0 ? buttonsOf(move) : 0);
-        input_.update();
-        work_.step(kSearchPlayer);
+        pressFor(frame == 0 ? buttonsOf(move) : 0);
+        work_.step(buttons_.controls(), scratchRandom_);
     }
     // Cut short with the button still down: released, so the next press counts.
-    if (frame == 1) {
-        input_.setComputerButtons(kSearchPlayer, 0);
-        input_.update();
-    }
+    if (frame == 1) pressFor(0);
     const PieceState reached = PieceState::of(work_);
     if (!isSteered(reached.phase) || !markVisited(reached)) return false;
     nodes_.push_back({reached, from, move});
     return true;
+}
+
+void PlacementSearch::pressFor(int buttons) {
+    buttons_.take(buttons, repeatFrame_);
+    repeatFrame_ = !repeatFrame_;
 }
 
 bool PlacementSearch::nearTheStack() const {

@@ -2,7 +2,7 @@
 // presses that bring it there.
 //
 // The search never models the rules itself: it steps a copy of the board with
-// the board's own step(), fed through an input of its own, one move per
+// the board's own step(), fed through buttons of its own, one move per
 // `framesPerMove` frames (the button down for one frame, then released, as a
 // player tapping it). Gravity, the zigzag moves, the kicks, the drop and the
 // lock timer therefore act exactly as in play, and a path it finds is a path
@@ -18,7 +18,7 @@
 #include "bot/BotMove.h"
 #include "bot/PieceState.h"
 #include "core/Random.h"
-#include "input/InputState.h"
+#include "input/PlayerButtons.h"
 
 namespace morvane {
 
@@ -62,8 +62,11 @@ private:
     static constexpr int kMaxNodes = 6000;
 
     int framesPerMove_;
+    void pressFor(int buttons);
+
     Board work_;
-    InputState input_;
+    PlayerButtons buttons_;
+    bool repeatFrame_ = true;  // the buttons' frame parity, as an input's would run
     Random scratchRandom_;
     std::vector<Node> nodes_;
     std::vector<Placement> placements_;

@@ -32,11 +32,6 @@ constexpr int kMaskBits = 32;
 constexpr std::array<int, 4> kPadButtonBits{BTN_A, BTN_B, BTN_C, BTN_D};
 constexpr std::array<const char*, 4> kButtonKeys{"Button1", "Button2", "Button3", "Button4"};
 
-void shiftHistory(ButtonHistory& history, int held) {
-    history[0] = held;
-    for (int k = kHistoryStages - 1; k >= 1; --k) history[k] = history[k - 1] & held;
-}
-
 // Like atoi for every value an int can hold; a number beyond that range is
 // clamped instead of being undefined.
 int settingNumber(const std::string& text) {

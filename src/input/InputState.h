@@ -14,16 +14,10 @@
 
 #include "app/Settings.h"
 #include "input/Buttons.h"
+#include "input/PlayerButtons.h"
 #include "platform/Platform.h"
 
 namespace morvane {
-
-inline constexpr int kHistoryStages = 15;
-
-// Held bits of earlier samples: stage 0 is the newest sample, stage k the bits
-// held through the k newest (stage 1 equals stage 0), so stage 14 answers
-// "held for fourteen samples".
-using ButtonHistory = std::array<int, kHistoryStages>;
 
 struct PadState {
     int held = 0;
@@ -153,6 +147,10 @@ public:
     bool padPressedLast(int player) const { return player >= 0 && player < kMaxPads && padPressedLast_[player]; }
 
     int query(int player, InputQuery kind) const;
+    // What a well reads of the player this frame.
+    BoardControls controls(int player) const {
+        return {query(player, InputQuery::Held), query(player, InputQuery::Repeat), query(player, InputQuery::Pressed)};
+    }
     // The command bits of the keyboard and of every pad, of the given kind.
     int commands(InputQuery kind) const;
 

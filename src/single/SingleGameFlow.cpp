@@ -6,6 +6,7 @@
 
 #include "app/TextureIds.h"
 #include "board/BoardSounds.h"
+#include "board/BoardView.h"
 #include "core/Random.h"
 #include "graphics/Text.h"
 #include "input/InputState.h"
@@ -80,6 +81,15 @@ void SingleGameScene::update() {
 void SingleGameScene::enterPhase(SinglePhase next, bool resetTimer) {
     phase = static_cast<int>(next);
     if (resetTimer) timer = 0;
+}
+
+void SingleGameScene::drawPanel(int alpha, bool withBack) {
+    drawBoardPanel(board, {*renderer_, textures_}, boardOrigin.x, boardOrigin.y, alpha, withBack);
+}
+
+void SingleGameScene::drawCells() {
+    board.showCells();
+    drawBoardCells(board, {*renderer_, textures_}, boardOrigin.x, boardOrigin.y);
 }
 
 int SingleGameScene::flashFont() const { return texture(isFlashFrame(timer) ? IMG_WHITEFONT : IMG_FONT); }
@@ -195,7 +205,7 @@ void SingleGameScene::drawStartSign() {
 // accounting, which ends the game the same way.
 void SingleGameScene::playPhase() {
     drawBackground();
-    const bool toppedOut = board.step(0);
+    const bool toppedOut = board.step(input_->controls(0), *random_);
     playBoardSounds(board, *platform_);
     if (toppedOut) {
         playSound(SoundId::TopOut);

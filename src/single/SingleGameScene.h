@@ -131,12 +131,12 @@ private:
     void drawCurtain(float y, int height);
     void drawBand(int height);
     void drawBackground() { fader.draw(*renderer_); }
-    void drawPanel(int alpha, bool withBack) { board.drawPanel(boardOrigin.x, boardOrigin.y, alpha, withBack); }
-    void drawCells() { board.drawCells(boardOrigin.x, boardOrigin.y); }
+    void drawPanel(int alpha, bool withBack);
+    void drawCells();
     void resetBoard() {
         randomBeforeReset_ = random_->state();
         boardBeforeReset_ = {board.randomizer.slots, board.gravityTimer, board.lockTimer};
-        board.reset(renderer_, textures_, input_, &rules, random_);
+        board.reset(rules, *random_);
     }
     void recordFrame();
     bool goBackOnEscape();

@@ -3,6 +3,8 @@
 // are relative to the column, whose offset the scene has set.
 #include "versus/VersusPlayer.h"
 
+#include "board/BoardView.h"
+
 #include "app/TextureIds.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/Text.h"
@@ -57,9 +59,14 @@ void VersusPlayer::boardScale() { renderer->setTransform(kBoardScale, kBoardScal
 
 void VersusPlayer::fullScale() { renderer->setTransform(1.0f, 1.0f, 0, 0, 0); }
 
+void VersusPlayer::drawCells() {
+    board.showCells();
+    drawBoardCells(board, {*renderer, textures}, 0, 0);
+}
+
 void VersusPlayer::drawWaitingPanel(bool withBack) {
     boardScale();
-    board.drawPanel(0, 0, kFullAlpha, withBack);
+    drawBoardPanel(board, {*renderer, textures}, 0, 0, kFullAlpha, withBack);
     fullScale();
     drawStateText();
 }

@@ -2,6 +2,8 @@
 // The scene makes the other transitions (round start, winner, round end).
 #include "versus/VersusPlayer.h"
 
+#include "board/BoardView.h"
+
 #include "board/BoardSounds.h"
 #include "input/InputState.h"
 #include "versus/VersusScene.h"
@@ -55,12 +57,12 @@ void VersusPlayer::stepWait() {
 // the lock that came before it.
 void VersusPlayer::stepPlaying(int self) {
     boardScale();
-    if (board.step(self)) {
+    if (board.step(input->controls(self), owner->generator())) {
         panelState = PanelState::Lost;
         owner->cue(SoundId::TopOut);
     }
     playBoardSounds(board, owner->platform());
-    board.drawCells(0, 0);
+    drawCells();
     fullScale();
     drawPendingGarbage();
     sendGarbage(self);
@@ -69,8 +71,8 @@ void VersusPlayer::stepPlaying(int self) {
 
 void VersusPlayer::stepLost() {
     boardScale();
-    board.drawCells(0, 0);
-    board.drawPanel(0, 0, 255, true);
+    drawCells();
+    drawBoardPanel(board, {*renderer, textures}, 0, 0, 255, true);
     board.tickFrame();
     fullScale();
     drawStateText();
@@ -78,7 +80,7 @@ void VersusPlayer::stepLost() {
 
 void VersusPlayer::stepWon() {
     boardScale();
-    board.drawCells(0, 0);
+    drawCells();
     board.tickFrame();
     fullScale();
     drawStateText();

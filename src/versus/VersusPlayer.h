@@ -41,6 +41,7 @@ private:
     void sendGarbage(int self);
 
     // Drawing.
+    void drawCells();
     void drawWaitingPanel(bool withBack);
     void drawStateText();
     void drawPendingGarbage();

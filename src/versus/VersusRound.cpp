@@ -65,7 +65,7 @@ void VersusScene::roundOverPhase() {
 }
 
 void VersusScene::resetBoards() {
-    for (VersusPlayer& player : players) player.board.reset(renderer_, textures_, input_, &rules, random_);
+    for (VersusPlayer& player : players) player.board.reset(rules, *random_);
 }
 
 }  // namespace morvane

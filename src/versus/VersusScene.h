@@ -64,6 +64,8 @@ public:
     // For the players: their wells' sounds go out through the scene.
     Platform& platform() { return *platform_; }
     void cue(SoundId id) { playSound(id); }
+    // The match's generator, shared by every well.
+    Random& generator() { return *random_; }
 
     // The computer player of each slot that has one.
     const std::optional<BotPlayer>& computer(int slot) const { return computers_[slot]; }

@@ -33,11 +33,7 @@ SingleState stateOf(HeadlessRun& run) {
     SingleState state{scene.phase, scene.timer,     scene.playTime, scene.score,
                       scene.level, scene.fallCount, scene.combo,    static_cast<int>(scene.anim * 10),
                       scene.board};
-    state.board.renderer = nullptr;
-    state.board.textures = nullptr;
-    state.board.input = nullptr;
     state.board.rules = nullptr;
-    state.board.random = nullptr;
     return state;
 }
 

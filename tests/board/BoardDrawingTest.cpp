@@ -30,7 +30,8 @@ protected:
 
     std::vector<DrawRecord> drawn() {
         log.clear();
-        board.drawCells(kOx, kOy);
+        board.showCells();
+        drawBoardCells(board, {renderer, textures.data()}, kOx, kOy);
         return log;
     }
 
@@ -71,13 +72,13 @@ TEST_F(BoardDrawing, AfterResetDrawsPanelEmptyTilesNextPieceAndFrame) {
 
 TEST_F(BoardDrawing, PanelDrawsTheBackAtHalfAlphaOnlyWhenAsked) {
     log.clear();
-    board.drawPanel(kOx, kOy, 255, true);
+    drawBoardPanel(board, {renderer, textures.data()}, kOx, kOy, 255, true);
     ASSERT_EQ(log.size(), 3u);
     expectAt(log[0], blankSlot, rect(0, 0, 80, 160), kOx + 8, kOy + 48, 127, 0);
     expectAt(log[1], blocksSlot, rect(40 * (board.nextKind + 1), 0, 40, 24), kOx + 28, kOy + 8, 254, 1);
     expectAt(log[2], frameSlot, rect(0, 0, 96, 176), kOx, kOy + 40, 254, 1);
     log.clear();
-    board.drawPanel(kOx, kOy, 90, false);
+    drawBoardPanel(board, {renderer, textures.data()}, kOx, kOy, 90, false);
     ASSERT_EQ(log.size(), 1u);
     expectAt(log[0], frameSlot, rect(0, 0, 96, 176), kOx, kOy + 40, 90, 1);
 }
@@ -162,36 +163,47 @@ TEST_F(BoardDrawing, LockedCellsGetAGlowByRowAndASparkleByFrame) {
     }
 }
 
+// Particles are drawn where they stand and move on after each frame that
+// showed them; drawing itself changes nothing.
 TEST_F(BoardDrawing, ParticlesFlyFor120DrawsWithAGlowOnOddTimers) {
     fillRow(10, 5);
-    ASSERT_EQ(board.clearLines(), 1);
-    ClearEffect start = board.effects[0];
-    std::vector<DrawRecord> first = drawn();
-    EXPECT_EQ(board.effects[0].timer, 119);
+    ASSERT_EQ(board.clearLines(random), 1);
+    const ClearEffect start = board.effects[0];
+    auto particlesOf = [](const std::vector<DrawRecord>& records) {
+        std::vector<DrawRecord> particles;
+        std::copy_if(records.begin(), records.end(), std::back_inserter(particles), [](const DrawRecord& r) {
+            return r.source.left == 40 && r.source.right == 48 && r.source.top >= 24 && r.source.top < 72;
+        });
+        return particles;
+    };
+    const std::vector<DrawRecord> first = drawn();
     EXPECT_EQ(withSource(first, rect(0, 88, 16, 16)).size(), 0u) << "timer 120 is even";
-    std::vector<DrawRecord> particles;
-    std::copy_if(first.begin(), first.end(), std::back_inserter(particles), [](const DrawRecord& r) {
-        return r.source.left == 40 && r.source.right == 48 && r.source.top >= 24 && r.source.top < 72;
-    });
+    std::vector<DrawRecord> particles = particlesOf(first);
     ASSERT_EQ(particles.size(), 13u);
     EXPECT_EQ(particles[3].x, kOx + start.x[3]);
     EXPECT_EQ(particles[3].y, kOy + start.y[3]);
-    EXPECT_EQ(board.effects[0].x[3], start.x[3] + start.vx[3]);
-    EXPECT_EQ(board.effects[0].vy[3], start.vy[3] + start.ay[3]);
+    const Board shown = board;
+    drawBoardCells(board, {renderer, textures.data()}, kOx, kOy);
+    EXPECT_EQ(board, shown) << "drawing again changes nothing";
 
-    std::vector<DrawRecord> glows = withSource(drawn(), rect(0, 88, 16, 16));
+    const std::vector<DrawRecord> second = drawn();
+    particles = particlesOf(second);
+    ASSERT_EQ(particles.size(), 13u);
+    EXPECT_EQ(particles[3].x, kOx + start.x[3] + start.vx[3]);
+    EXPECT_EQ(particles[3].y, kOy + start.y[3] + start.vy[3]);
+    const std::vector<DrawRecord> glows = withSource(second, rect(0, 88, 16, 16));
     ASSERT_EQ(glows.size(), 13u);
     EXPECT_EQ(glows[0].alpha, 119 * 255 / 120);
     EXPECT_EQ(glows[0].blendMode, 2);
-    for (int i = 2; i < 120; ++i) drawn();
-    EXPECT_EQ(board.effects[0].timer, 0);
-    std::vector<DrawRecord> after = drawn();
+    for (int i = 3; i < 120; ++i) drawn();
+    EXPECT_EQ(particlesOf(drawn()).size(), 13u) << "the 120th frame still shows them";
+    const std::vector<DrawRecord> after = drawn();
     EXPECT_EQ(after.size(), 1u + kEmptyWellTiles + 2u);
 }
 
 TEST_F(BoardDrawing, ParticlePictureAdvancesEveryAnimDivFrames) {
     fillRow(10, 5);
-    board.clearLines();
+    board.clearLines(random);
     struct Case {
         int frameCount;
         int picture;

@@ -8,6 +8,7 @@
 
 #include "app/TextureIds.h"
 #include "board/Board.h"
+#include "board/BoardView.h"
 #include "graphics/SpriteRenderer.h"
 #include "input/InputState.h"
 #include "platform/HeadlessPlatform.h"
@@ -32,7 +33,7 @@ class BoardTest : public ::testing::Test {
 protected:
     BoardTest() : input(platform, "/nonexistent/morvane-board-test.ini") {
         textures.fill(-1);
-        board.reset(&renderer, textures.data(), &input, &rules, &random);
+        board.reset(rules, random);
     }
 
     // The keyboard holds exactly these bits from the next step on.
@@ -47,7 +48,7 @@ protected:
         bool toppedOut = false;
         for (int i = 0; i < n; ++i) {
             hold(bits);
-            toppedOut = board.step(0);
+            toppedOut = board.step(input.controls(0), random);
         }
         return toppedOut;
     }
@@ -56,7 +57,7 @@ protected:
     int stepsUntil(BoardPhase phase, int limit = 1000) {
         for (int n = 1; n <= limit; ++n) {
             hold(0);
-            board.step(0);
+            board.step(input.controls(0), random);
             if (board.phase == phase) return n;
         }
         ADD_FAILURE() << "phase " << static_cast<int>(phase) << " never reached";
@@ -96,7 +97,7 @@ class OneCellBoardTest : public BoardTest {
 protected:
     OneCellBoardTest() {
         rules = oneCellRules();
-        board.reset(&renderer, textures.data(), &input, &rules, &random);
+        board.reset(rules, random);
     }
 };
 

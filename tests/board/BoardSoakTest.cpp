@@ -140,19 +140,18 @@ TEST_P(BoardSoak, RandomPlayKeepsTheWellSound) {
     for (long step = 1; pieces < kPiecesPerMode; ++step) {
         playStep(step);
         BoardPhase before = board.phase;
-        if (board.step(0)) {
+        if (board.step(input.controls(0), random)) {
             ASSERT_TRUE(board.isBlocked());
             ASSERT_EQ(wellFault(board, afterReset), "");
             ++topOuts;
-            board.reset(&renderer, textures.data(), &input, &rules, &random);
+            board.reset(rules, random);
             steering = rng() % 2 == 0;
             continue;
         }
         if (steering && before == BoardPhase::Entry && board.phase != BoardPhase::Entry) newPiece();
         if (step % kStepsPerDraw == 0) {
-            int x = board.pieceX, y = board.pieceY;
-            board.drawCells(0, 0);
-            ASSERT_TRUE(board.pieceX == x && board.pieceY == y) << "the shadow puts the piece back";
+            board.showCells();
+            drawBoardCells(board, {renderer, textures.data()}, 0, 0);
         }
         ASSERT_EQ(boardFault(board, afterReset), "") << "step " << step;
         if (board.lockEvent) {

@@ -95,7 +95,7 @@ TEST_P(Cycle_SpawnAfterLock, NextPieceEntersAfterTheDelays) {
     stepHolding(BTN_UP);
     stepsUntil(BoardPhase::Locked);
     hold(0);
-    board.step(0);
+    board.step(input.controls(0), random);
     EXPECT_TRUE(board.lockEvent);
     EXPECT_EQ(board.linesCleared, GetParam().clearsRow ? 1 : 0);
     EXPECT_EQ(board.phase, GetParam().clearsRow ? BoardPhase::Collapse : BoardPhase::Entry);

@@ -34,7 +34,7 @@ TEST_F(Grid_Reset, ClearsAWellThatWasPlayed) {
     fillRow(10, 4);
     cell(3, kHiddenRow) = 2;
     board.queueGarbage(2, 5);
-    board.reset(&renderer, textures.data(), &input, &rules, &random);
+    board.reset(rules, random);
     EXPECT_EQ(cell(3, 10), 0);
     EXPECT_EQ(cell(3, kHiddenRow), 0);
     EXPECT_EQ(board.garbage.pending(), 0);

@@ -19,7 +19,7 @@ void markUpperRows(CellGrid& cells) {
 
 TEST_F(LineClear, RowWithOneGapStays) {
     fillRow(kBottomRow, 4, 12);
-    EXPECT_EQ(board.clearLines(), 0);
+    EXPECT_EQ(board.clearLines(random), 0);
     EXPECT_EQ(board.clearList.count(), 0);
     EXPECT_EQ(cell(0, kBottomRow), 4);
 }
@@ -30,7 +30,7 @@ TEST_F(LineClear, SeparatedFullRowsGoAndTheRowBetweenCollapsesOntoTheFloor) {
     fillRow(18, 9, 5);
     fillRow(19, 3);
     CellGrid before = board.cells;
-    EXPECT_EQ(board.clearLines(), 2);
+    EXPECT_EQ(board.clearLines(random), 2);
     for (int x = 0; x < kWellColumns; ++x) {
         EXPECT_EQ(cell(x, 17), 0);
         EXPECT_EQ(cell(x, 19), 0);
@@ -50,7 +50,7 @@ TEST_F(LineClear, SeparatedFullRowsGoAndTheRowBetweenCollapsesOntoTheFloor) {
 
 TEST_F(LineClear, FourFullRowsStartFourEffectsBottomFirst) {
     for (int row = 16; row <= 19; ++row) fillRow(row, row - 15);
-    EXPECT_EQ(board.clearLines(), 4);
+    EXPECT_EQ(board.clearLines(random), 4);
     for (int e = 0; e < 4; ++e) {
         EXPECT_EQ(board.effects[e].timer, 120);
         EXPECT_EQ(board.effects[e].colour[0], 4 - e) << "record " << e << " is row " << 19 - e;
@@ -62,14 +62,14 @@ TEST_F(LineClear, FourFullRowsStartFourEffectsBottomFirst) {
 
 TEST_F(LineClear, UpperCellsOfOddColumnsDoNotCompleteARow) {
     for (int x = 0; x < kWellColumns; ++x) cell(x, columnShift(x) ? 9 : 10) = 2;  // (x, 20) and (x, 19)
-    EXPECT_EQ(board.clearLines(), 0);
+    EXPECT_EQ(board.clearLines(random), 0);
 }
 
 TEST_F(LineClear, HiddenRowCellSurvivesTheCollapse) {
     cell(4, kHiddenRow) = 6;
     fillRow(0, 2);
     fillRow(kBottomRow, 2);
-    EXPECT_EQ(board.clearLines(), 2);
+    EXPECT_EQ(board.clearLines(random), 2);
     board.collapse();
     EXPECT_EQ(cell(4, kHiddenRow), 6);
     for (int row = 0; row <= kBottomRow; ++row) EXPECT_EQ(cell(4, row), 0);
@@ -78,7 +78,7 @@ TEST_F(LineClear, HiddenRowCellSurvivesTheCollapse) {
 TEST_F(LineClear, ParticlesDrawFourNumbersEachInOrderAndStartAtTheirCells) {
     fillRow(12, 7);
     random.seed(4242);
-    ASSERT_EQ(board.clearLines(), 1);
+    ASSERT_EQ(board.clearLines(random), 1);
     random.seed(4242);
     const ClearEffect& effect = board.effects[0];
     for (int l = 0; l < kWellColumns; ++l) {
@@ -97,11 +97,11 @@ TEST_F(LineClear, ParticlesDrawFourNumbersEachInOrderAndStartAtTheirCells) {
 
 TEST_F(LineClear, AFifthFullRowWaitsForTheNextLock) {
     for (int row = 15; row <= 19; ++row) fillRow(row, 2);
-    EXPECT_EQ(board.clearLines(), 4);
+    EXPECT_EQ(board.clearLines(random), 4);
     EXPECT_EQ(cell(0, 15), 2);
     board.collapse();
     board.clearList.clear();
-    EXPECT_EQ(board.clearLines(), 1);
+    EXPECT_EQ(board.clearLines(random), 1);
 }
 
 TEST(ClearList_Stack, PopsLastInFirstAndIgnoresAFifthPush) {

@@ -15,7 +15,7 @@ using Movement_Shift = BoardTest;
 
 TEST_F(Movement_Shift, FreePieceZigzagsAlongItsRow) {
     board.nextKind = 2;
-    board.spawn(0);
+    board.spawn(0, random);
     ASSERT_EQ(board.pieceX, 6);
     ASSERT_EQ(board.pieceY, 2);
     EXPECT_EQ(board.shift(1, 0), 1);
@@ -53,7 +53,7 @@ TEST_F(Movement_Shift, WallStopsEveryShape) {
     for (int kind = 0; kind < kPieceKinds; ++kind) {
         for (int dx : {-1, 1}) {
             board.nextKind = kind;
-            board.spawn(0);
+            board.spawn(0, random);
             int moves = 0;
             while (board.shift(dx, 0) == 1) ASSERT_LT(++moves, kWellColumns);
             std::vector<CellPosition> cells = pieceCells();
@@ -196,7 +196,7 @@ TEST_F(Movement_Spawn, PutsTheNextKindAtTheSpawnPointAndDrawsOnce) {
     expected.draw(random);
     random.seed(99);
     board.nextKind = 7;
-    board.spawn(0);
+    board.spawn(0, random);
     EXPECT_EQ(board.pieceColour, 8);
     EXPECT_EQ(board.pieceCells, rules.shapes[7].cells);
     EXPECT_EQ(board.randomizer, expected) << "one draw, discarded";

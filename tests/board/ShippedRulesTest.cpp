@@ -107,7 +107,7 @@ class ShippedRules_Spawn : public BoardTest, public ::testing::WithParamInterfac
 TEST_P(ShippedRules_Spawn, EveryShapeEntersInPlaceBelowTheCeiling) {
     for (int kind = 0; kind < kPieceKinds; ++kind) {
         board.nextKind = kind;
-        board.spawn(GetParam());
+        board.spawn(GetParam(), random);
         EXPECT_EQ(board.pieceX, kSpawnColumn) << "kind " << kind;
         EXPECT_EQ(board.pieceY, kSpawnHalfRow) << "kind " << kind;
         EXPECT_FALSE(board.isBlocked());

@@ -32,7 +32,7 @@ protected:
     bool stepComputer(int bits) {
         input.setComputerButtons(0, bits);
         input.update();
-        return board.step(0);
+        return board.step(input.controls(0), random);
     }
 };
 

@@ -49,7 +49,7 @@ TEST_F(BotPlayerTest, EveryPieceLocksWherePlanned) {
     } speeds[] = {{GameMode::Normal, 0}, {GameMode::Normal, 7}, {GameMode::Normal, 9}, {GameMode::Death, 9}};
     for (int strength = 0; strength < kBotStrengths; ++strength) {
         for (const auto& speed : speeds) {
-            board.reset(&renderer, textures.data(), &input, &rules, &random);
+            board.reset(rules, random);
             board.setSpeed(rules.speedRow(speed.mode, speed.section));
             BotPlayer bot(static_cast<BotStrength>(strength), 7);
             const Outcome outcome = play(bot, 60);
@@ -67,7 +67,7 @@ TEST_F(BotPlayerTest, EveryPieceLocksWherePlanned) {
 // slowest speed, lapses and all.
 TEST_F(BotPlayerTest, EasyOutlastsTheFirstHundredPieces) {
     random.seed(1000);
-    board.reset(&renderer, textures.data(), &input, &rules, &random);
+    board.reset(rules, random);
     board.setSpeed(rules.speedRow(GameMode::Normal, 0));
     BotPlayer bot(BotStrength::Easy, 1);
     EXPECT_EQ(play(bot, 100).pieces, 100);
@@ -87,7 +87,7 @@ TEST_F(BotPlayerTest, PlanningLeavesTheGamesGeneratorAlone) {
 TEST_F(BotPlayerTest, StrengthsPressAfterTheirReactionTimeAndAtTheirPace) {
     for (int strength = 0; strength < kBotStrengths; ++strength) {
         const StrengthProfile& profile = kStrengthProfiles[strength];
-        board.reset(&renderer, textures.data(), &input, &rules, &random);
+        board.reset(rules, random);
         board.setSpeed(rules.speedRow(GameMode::Normal, 0));
         enterPiece(0);  // the bar, far from any wall: it always has to move
         BotPlayer bot(static_cast<BotStrength>(strength), 3);

@@ -11,7 +11,7 @@ namespace {
 class EvaluationTest : public BotBoardTest {
 protected:
     double score(const std::vector<std::string>& rows, int rowsCleared = 0) {
-        board.reset(&renderer, textures.data(), &input, &rules, &random);
+        board.reset(rules, random);
         drawWell(rows);
         return scoreWell(measureWell(board, rowsCleared), kCarefulWeights);
     }
@@ -64,7 +64,7 @@ TEST_F(EvaluationTest, CrowdingTheEntryPointIsWorstOfAll) {
 
 TEST_F(EvaluationTest, PlannerFillsTheGapThatCompletesARow) {
     rules = oneCellRules();
-    board.reset(&renderer, textures.data(), &input, &rules, &random);
+    board.reset(rules, random);
     board.setSpeed(rules.speedRow(GameMode::Normal, 0));
     drawWell({"#########.###"});
     enterPiece(0);

@@ -31,7 +31,7 @@ protected:
 
 TEST_F(PlacementSearchTest, SlidesUnderAnOverhangFromTheFloorBesideIt) {
     rules = oneCellRules();
-    board.reset(&renderer, textures.data(), &input, &rules, &random);
+    board.reset(rules, random);
     board.setSpeed(rules.speedRow(GameMode::Normal, 0));
     drawWell({"..#..........",  // row 18: the roof over column 2
               "............."});
@@ -75,7 +75,7 @@ TEST_F(PlacementSearchTest, TucksUnderARoofOnlyThroughATurnsKick) {
 
 TEST_F(PlacementSearchTest, NeverOffersAnEnclosedCell) {
     rules = oneCellRules();
-    board.reset(&renderer, textures.data(), &input, &rules, &random);
+    board.reset(rules, random);
     board.setSpeed(rules.speedRow(GameMode::Normal, 0));
     drawWell({".....###.....",  // the cell at column 6, row 19 is closed in
               ".....#.#....."});

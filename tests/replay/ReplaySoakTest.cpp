@@ -24,13 +24,9 @@ constexpr int kMaxFrames = 40000;
 constexpr int kPausedFrames = 47;  // odd: the auto-repeat's parity moves on while the game stands still
 constexpr int kHoldAfterPause = 6;
 
-// A board as values: the services it points to differ between two games.
+// A board as values: each game loads rule tables of its own.
 Board plain(Board board) {
-    board.renderer = nullptr;
-    board.textures = nullptr;
-    board.input = nullptr;
     board.rules = nullptr;
-    board.random = nullptr;
     return board;
 }
 
