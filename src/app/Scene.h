@@ -12,7 +12,7 @@
 
 #include "app/SceneId.h"
 #include "app/SceneNotes.h"
-#include "platform/SoundCue.h"
+#include "core/SoundCue.h"
 
 namespace morvane {
 

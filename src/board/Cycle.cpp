@@ -10,7 +10,7 @@
 // entryDelay + 2 steps after the locking step, or clearDelay + entryDelay + 3
 // steps after it. Each queued garbage row takes one more Entry step.
 #include "board/Board.h"
-#include "input/Buttons.h"
+#include "core/Buttons.h"
 
 namespace morvane {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "input/Buttons.h"
+#include "core/Buttons.h"
 
 namespace morvane {
 

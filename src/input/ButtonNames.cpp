@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "input/Buttons.h"
+#include "core/Buttons.h"
 #include "input/InputState.h"
 #include "platform/Platform.h"
 

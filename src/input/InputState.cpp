@@ -294,6 +294,16 @@ int InputState::query(int player, InputQuery kind) const {
     return result;
 }
 
+FrameInput InputState::frameInput() const {
+    FrameInput frame;
+    for (int player = 0; player < kMaxPlayers; ++player) {
+        frame.players[player] = {query(player, InputQuery::Held), query(player, InputQuery::Pressed),
+                                 query(player, InputQuery::Repeat), query(player, InputQuery::LongHeld)};
+    }
+    frame.typed = typed_;
+    return frame;
+}
+
 int InputState::commands(InputQuery kind) const {
     const KeyboardState& keys = keyboards_[0];
     int result = answer(kind, keys.held, keys.repeat, keys.pressed, keys.history);

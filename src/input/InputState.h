@@ -13,7 +13,8 @@
 #include <string>
 
 #include "app/Settings.h"
-#include "input/Buttons.h"
+#include "core/Buttons.h"
+#include "input/FrameInput.h"
 #include "input/PlayerButtons.h"
 #include "platform/Platform.h"
 
@@ -147,6 +148,8 @@ public:
     bool padPressedLast(int player) const { return player >= 0 && player < kMaxPads && padPressedLast_[player]; }
 
     int query(int player, InputQuery kind) const;
+    // Every player's buttons as the last update merged them, and what was typed.
+    FrameInput frameInput() const;
     // What a well reads of the player this frame.
     BoardControls controls(int player) const {
         return {query(player, InputQuery::Held), query(player, InputQuery::Repeat), query(player, InputQuery::Pressed)};

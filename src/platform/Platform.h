@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/SoundCue.h"
+#include "core/SoundCue.h"
 #include "platform/SoundOptions.h"
 #include "platform/WindowOptions.h"
 

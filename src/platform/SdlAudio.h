@@ -21,7 +21,7 @@
 #include "platform/MusicCrossfader.h"
 #include "platform/PeakLimiter.h"
 #include "platform/SoundBank.h"
-#include "platform/SoundCue.h"
+#include "core/SoundCue.h"
 #include "platform/SoundOptions.h"
 
 struct SDL_Thread;

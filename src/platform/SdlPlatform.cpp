@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "input/Buttons.h"
+#include "core/Buttons.h"
 
 #include "platform/ControllerMappings.h"
 #include "platform/SdlPresenter.h"

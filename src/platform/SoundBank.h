@@ -17,7 +17,7 @@
 #include <string>
 
 #include "platform/MusicStream.h"
-#include "platform/SoundCue.h"
+#include "core/SoundCue.h"
 
 struct Mix_Chunk;
 

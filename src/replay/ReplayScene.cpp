@@ -2,7 +2,7 @@
 
 #include "app/SceneFactory.h"
 
-#include "input/Buttons.h"
+#include "core/Buttons.h"
 #include "platform/Platform.h"
 
 namespace morvane {

@@ -8,7 +8,7 @@
 
 #include "app/TextureIds.h"
 #include "graphics/Text.h"
-#include "input/Buttons.h"
+#include "core/Buttons.h"
 #include "single/SingleGameScene.h"
 
 namespace morvane {

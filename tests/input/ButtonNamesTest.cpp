@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "input/Buttons.h"
+#include "core/Buttons.h"
 #include "input/InputState.h"
 #include "platform/HeadlessPlatform.h"
 

@@ -14,7 +14,7 @@
 #include "app/SceneFactory.h"
 #include "app/Settings.h"
 #include "app/TextureIds.h"
-#include "input/Buttons.h"
+#include "core/Buttons.h"
 #include "platform/KeyBindings.h"
 #include "support/HeadlessGame.h"
 #include "support/TempDir.h"

@@ -17,7 +17,7 @@
 #include "app/SceneFactory.h"
 #include "app/TextureIds.h"
 #include "graphics/SpriteRenderer.h"
-#include "input/Buttons.h"
+#include "core/Buttons.h"
 #include "input/InputState.h"
 #include "platform/HeadlessPlatform.h"
 #include "support/HeadlessGame.h"

@@ -15,7 +15,7 @@
 
 #include "app/SceneFactory.h"
 #include "app/TextureIds.h"
-#include "input/Buttons.h"
+#include "core/Buttons.h"
 #include "support/HeadlessGame.h"
 #include "support/TempDir.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/SoundCue.h"
+#include "core/SoundCue.h"
 
 namespace morvane {
 namespace {

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "app/KeyboardFeed.h"
-#include "input/Buttons.h"
+#include "core/Buttons.h"
 
 namespace morvane {
 

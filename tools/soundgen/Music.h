@@ -5,7 +5,7 @@
 #pragma once
 
 #include "Synth.h"
-#include "platform/SoundCue.h"
+#include "core/SoundCue.h"
 
 namespace soundgen {
 

@@ -1,4 +1,4 @@
-#include "platform/SoundCue.h"
+#include "core/SoundCue.h"
 
 #include <algorithm>
 #include <array>
