@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "core/Buttons.h"
@@ -32,7 +33,8 @@ struct PlayerInput {
 
 struct FrameInput {
     std::array<PlayerInput, kMaxPlayers> players{};
-    std::string typed;  // letters typed for a name (upper case, '\b' erases); never recorded
+    std::string typed;        // letters typed for a name (upper case, '\b' erases); never recorded
+    std::uint32_t ticks = 0;  // the platform's milliseconds this frame: a new game's seed, nothing else
 
     bool operator==(const FrameInput&) const = default;
 };
