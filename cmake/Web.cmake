@@ -51,6 +51,10 @@ set_property(TARGET morvane APPEND PROPERTY LINK_DEPENDS ${MORVANE_WEB_PACKAGE}/
 target_link_options(morvane PRIVATE
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
+  # The player's folders kept in the browser's IndexedDB; the file system
+  # reachable from the page, where its tests read the saved files.
+  -lidbfs.js
+  -sEXPORTED_RUNTIME_METHODS=FS
   @${CMAKE_BINARY_DIR}/library-functions.rsp
   --preload-file ${MORVANE_WEB_PACKAGE}@/
   --exclude-file *.stamp
