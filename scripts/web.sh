@@ -4,6 +4,7 @@
 #   bash scripts/web.sh           install what is missing, then build
 #   bash scripts/web.sh --serve   the same, then serve build/web on 127.0.0.1
 #   bash scripts/web.sh --test    the same, then play it in chromium (tests/web)
+#                                 and check its replays with the desktop build
 # SDL2, SDL_mixer, Ogg and Vorbis are built for the web from Debian's source
 # packages once, into build/web-deps, and reused by later builds; a cold
 # build of them takes about 2 to 3 minutes on two cores. The images and
@@ -77,7 +78,10 @@ fi
 # The images, sounds and music, made by the desktop build's tools.
 # Configured as scripts/test.sh configures it, so the two share the tree.
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DMORVANE_WERROR=ON >/dev/null
-cmake --build build/release -j"$(nproc)" --target run_folder
+# The browser test checks the page's replays with the desktop's morvane-sim.
+desktop_targets=(run_folder)
+[ $mode = test ] && desktop_targets+=(morvane-sim)
+cmake --build build/release -j"$(nproc)" --target "${desktop_targets[@]}"
 
 # SDL and friends for the web, rebuilt only when the source packages or
 # their build description change.
@@ -118,5 +122,6 @@ case $mode in
         command -v npm >/dev/null || install_missing npm
         (cd tests/web && npm ci --no-audit --no-fund --silent)
         node tests/web/smoke.mjs
+        node tests/web/records.mjs
         ;;
 esac
