@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+// The storage itself is reached from JavaScript, left as written.
+// clang-format off
 // Module.playerStorage tells the page's tests how far the storage is:
 // loaded, and the count of finished writes.
 EM_JS(void, mountAndLoad, (const char* recordsFolder, const char* settingsFolder), {
@@ -39,6 +41,7 @@ EM_JS(void, writeStorage, (), {
     };
     FS.syncfs(false, done);
 });
+// clang-format on
 
 namespace morvane {
 

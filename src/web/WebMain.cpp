@@ -57,8 +57,7 @@ std::string askedReplay() {
 
 // Everything the page's loop works on once the game has started.
 struct WebGame {
-    WebGame(const morvane::GameStart& start, morvane::Game::SceneFactory factory,
-            const morvane::GameFolders& folders)
+    WebGame(const morvane::GameStart& start, morvane::Game::SceneFactory factory, const morvane::GameFolders& folders)
         : platform(pageWindow(start.startSettings.window), start.startSettings.keys, start.startSettings.sound),
           game(platform, start.settings, morvane::Game::ImageLoading::LogoFirst, std::move(factory)),
           keyboard(game, platform),
