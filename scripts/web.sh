@@ -118,6 +118,15 @@ case $mode in
         exec python3 -m http.server --bind 127.0.0.1 --directory build/web "$port"
         ;;
     test)
+        # The core, board, replay and single-game tests under node, compiled as
+        # the page is; what needs a second process or a FIFO is left out (see
+        # tests/web/node-skips.txt for each one's reason).
+        echo "== the module tests under node"
+        cmake --build build/web-build -j"$(nproc)" --target web_tests
+        skipped="$(sed -e '/^#/d' -e '/^$/d' -e 's/ .*//' tests/web/node-skips.txt | paste -sd:)"
+        for module in core board replay single; do
+            (cd build/release/run && node "../../web-build/web_test_$module.js" --gtest_brief=1 --gtest_filter="-$skipped")
+        done
         install_missing chromium
         command -v npm >/dev/null || install_missing npm
         (cd tests/web && npm ci --no-audit --no-fund --silent)

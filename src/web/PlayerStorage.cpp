@@ -7,7 +7,7 @@
 // Module.playerStorage tells the page's tests how far the storage is:
 // loaded, and the count of finished writes.
 EM_JS(void, mountAndLoad, (const char* recordsFolder, const char* settingsFolder), {
-    const storage = {loaded : false, writing : false, again : false, writes : 0};
+    const storage = { loaded: false, writing: false, again: false, writes: 0 };
     Module.playerStorage = storage;
     for (const folder of [UTF8ToString(recordsFolder), UTF8ToString(settingsFolder)]) {
         FS.mount(IDBFS, {}, folder);
