@@ -4,6 +4,7 @@
 #   bash scripts/web.sh           install what is missing, then build
 #   bash scripts/web.sh --serve   the same, then serve build/web on 127.0.0.1
 #   bash scripts/web.sh --test    the same, then play it in chromium (tests/web)
+#                                 and check its replays with the desktop build
 # SDL2, SDL_mixer, Ogg and Vorbis are built for the web from Debian's source
 # packages once, into build/web-deps, and reused by later builds; a cold
 # build of them takes about 2 to 3 minutes on two cores. The images and
@@ -77,7 +78,10 @@ fi
 # The images, sounds and music, made by the desktop build's tools.
 # Configured as scripts/test.sh configures it, so the two share the tree.
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DMORVANE_WERROR=ON >/dev/null
-cmake --build build/release -j"$(nproc)" --target run_folder
+# The browser test checks the page's replays with the desktop's morvane-sim.
+desktop_targets=(run_folder)
+[ $mode = test ] && desktop_targets+=(morvane-sim)
+cmake --build build/release -j"$(nproc)" --target "${desktop_targets[@]}"
 
 # SDL and friends for the web, rebuilt only when the source packages or
 # their build description change.
@@ -114,9 +118,19 @@ case $mode in
         exec python3 -m http.server --bind 127.0.0.1 --directory build/web "$port"
         ;;
     test)
+        # The core, board, replay and single-game tests under node, compiled as
+        # the page is; what needs a second process or a FIFO is left out (see
+        # tests/web/node-skips.txt for each one's reason).
+        echo "== the module tests under node"
+        cmake --build build/web-build -j"$(nproc)" --target web_tests
+        skipped="$(sed -e '/^#/d' -e '/^$/d' -e 's/ .*//' tests/web/node-skips.txt | paste -sd:)"
+        for module in core board replay single; do
+            (cd build/release/run && node "../../web-build/web_test_$module.js" --gtest_brief=1 --gtest_filter="-$skipped")
+        done
         install_missing chromium
         command -v npm >/dev/null || install_missing npm
         (cd tests/web && npm ci --no-audit --no-fund --silent)
         node tests/web/smoke.mjs
+        node tests/web/records.mjs
         ;;
 esac

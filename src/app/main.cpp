@@ -12,31 +12,19 @@
 
 #include "app/FramePacer.h"
 #include "app/Game.h"
+#include "app/GameStart.h"
 #include "app/KeyboardFeed.h"
 #include "app/RunReport.h"
 #include "app/Settings.h"
-#include "app/StartSettings.h"
-#include "board/RuleTables.h"
 #include "core/GameFolders.h"
-#include "core/TextFile.h"
 #include "platform/ErrorBox.h"
 #include "platform/SdlPlatform.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayScene.h"
-#include "replay/ReplayStore.h"
 
 namespace {
 
 constexpr std::int64_t kUnfocusedPoll = 10'000'000;  // nanoseconds between looks at an inactive window
-
-// Every game scene reloads the rule files; refusing to start on a broken one,
-// before a window opens, says what is wrong where the player sees it instead
-// of failing in the middle of a menu.
-std::optional<std::string> ruleFilesProblem(const std::string& folder) {
-    morvane::RuleTables rules;
-    if (const std::optional<morvane::RuleError> error = rules.load(folder)) return error->text();
-    return std::nullopt;
-}
 
 // What stops the game before its window opens is said on stderr and in a
 // message box, since a game started from the desktop has no terminal.
@@ -61,25 +49,11 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv) {
     return line;
 }
 
-// Every setting that is ignored is named once, here; the options screen
-// lists them again.
-morvane::StartSettings readReportedSettings(const morvane::Settings& settings) {
-    morvane::StartSettings start = morvane::readStartSettings(settings);
-    for (const std::string& problem : start.problems) std::fprintf(stderr, "morvane: %s\n", problem.c_str());
-    return start;
-}
-
-int run(const std::shared_ptr<const morvane::Replay>& replay, const morvane::GameFolders& folders) {
-    // A settings or replay write killed before its rename leaves its
-    // temporary file; the score tables clear theirs whenever they are read.
-    morvane::removeStaleTemporaries(folders.settings);
-    morvane::removeReplayLeftovers(folders.records);
-    // Read once: the window, the keys, the sound and the joysticks take their
-    // sections from it.
-    const morvane::Settings settings = morvane::Settings::load(folders.settings);
-    const morvane::StartSettings start = readReportedSettings(settings);
-    morvane::SdlPlatform platform(start.window, start.keys, start.sound);
-    morvane::Game game(platform, settings, morvane::Game::ImageLoading::LogoFirst,
+int run(const std::shared_ptr<const morvane::Replay>& replay, const morvane::GameFolders& folders,
+        const morvane::GameStart& start) {
+    const morvane::StartSettings& chosen = start.startSettings;
+    morvane::SdlPlatform platform(chosen.window, chosen.keys, chosen.sound);
+    morvane::Game game(platform, start.settings, morvane::Game::ImageLoading::LogoFirst,
                        morvane::sceneFactoryFor(replay, folders));
     morvane::KeyboardFeed keyboard(game, platform);
     morvane::SteadyPacingClock clock;
@@ -134,9 +108,10 @@ int main(int argc, char** argv) {
         }
         replay = std::make_shared<const morvane::Replay>(std::move(*loaded));
     }
-    if (const std::optional<std::string> broken = ruleFilesProblem(folders->records)) return cannotStart(*broken);
+    const std::optional<morvane::GameStart> start = morvane::prepareGameStart(*folders, problem);
+    if (!start) return cannotStart(problem);
     try {
-        return run(replay, *folders);
+        return run(replay, *folders, *start);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "morvane: %s\n", error.what());
         return 1;

@@ -6,51 +6,9 @@
 // error. Saves screenshots of the page at
 // 640x480 and 1920x1080 beside the build (build/web-shots) for a person to
 // look at. Exits non-zero on the first failed check.
-import { readFile, mkdir } from "node:fs/promises";
-import { createServer } from "node:http";
-import { extname, join, normalize, resolve } from "node:path";
-import { fileURLToPath } from "node:url";
-import puppeteer from "puppeteer-core";
-
-const root = resolve(fileURLToPath(new URL("../..", import.meta.url)));
-const site = process.env.MORVANE_WEB_DIR ?? join(root, "build/web");
-const shots = process.env.MORVANE_WEB_SHOTS ?? join(root, "build/web-shots");
-const chromium = process.env.CHROMIUM ?? "/usr/bin/chromium";
-const logoSteps = 200; // the logo hands over to the title after about 193 steps
-
-const types = {
-  ".html": "text/html",
-  ".js": "text/javascript",
-  ".wasm": "application/wasm",
-  ".data": "application/octet-stream",
-};
-
-// The page must come over HTTP: browsers refuse to fetch its files from file://.
-function serve(folder) {
-  const server = createServer(async (request, response) => {
-    const path = normalize(decodeURIComponent(new URL(request.url, "http://x").pathname));
-    const file = join(folder, path === "/" ? "index.html" : path);
-    try {
-      const body = await readFile(file);
-      response.writeHead(200, { "Content-Type": types[extname(file)] ?? "application/octet-stream" });
-      response.end(body);
-    } catch {
-      response.writeHead(404).end();
-    }
-  });
-  return new Promise((done) => server.listen(0, "127.0.0.1", () => done(server)));
-}
-
-function check(condition, what) {
-  if (!condition) throw new Error(what);
-  console.log(`ok: ${what}`);
-}
-
-const steps = (page) => page.evaluate(() => globalThis.Module?.steps ?? 0);
-
-async function waitForSteps(page, count, seconds = 30) {
-  await page.waitForFunction((n) => (globalThis.Module?.steps ?? 0) >= n, { timeout: seconds * 1000, polling: 50 }, count);
-}
+import { mkdir } from "node:fs/promises";
+import { join } from "node:path";
+import { check, collectErrors, launchChromium, logoSteps, runMain, serve, shots, site, steps, tap, waitForSteps } from "./page.mjs";
 
 // The share of the canvas's pixels that are not near black, and the share
 // that differs from an earlier picture, measured in the page from a PNG.
@@ -81,13 +39,6 @@ function changedShare(before, after) {
     if (d > 24) ++changed;
   }
   return changed / (before.length / 4);
-}
-
-// Taps a key and lets the game see it: menus move on a key's press, one
-// row per press.
-async function tap(page, key, waitSteps = 20) {
-  await page.keyboard.press(key, { delay: 60 });
-  await waitForSteps(page, (await steps(page)) + waitSteps);
 }
 
 const fullScreenState = (page) =>
@@ -123,23 +74,11 @@ async function checkFullScreenOption(page, url) {
 async function main() {
   const server = await serve(site);
   const url = `http://127.0.0.1:${server.address().port}/`;
-  // No sandbox: CI runs as root, where chromium's sandbox cannot start; and
-  // containers often have a tiny /dev/shm.
-  const browser = await puppeteer.launch({
-    executablePath: chromium,
-    headless: true,
-    args: ["--no-sandbox", "--disable-dev-shm-usage"],
-  });
+  const browser = await launchChromium();
   const errors = [];
   try {
     const page = await browser.newPage();
-    page.on("pageerror", (error) => errors.push(`page error: ${error.message}`));
-    page.on("response", (response) => {
-      if (response.status() >= 400) errors.push(`${response.status()} for ${response.url()}`);
-    });
-    page.on("console", (message) => {
-      if (message.type() === "error") errors.push(`console error: ${message.text()}`);
-    });
+    collectErrors(page, errors);
     await page.setViewport({ width: 640, height: 480 });
     await page.goto(url, { waitUntil: "load" });
     await waitForSteps(page, 1);
@@ -188,7 +127,4 @@ async function main() {
   }
 }
 
-main().catch((error) => {
-  console.error(`FAILED: ${error.message}`);
-  process.exit(1);
-});
+runMain(main);

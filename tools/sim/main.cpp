@@ -15,6 +15,7 @@
 #include "replay/ReplayFile.h"
 #include "replay/ReplayScene.h"
 #include "replay/ReplayStore.h"
+#include "replay/ReplayVerdict.h"
 
 namespace morvane {
 
@@ -30,19 +31,13 @@ bool writeShot(const HeadlessPlatform& platform, const std::string& path) {
 
 // The replay's own result against its header; 0 when they agree.
 int verifyReplay(Game& game) {
-    const auto* scene = dynamic_cast<const ReplayScene*>(&game.scene());
-    if (scene == nullptr || !scene->viewer() || !scene->viewer()->player().ended()) {
+    const std::optional<ReplayVerdict> verdict = replayVerdict(game.scene());
+    if (!verdict) {
         std::fprintf(stderr, "morvane-sim: the replay did not reach its end\n");
         return 3;
     }
-    const ReplayPlayer& player = scene->viewer()->player();
-    const ReplayOutcome& recorded = player.replay().outcome;
-    const ReplayOutcome played = player.outcome();
-    const bool same = played == recorded && player.playedKind() == player.replay().kind;
-    std::printf("replay %s: score %d level %d time %d (recorded: score %d level %d time %d)\n",
-                same ? "verified" : "DIFFERS", played.score, played.level, played.time, recorded.score, recorded.level,
-                recorded.time);
-    return same ? 0 : 3;
+    std::printf("%s\n", verdict->line.c_str());
+    return verdict->same ? 0 : 3;
 }
 
 // Lines of their own, `frame=F sound=NAME` and `frame=F music=NAME fade=N`,
