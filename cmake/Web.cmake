@@ -11,6 +11,8 @@ endif()
 
 file(GLOB_RECURSE MORVANE_SOURCES CONFIGURE_DEPENDS src/*.cpp)
 list(FILTER MORVANE_SOURCES EXCLUDE REGEX "src/app/main\\.cpp$")
+# A page has no UDP sockets: no online play in the browser.
+list(FILTER MORVANE_SOURCES EXCLUDE REGEX "src/platform/EnetTransport\\.cpp$")
 add_executable(morvane ${MORVANE_SOURCES})
 set_target_properties(morvane PROPERTIES SUFFIX ".js")
 target_include_directories(morvane PRIVATE src ${MORVANE_WEB_DEPS}/include/SDL2 ${MORVANE_WEB_DEPS}/include)

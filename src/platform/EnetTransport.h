@@ -1,0 +1,51 @@
+// NetTransport over UDP with ENet: a reliable ordered channel for control
+// messages and an unsequenced one for inputs. A server listens on an address;
+// a client only connects.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/NetTransport.h"
+
+struct _ENetHost;
+struct _ENetPeer;
+
+namespace morvane {
+
+class EnetTransport : public NetTransport {
+public:
+    // Nothing, with `error` saying why, when the host cannot be made (the
+    // port is taken, no network).
+    static std::unique_ptr<EnetTransport> listen(const NetAddress& address, int maxPeers, std::string& error);
+    static std::unique_ptr<EnetTransport> client(int maxPeers, std::string& error);
+    ~EnetTransport() override;
+    EnetTransport(const EnetTransport&) = delete;
+    EnetTransport& operator=(const EnetTransport&) = delete;
+
+    PeerId connect(const NetAddress& address) override;
+    bool send(PeerId peer, NetChannel channel, std::span<const std::uint8_t> data) override;
+    std::optional<NetEvent> poll() override;
+    void disconnect(PeerId peer) override;
+    int roundTripMs(PeerId peer) const override;
+
+    // Packets received longer than kMaxPacketBytes or on an unknown channel.
+    std::uint64_t refusedPackets() const { return refused_; }
+    // The port the host was bound to (the one asked for, or the one given
+    // when 0 was asked for).
+    std::uint16_t port() const;
+
+private:
+    explicit EnetTransport(_ENetHost* host);
+    _ENetPeer* peerAt(PeerId peer) const;
+    PeerId idOf(const _ENetPeer* peer) const;
+
+    _ENetHost* host_;
+    std::vector<bool> closedHere_;  // per peer slot: disconnected by us, its event is ours alone
+    std::uint64_t refused_ = 0;
+};
+
+}  // namespace morvane
