@@ -97,34 +97,52 @@ bool EnetTransport::send(PeerId id, NetChannel channel, std::span<const std::uin
     return true;
 }
 
-std::optional<NetEvent> EnetTransport::poll() {
-    ENetEvent event;
-    while (enet_host_service(host_, &event, 0) > 0) {
-        const PeerId id = idOf(event.peer);
-        switch (event.type) {
-            case ENET_EVENT_TYPE_CONNECT:
-                enet_peer_timeout(event.peer, 0, kTimeoutMinimumMs, kTimeoutMaximumMs);
-                closedHere_[id] = false;
-                return NetEvent{NetEvent::Kind::Connected, id, NetChannel::Control, {}};
-            case ENET_EVENT_TYPE_DISCONNECT:
-                if (closedHere_[id]) continue;
-                return NetEvent{NetEvent::Kind::Disconnected, id, NetChannel::Control, {}};
-            case ENET_EVENT_TYPE_RECEIVE: {
-                ENetPacket* packet = event.packet;
-                const bool usable = packet->dataLength <= kMaxPacketBytes && event.channelID < kNetChannels;
-                NetEvent received{NetEvent::Kind::Received, id, static_cast<NetChannel>(event.channelID), {}};
-                if (usable) received.data.assign(packet->data, packet->data + packet->dataLength);
-                enet_packet_destroy(packet);
-                if (!usable) {
-                    ++refused_;
-                    continue;
-                }
-                return received;
+// What an ENet event means to the game; nothing for events it keeps to itself.
+std::optional<NetEvent> EnetTransport::take(void* enetEvent) {
+    ENetEvent& event = *static_cast<ENetEvent*>(enetEvent);
+    const PeerId id = idOf(event.peer);
+    switch (event.type) {
+        case ENET_EVENT_TYPE_CONNECT:
+            enet_peer_timeout(event.peer, 0, kTimeoutMinimumMs, kTimeoutMaximumMs);
+            closedHere_[id] = false;
+            return NetEvent{NetEvent::Kind::Connected, id, NetChannel::Control, {}};
+        case ENET_EVENT_TYPE_DISCONNECT:
+            if (closedHere_[id]) return std::nullopt;
+            return NetEvent{NetEvent::Kind::Disconnected, id, NetChannel::Control, {}};
+        case ENET_EVENT_TYPE_RECEIVE: {
+            ENetPacket* packet = event.packet;
+            const bool usable = packet->dataLength <= kMaxPacketBytes && event.channelID < kNetChannels;
+            NetEvent received{NetEvent::Kind::Received, id, static_cast<NetChannel>(event.channelID), {}};
+            if (usable) received.data.assign(packet->data, packet->data + packet->dataLength);
+            enet_packet_destroy(packet);
+            if (!usable) {
+                ++refused_;
+                return std::nullopt;
             }
-            case ENET_EVENT_TYPE_NONE: break;
+            return received;
         }
+        case ENET_EVENT_TYPE_NONE: break;
     }
     return std::nullopt;
+}
+
+std::optional<NetEvent> EnetTransport::poll() {
+    if (!waited_.empty()) {
+        NetEvent event = std::move(waited_.front());
+        waited_.pop_front();
+        return event;
+    }
+    ENetEvent event;
+    while (enet_host_service(host_, &event, 0) > 0)
+        if (std::optional<NetEvent> taken = take(&event)) return taken;
+    return std::nullopt;
+}
+
+void EnetTransport::wait(int timeoutMs) {
+    if (!waited_.empty()) return;
+    ENetEvent event;
+    if (enet_host_service(host_, &event, static_cast<enet_uint32>(timeoutMs)) > 0)
+        if (std::optional<NetEvent> taken = take(&event)) waited_.push_back(std::move(*taken));
 }
 
 void EnetTransport::disconnect(PeerId id) {
@@ -133,6 +151,14 @@ void EnetTransport::disconnect(PeerId id) {
     closedHere_[id] = true;
     enet_peer_disconnect_later(peer, 0);
     enet_host_flush(host_);
+}
+
+std::string EnetTransport::addressOf(PeerId id) const {
+    const ENetPeer* peer = peerAt(id);
+    if (peer == nullptr) return {};
+    char text[64] = {};
+    if (enet_address_get_host_ip(&peer->address, text, sizeof text) != 0) return {};
+    return text;
 }
 
 int EnetTransport::roundTripMs(PeerId id) const {

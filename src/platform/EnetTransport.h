@@ -31,6 +31,11 @@ public:
     std::optional<NetEvent> poll() override;
     void disconnect(PeerId peer) override;
     int roundTripMs(PeerId peer) const override;
+    std::string addressOf(PeerId peer) const override;
+
+    // Sleeps until something arrives or `timeoutMs` passes; the next poll
+    // returns it. What a server waits in between frames of work.
+    void wait(int timeoutMs);
 
     // Packets received longer than kMaxPacketBytes or on an unknown channel.
     std::uint64_t refusedPackets() const { return refused_; }
@@ -42,9 +47,11 @@ private:
     explicit EnetTransport(_ENetHost* host);
     _ENetPeer* peerAt(PeerId peer) const;
     PeerId idOf(const _ENetPeer* peer) const;
+    std::optional<NetEvent> take(void* enetEvent);
 
     _ENetHost* host_;
-    std::vector<bool> closedHere_;  // per peer slot: disconnected by us, its event is ours alone
+    std::vector<bool> closedHere_;
+    std::deque<NetEvent> waited_;  // per peer slot: disconnected by us, its event is ours alone
     std::uint64_t refused_ = 0;
 };
 

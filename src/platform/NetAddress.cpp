@@ -11,7 +11,7 @@ namespace {
 std::optional<std::uint16_t> portOf(std::string_view text) {
     unsigned value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size() || value == 0 || value > 65535) return std::nullopt;
+    if (error != std::errc{} || end != text.data() + text.size() || value > 65535) return std::nullopt;
     return static_cast<std::uint16_t>(value);
 }
 
@@ -24,7 +24,7 @@ bool plainHost(std::string_view host) {
 
 }  // namespace
 
-std::optional<NetAddress> parseNetAddress(const std::string& text, std::uint16_t defaultPort) {
+std::optional<NetAddress> parseNetAddress(const std::string& text, std::uint16_t defaultPort, bool anyPort) {
     std::string_view rest = text;
     std::string_view host;
     std::string_view port;
@@ -45,7 +45,7 @@ std::optional<NetAddress> parseNetAddress(const std::string& text, std::uint16_t
     }
     if (!plainHost(host)) return std::nullopt;
     std::optional<std::uint16_t> number = port.empty() ? std::optional<std::uint16_t>(defaultPort) : portOf(port);
-    if (!number || *number == 0) return std::nullopt;
+    if (!number || (*number == 0 && !anyPort)) return std::nullopt;
     return NetAddress{std::string(host), *number};
 }
 

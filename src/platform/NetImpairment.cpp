@@ -33,16 +33,7 @@ std::optional<NetImpairment> parseNetImpairment(const std::string& text) {
 }
 
 ImpairmentSchedule::ImpairmentSchedule(const NetImpairment& impairment, std::uint64_t seed)
-    : impairment_(impairment), state_(seed) {}
-
-// splitmix64: small, fast and the same everywhere, so a seed replays a test's
-// network exactly.
-std::uint64_t ImpairmentSchedule::draw() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
-}
+    : impairment_(impairment), random_(seed) {}
 
 std::uint64_t ImpairmentSchedule::delayed(std::uint64_t nowMs) {
     const int jitter = impairment_.jitterMs > 0 ? static_cast<int>(draw() % (impairment_.jitterMs + 1)) : 0;

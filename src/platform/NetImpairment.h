@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "core/SplitMix.h"
 #include "platform/NetTransport.h"
 
 namespace morvane {
@@ -41,12 +42,12 @@ public:
     const NetImpairment& impairment() const { return impairment_; }
 
 private:
-    std::uint64_t draw();
+    std::uint64_t draw() { return random_.next(); }
     int percentRoll() { return static_cast<int>(draw() % 100); }
     std::uint64_t delayed(std::uint64_t nowMs);
 
     NetImpairment impairment_;
-    std::uint64_t state_;
+    SplitMix random_;
     std::uint64_t lastReliableMs_ = 0;
 };
 

@@ -34,13 +34,14 @@ struct NetEvent {
     std::vector<std::uint8_t> data;
 };
 
-// "host:port", "[v6 address]:port" or "host" with a default port.
+// "host:port", "[v6 address]:port" or "host" with a default port. Port 0
+// (any free port) only where `anyPort` allows it: a server may listen there.
 struct NetAddress {
     std::string host;
     std::uint16_t port = 0;
     bool operator==(const NetAddress&) const = default;
 };
-std::optional<NetAddress> parseNetAddress(const std::string& text, std::uint16_t defaultPort);
+std::optional<NetAddress> parseNetAddress(const std::string& text, std::uint16_t defaultPort, bool anyPort = false);
 
 class NetTransport {
 public:
@@ -58,6 +59,9 @@ public:
     virtual void disconnect(PeerId peer) = 0;
     // The smoothed round trip to the peer, in milliseconds.
     virtual int roundTripMs(PeerId peer) const = 0;
+    // Where the peer connects from (its host, without the port), for limits
+    // per address.
+    virtual std::string addressOf(PeerId peer) const = 0;
 };
 
 }  // namespace morvane

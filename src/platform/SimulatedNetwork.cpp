@@ -105,6 +105,12 @@ int SimulatedNetwork::roundTripMs(int from, PeerId peer) const {
     return out.delayMs + back.delayMs + (out.jitterMs + back.jitterMs) / 2;
 }
 
+std::string SimulatedNetwork::addressOf(int from, PeerId peer) const {
+    const Endpoint& source = endpoints_[from];
+    if (peer < 0 || peer >= static_cast<PeerId>(source.peers.size()) || source.peers[peer].remote < 0) return {};
+    return endpoints_[source.peers[peer].remote].address.host;
+}
+
 std::optional<NetEvent> SimulatedLink::poll() {
     std::deque<NetEvent>& arrived = network_->endpoints_[index_].arrived;
     if (arrived.empty()) return std::nullopt;

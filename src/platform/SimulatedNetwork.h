@@ -69,6 +69,7 @@ private:
     void vanish(int endpoint);
     void deliver(std::uint64_t dueMs, int endpoint, NetEvent event);
     int roundTripMs(int from, PeerId peer) const;
+    std::string addressOf(int from, PeerId peer) const;
 
     std::uint64_t seed_;
     std::uint64_t nowMs_ = 0;
@@ -92,6 +93,7 @@ public:
     std::optional<NetEvent> poll() override;
     void disconnect(PeerId peer) override;
     int roundTripMs(PeerId peer) const override { return network_->roundTripMs(index_, peer); }
+    std::string addressOf(PeerId peer) const override { return network_->addressOf(index_, peer); }
 
 private:
     SimulatedNetwork* network_;

@@ -30,6 +30,7 @@ TEST(NetAddress, ReadsHostsPortsAndRefusesTheRest) {
         {"[::1:7000", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(parseNetAddress(c.text, 5000), c.expected) << c.text;
+    EXPECT_EQ(parseNetAddress("127.0.0.1:0", 5000, true), (NetAddress{"127.0.0.1", 0})) << "a server may take any port";
 }
 
 TEST(NetImpairment, ReadsDelayJitterAndLossWithinBounds) {
