@@ -95,6 +95,7 @@ struct Encoder {
     void operator()(const SeatLeft& m) {
         out.u8(m.seat);
         out.u8(m.timedOut ? 1 : 0);
+        out.u32(m.fromFrame);
     }
     void operator()(const Ping& m) { out.u32(m.timeMs); }
     void operator()(const Pong& m) { out.u32(m.timeMs); }
@@ -158,8 +159,9 @@ std::optional<Message> readBody(std::uint8_t type, ByteReader& in) {
         }
         case 8: return Leave{};
         case 9: {
-            SeatLeft m{in.u8(), false};
+            SeatLeft m{in.u8(), false, 0};
             const std::uint8_t timedOut = in.u8();
+            m.fromFrame = in.u32();
             if (!seat(m.seat) || timedOut > 1) return std::nullopt;
             m.timedOut = timedOut == 1;
             return m;

@@ -100,6 +100,7 @@ struct Leave {
 struct SeatLeft {
     std::uint8_t seat = 0;
     bool timedOut = false;
+    std::uint32_t fromFrame = 0;  // the seat's inputs end before this frame; a computer plays it from here
     bool operator==(const SeatLeft&) const = default;
 };
 struct Ping {

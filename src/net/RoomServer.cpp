@@ -62,10 +62,14 @@ void RoomServer::received(PeerId peer, NetChannel channel, const std::vector<std
     if (const auto* create = std::get_if<CreateRoom>(&*message); create && !client.room)
         return openRoom(peer, client, *create, nowMs);
     if (const auto* join = std::get_if<JoinRoom>(&*message); join && !client.room) return joinRoom(peer, client, *join);
-    if (const auto* inputs = std::get_if<Inputs>(&*message); inputs && channel == NetChannel::Inputs)
-        return relay(peer, client, channel, inputs->seat, data);
-    if (const auto* checksum = std::get_if<Checksum>(&*message); checksum && channel == NetChannel::Control)
-        return relay(peer, client, channel, checksum->seat, data);
+    if (const auto* inputs = std::get_if<Inputs>(&*message); inputs && channel == NetChannel::Inputs) {
+        if (relay(peer, client, channel, inputs->seat, data)) keepInputs(client, *inputs);
+        return;
+    }
+    if (const auto* checksum = std::get_if<Checksum>(&*message); checksum && channel == NetChannel::Control) {
+        relay(peer, client, channel, checksum->seat, data);
+        return;
+    }
     if (const auto* ping = std::get_if<Ping>(&*message)) return sendTo(peer, NetChannel::Control, Pong{ping->timeMs});
     if (std::holds_alternative<Leave>(*message)) {
         client.saidGoodbye = true;
@@ -135,19 +139,34 @@ void RoomServer::startIfFull(Room& room) {
 
 // Only a member of a started room speaks for its own seats; the packet goes
 // on to the others as it came.
-void RoomServer::relay(PeerId peer, const Client& client, NetChannel channel, std::uint8_t seat,
+bool RoomServer::relay(PeerId peer, const Client& client, NetChannel channel, std::uint8_t seat,
                        const std::vector<std::uint8_t>& data) {
     const auto found = client.room ? rooms_.find(*client.room) : rooms_.end();
-    if (found == rooms_.end()) return malformed(peer, clients_.at(peer));
-    Room& room = found->second;
-    const auto self = std::find_if(room.members.begin(), room.members.end(),
-                                   [&](const Member& member) { return member.peer == peer; });
-    if (!room.started || self == room.members.end() || !plays(self->firstSeat, self->localSeats, seat)) {
-        return malformed(peer, clients_.at(peer));
+    const Room* room = found != rooms_.end() ? &found->second : nullptr;
+    const auto self = room != nullptr ? std::find_if(room->members.begin(), room->members.end(),
+                                                     [&](const Member& member) { return member.peer == peer; })
+                                      : std::vector<Member>::const_iterator{};
+    if (room == nullptr || !room->started || self == room->members.end() ||
+        !plays(self->firstSeat, self->localSeats, seat)) {
+        malformed(peer, clients_.at(peer));
+        return false;
     }
-    for (const Member& member : room.members) {
+    for (const Member& member : room->members) {
         if (member.peer == peer) continue;
         if (transport_.send(member.peer, channel, data)) ++counters_.relayed;
+    }
+    return true;
+}
+
+// Packets repeat what was not yet acknowledged, so they overlap: only the
+// frames that follow on from what is kept are added.
+void RoomServer::keepInputs(const Client& client, const Inputs& inputs) {
+    SeatInputs& kept = rooms_.at(*client.room).inputs[inputs.seat];
+    for (std::size_t i = 0; i < inputs.inputs.size(); ++i) {
+        if (inputs.firstFrame + i != kept.endFrame) continue;
+        kept.recent.push_back(inputs.inputs[i]);
+        ++kept.endFrame;
+        if (kept.recent.size() > static_cast<std::size_t>(kMaxInputFrames)) kept.recent.pop_front();
     }
 }
 
@@ -163,9 +182,20 @@ void RoomServer::leaveRoom(PeerId peer, Client& client) {
     if (self == room.members.end()) return;
     const Member gone = *self;
     room.members.erase(self);
-    for (const Member& member : room.members)
-        for (int seat = gone.firstSeat; seat < gone.firstSeat + gone.localSeats; ++seat)
-            sendTo(member.peer, NetChannel::Control, SeatLeft{static_cast<std::uint8_t>(seat), !client.saidGoodbye});
+    // The others get the leaver's last inputs, in case theirs were lost on
+    // the way, and the frame from which a computer plays the seat.
+    for (int seat = gone.firstSeat; seat < gone.firstSeat + gone.localSeats; ++seat) {
+        const SeatInputs& kept = room.inputs[seat];
+        const auto index = static_cast<std::uint8_t>(seat);
+        for (const Member& member : room.members) {
+            if (!kept.recent.empty()) {
+                const auto first = static_cast<std::uint32_t>(kept.endFrame - kept.recent.size());
+                sendTo(member.peer, NetChannel::Control,
+                       Inputs{index, 0, first, std::vector<WireInput>(kept.recent.begin(), kept.recent.end())});
+            }
+            sendTo(member.peer, NetChannel::Control, SeatLeft{index, !client.saidGoodbye, kept.endFrame});
+        }
+    }
     // A room that never started cannot be joined in the gone member's seats.
     if (room.members.empty() || !room.started) {
         for (const Member& member : room.members) {

@@ -6,7 +6,9 @@
 // an address or the whole server may hold is bounded.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -57,9 +59,16 @@ private:
         std::uint8_t firstSeat = 0;
         std::uint8_t localSeats = 1;
     };
+    // The last inputs of a seat, so that those who missed them can have them
+    // when its player leaves.
+    struct SeatInputs {
+        std::deque<WireInput> recent;  // frames endFrame - recent.size() .. endFrame - 1
+        std::uint32_t endFrame = 0;
+    };
     struct Room {
         std::uint8_t seats = 2;
         std::vector<Member> members;
+        std::array<SeatInputs, kMaxSeats> inputs{};
         bool started = false;
         std::uint64_t openedMs = 0;
     };
@@ -78,8 +87,9 @@ private:
     void greet(PeerId peer, Client& client, const Hello& hello);
     void openRoom(PeerId peer, Client& client, const CreateRoom& request, std::uint64_t nowMs);
     void joinRoom(PeerId peer, Client& client, const JoinRoom& request);
-    void relay(PeerId peer, const Client& client, NetChannel channel, std::uint8_t seat,
+    bool relay(PeerId peer, const Client& client, NetChannel channel, std::uint8_t seat,
                const std::vector<std::uint8_t>& data);
+    void keepInputs(const Client& client, const Inputs& inputs);
     void leaveRoom(PeerId peer, Client& client);
     void startIfFull(Room& room);
     void refuse(PeerId peer, Refusal reason, bool thenDrop);

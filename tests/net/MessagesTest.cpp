@@ -25,7 +25,7 @@ const std::vector<Message> kEveryKind = {
     Inputs{2, 1000, 990, held({{0, 3}, {16, 1}, {4, 20}})},
     Checksum{3, 600, 0xFEEDFACECAFEBEEFULL},
     Leave{},
-    SeatLeft{1, true},
+    SeatLeft{1, true, 4321},
     Ping{123456},
     Pong{654321},
 };
@@ -74,7 +74,7 @@ TEST(Messages, ValuesOutOfRangeAreRefused) {
     EXPECT_TRUE(refused(Inputs{0, 0, 0, held({{0, kMaxInputFrames}, {1, 1}})})) << "one frame too many";
     EXPECT_TRUE(refused(Hello{1, std::string(kMaxVersionLength + 1, 'v'), 0}));
     EXPECT_TRUE(refused(Hello{1, "1.0\n", 0})) << "control characters";
-    EXPECT_TRUE(refused(SeatLeft{9, false}));
+    EXPECT_TRUE(refused(SeatLeft{9, false, 0}));
 
     const std::vector<std::uint8_t> unknownKind{200};
     EXPECT_FALSE(decodeMessage(unknownKind));

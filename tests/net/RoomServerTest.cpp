@@ -168,13 +168,18 @@ TEST_F(RoomServerTest, LeaversAreAnnouncedAndEmptyRoomsClosed) {
     settle();
     ASSERT_TRUE(host.last<MatchStart>());
 
+    second.send(Inputs{1, 0, 0, {{1, 0}, {2, 0}}}, NetChannel::Inputs);
+    second.send(Inputs{1, 0, 1, {{2, 0}, {3, 0}}}, NetChannel::Inputs);
+    settle();
     second.send(Leave{});
     settle();
-    EXPECT_EQ(host.last<SeatLeft>(), (SeatLeft{1, false}));
+    EXPECT_EQ(host.last<SeatLeft>(), (SeatLeft{1, false, 3}));
+    EXPECT_EQ(host.last<Inputs>(), (Inputs{1, 0, 0, {{1, 0}, {2, 0}, {3, 0}}}))
+        << "the leaver's last inputs, once each";
     third.link.reset();  // killed: noticed once the time-out has run
     network.advance(SimulatedNetwork::kTimeoutMs);
     settle();
-    EXPECT_EQ(host.last<SeatLeft>(), (SeatLeft{2, true}));
+    EXPECT_EQ(host.last<SeatLeft>(), (SeatLeft{2, true, 0}));
     EXPECT_EQ(server.rooms(), 1);
     host.link->disconnect(host.server);
     settle();
