@@ -21,6 +21,7 @@
 #include <array>
 #include <concepts>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -43,6 +44,10 @@ inline constexpr int kMaxInputDelay = 4;   // frames
 inline constexpr int kWorldRing = kMaxPrediction + 2;
 // Inputs further ahead than this are not believed: no honest peer runs so far ahead.
 inline constexpr int kMaxFramesAhead = 10 * kMaxPrediction;
+// Every this many frames the confirmed state's checksum is kept for the
+// peers to compare.
+inline constexpr int kChecksumEvery = 60;
+inline constexpr std::size_t kKeptChecksums = 64;
 
 template <RollbackMatch Match>
 class RollbackSession {
@@ -77,6 +82,14 @@ public:
         if (known(seat, frame)) return;
         record(seat, frame, input);
         if (frame < frame_ && used(frame)[seat] != input) firstWrong_ = std::min(firstWrong_.value_or(frame), frame);
+    }
+
+    // The seat's player is gone: from `fromFrame` on a computer plays it, on
+    // every machine from the same frame, and its inputs count as known.
+    void seatLeaves(int seat, int fromFrame) {
+        if (seat < 0 || seat >= seats_ || computerFrom_[seat] || fromFrame < 0) return;
+        computerFrom_[seat] = fromFrame;
+        if (fromFrame < frame_) firstWrong_ = std::min(firstWrong_.value_or(fromFrame), fromFrame);
     }
 
     struct Advance {
@@ -116,12 +129,14 @@ public:
             run.push_back(*inputs_[frame][seat]);
         return run;
     }
-    // The checksum after `frame` when that frame is confirmed and still in the ring.
-    std::optional<std::uint64_t> confirmedChecksum(int frame) const {
-        if (firstWrong_ || frame + 1 > confirmed() || frame + 1 > frame_ || frame_ - (frame + 1) >= kWorldRing)
-            return std::nullopt;
-        return world(frame + 1).match.checksum();
+    // The checksum of the final state after `frames` frames, for every
+    // kChecksumEvery-th count of frames, as long as it is kept.
+    std::optional<std::uint64_t> checksumAfter(int frames) const {
+        const auto it = checksums_.find(frames);
+        return it != checksums_.end() ? std::optional(it->second) : std::nullopt;
     }
+    // The newest count of frames with a final checksum; 0 before the first.
+    int lastChecksummed() const { return checksums_.empty() ? 0 : checksums_.rbegin()->first; }
     int inputDelay() const { return inputDelay_; }
     bool isLocal(int seat) const { return (localSeats_ & (1u << seat)) != 0; }
 
@@ -138,6 +153,7 @@ private:
         inputs_[frame][seat] = input;
     }
     bool known(int seat, int frame) const {
+        if (computerFrom_[seat] && frame >= *computerFrom_[seat]) return true;
         return frame < static_cast<int>(inputs_.size()) && inputs_[frame][seat].has_value();
     }
     bool allKnown(int frame) const {
@@ -148,6 +164,7 @@ private:
 
     // The real input, or the guess: the last one known before it, without taps.
     WireInput bestInput(int seat, int frame) const {
+        if (computerFrom_[seat] && frame >= *computerFrom_[seat]) return {};
         if (known(seat, frame)) return *inputs_[frame][seat];
         for (int earlier = std::min(frame, static_cast<int>(inputs_.size())) - 1; earlier >= 0; --earlier)
             if (known(seat, earlier)) return {inputs_[earlier][seat]->held, 0};
@@ -160,6 +177,10 @@ private:
         UsedInputs& inputs = used(frame_);
         FrameInput frameInput;
         const bool repeatFrame = frame_ % 2 == 0;
+        if constexpr (requires { next.match.seatToComputer(0); }) {
+            for (int seat = 0; seat < seats_; ++seat)
+                if (computerFrom_[seat] == frame_) next.match.seatToComputer(seat);
+        }
         for (int seat = 0; seat < seats_; ++seat) {
             inputs[seat] = bestInput(seat, frame_);
             PlayerButtons& buttons = next.buttons[seat];
@@ -175,18 +196,34 @@ private:
 
 public:
     // Runs again, with what is now known, the frames that were guessed
-    // wrong; the frames run again.
+    // wrong, and keeps the checksums that became final; the frames run again.
     int correct() {
-        if (!firstWrong_) return 0;
-        const int from = *firstWrong_;
-        firstWrong_.reset();
-        const int present = frame_;
-        frame_ = from;
-        while (frame_ < present) simulate();
-        return present - from;
+        int resimulated = 0;
+        if (firstWrong_) {
+            const int from = *firstWrong_;
+            firstWrong_.reset();
+            const int present = frame_;
+            frame_ = from;
+            while (frame_ < present) simulate();
+            resimulated = present - from;
+        }
+        keepFinalChecksums();
+        return resimulated;
     }
 
 private:
+    // Once every input before a checkpoint is known and the guesses are
+    // corrected, the state there is final: its checksum is what the others
+    // must have too. Checked every frame, so it is still in the ring.
+    void keepFinalChecksums() {
+        const int known = std::min(confirmed(), frame_);
+        for (; nextChecksum_ <= known; nextChecksum_ += kChecksumEvery) {
+            if (frame_ - nextChecksum_ >= kWorldRing) continue;
+            checksums_[nextChecksum_] = world(nextChecksum_).match.checksum();
+            if (checksums_.size() > kKeptChecksums) checksums_.erase(checksums_.begin());
+        }
+    }
+
     int seats_;
     unsigned localSeats_;
     int inputDelay_;
@@ -196,6 +233,9 @@ private:
     std::array<World, kWorldRing> worlds_{};
     std::array<UsedInputs, kWorldRing> used_{};
     std::vector<FrameInputs> inputs_;
+    std::array<std::optional<int>, kMaxSeats> computerFrom_{};
+    std::map<int, std::uint64_t> checksums_;
+    int nextChecksum_ = kChecksumEvery;
 };
 
 }  // namespace morvane

@@ -134,16 +134,12 @@ TEST(RollbackSession, ConfirmedChecksumsAgreeBetweenMachines) {
     TwoMachines machines;
     machines.script = {playerInputs(5, 600), playerInputs(6, 600)};
     machines.run(5);
-    int compared = 0;
-    for (int frame = 0; frame < 600; ++frame) {
-        const auto a = machines.sessions[0].confirmedChecksum(frame);
-        const auto b = machines.sessions[1].confirmedChecksum(frame);
-        if (a && b) {
-            EXPECT_EQ(*a, *b) << "frame " << frame;
-            ++compared;
-        }
+    for (int frames = kChecksumEvery; frames <= 600; frames += kChecksumEvery) {
+        const auto a = machines.sessions[0].checksumAfter(frames);
+        const auto b = machines.sessions[1].checksumAfter(frames);
+        ASSERT_TRUE(a && b) << "after " << frames << " frames";
+        EXPECT_EQ(*a, *b) << "after " << frames << " frames";
     }
-    EXPECT_GT(compared, 0);
 }
 
 // A machine that hears nothing from the other runs ahead by the prediction
