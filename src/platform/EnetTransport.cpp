@@ -64,6 +64,8 @@ EnetTransport::~EnetTransport() {
     enet_deinitialize();
 }
 
+std::uint64_t EnetTransport::bytesSent() const { return host_->totalSentData; }
+
 std::uint16_t EnetTransport::port() const { return host_->address.port; }
 
 ENetPeer* EnetTransport::peerAt(PeerId peer) const {

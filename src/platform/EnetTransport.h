@@ -37,6 +37,8 @@ public:
     // returns it. What a server waits in between frames of work.
     void wait(int timeoutMs);
 
+    // Bytes of UDP payload sent so far (ENet's own headers included).
+    std::uint64_t bytesSent() const;
     // Packets received longer than kMaxPacketBytes or on an unknown channel.
     std::uint64_t refusedPackets() const { return refused_; }
     // The port the host was bound to (the one asked for, or the one given
