@@ -61,7 +61,7 @@ std::optional<Options> parse(int argc, char** argv) {
         } else if (name == "--seconds") {
             options.seconds = std::clamp(std::atoi(value.c_str()), 1, 3600);
         } else if (name == "--data") {
-            options.rulesHash = hashRuleFiles(value);
+            options.rulesHash = hashRuleFiles(value + "/Data");
         } else {
             return std::nullopt;
         }
@@ -228,7 +228,7 @@ int main(int argc, char** argv) {
     const std::optional<morvane::Options> options = morvane::parse(argc, argv);
     if (!options) {
         std::fprintf(stderr,
-                     "usage: morvane-loadtest --server HOST:PORT [--rooms N] [--seconds S] [--data RULES_DIR]\n");
+                     "usage: morvane-loadtest --server HOST:PORT [--rooms N] [--seconds S] [--data RUN_FOLDER]\n");
         return 2;
     }
     morvane::Load load(*options);

@@ -9,7 +9,7 @@ seconds=${3:-300}
 port=$((20000 + RANDOM % 20000))
 cd "$build/run"
 "$build/morvane-server" --listen "127.0.0.1:$port" --report 0 --max-rooms $((rooms + 10)) \
-    --max-clients $((rooms * 4 + 40)) --per-address $((rooms * 4 + 40)) --data Data &
+    --max-clients $((rooms * 4 + 40)) --per-address $((rooms * 4 + 40)) --data . &
 server=$!
 trap 'kill -INT $server 2>/dev/null || true' EXIT
 sleep 0.5
@@ -17,7 +17,7 @@ ticks=$(getconf CLK_TCK)
 cpu() { awk '{print $14 + $15}' "/proc/$server/stat"; }
 rss() { awk '/VmRSS/ {print $2}' "/proc/$server/status"; }
 idle_rss=$(rss)
-"$build/morvane-loadtest" --server "127.0.0.1:$port" --rooms "$rooms" --seconds "$seconds" --data Data &
+"$build/morvane-loadtest" --server "127.0.0.1:$port" --rooms "$rooms" --seconds "$seconds" --data . &
 load=$!
 # Measure over the middle of the run, once the rooms have met.
 sleep $((seconds / 5 + 5))
