@@ -13,8 +13,9 @@ file(RELATIVE_PATH MORVANE_DATA_FROM_PROGRAM ${CMAKE_INSTALL_PREFIX}/games
      ${CMAKE_INSTALL_PREFIX}/${MORVANE_INSTALL_DATA_DIR})
 target_compile_definitions(morvane PRIVATE MORVANE_DATA_FROM_PROGRAM="${MORVANE_DATA_FROM_PROGRAM}")
 target_compile_definitions(morvane-sim PRIVATE MORVANE_DATA_FROM_PROGRAM="${MORVANE_DATA_FROM_PROGRAM}")
+target_compile_definitions(morvane-server PRIVATE MORVANE_DATA_FROM_PROGRAM="${MORVANE_DATA_FROM_PROGRAM}")
 
-install(TARGETS morvane morvane-sim RUNTIME DESTINATION games)
+install(TARGETS morvane morvane-sim morvane-server RUNTIME DESTINATION games)
 install(DIRECTORY ${MORVANE_RUN_DIR}/image ${MORVANE_RUN_DIR}/sound ${MORVANE_RUN_DIR}/music
         DESTINATION ${MORVANE_INSTALL_DATA_DIR}
         PATTERN ".stamp" EXCLUDE)
@@ -52,7 +53,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright DESTINATION ${MORVANE_DOC_
 install(FILES ${MORVANE_PACKAGING_OUT}/changelog.gz DESTINATION ${MORVANE_DOC_DIR})
 
 set(CPACK_PACKAGE_NAME morvane)
-set(CPACK_PACKAGE_VERSION 1.0.0)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Morvane developers")
 set(CPACK_PACKAGE_CONTACT "The Morvane developers <morvane@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "arcade falling-block puzzle on hexagonal cells")

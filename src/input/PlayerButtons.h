@@ -35,11 +35,12 @@ struct PlayerButtons {
     int repeat = 0;
     ButtonHistory history{};
 
-    // The next sample; `repeatFrame` is the input's frame parity.
-    void take(int sample, bool repeatFrame) {
+    // The next sample; `repeatFrame` is the input's frame parity. `taps` are
+    // bits that went down again within the frame: pressed even if held before.
+    void take(int sample, bool repeatFrame, int taps = 0) {
         shiftHistory(history, held);
-        held = sample;
-        pressed = held & ~history[0];
+        held = sample | taps;
+        pressed = (held & ~history[0]) | taps;
         repeat = pressed | (repeatFrame ? history[kHistoryStages - 1] : 0);
     }
 

@@ -1,0 +1,212 @@
+#include "net/Messages.h"
+
+#include <string_view>
+
+#include "replay/ByteCoding.h"
+
+namespace morvane {
+
+namespace {
+
+bool printable(std::string_view text) {
+    for (char c : text)
+        if (c < 0x20 || c > 0x7E) return false;
+    return true;
+}
+
+void writeCode(ByteWriter& out, const RoomCode& code) {
+    for (char c : code) out.u8(static_cast<std::uint8_t>(c));
+}
+
+RoomCode readCode(ByteReader& in) {
+    RoomCode code{};
+    for (char& c : code) c = static_cast<char>(in.u8());
+    return code;
+}
+
+// Runs of equal frames: a count of runs, then held, taps and length of each.
+void writeInputs(ByteWriter& out, const std::vector<WireInput>& inputs) {
+    std::vector<std::pair<WireInput, std::uint32_t>> runs;
+    for (const WireInput& input : inputs) {
+        if (!runs.empty() && runs.back().first == input)
+            ++runs.back().second;
+        else
+            runs.push_back({input, 1});
+    }
+    out.varint(runs.size());
+    for (const auto& [input, length] : runs) {
+        out.u8(input.held);
+        out.u8(input.taps);
+        out.varint(length);
+    }
+}
+
+bool readInputs(ByteReader& in, std::vector<WireInput>& inputs) {
+    const std::uint64_t runs = in.varint();
+    if (runs == 0 || runs > static_cast<std::uint64_t>(kMaxInputFrames)) return false;
+    for (std::uint64_t r = 0; r < runs && !in.overran(); ++r) {
+        const WireInput input{in.u8(), in.u8()};
+        const std::uint64_t length = in.varint();
+        if (length == 0 || length > kMaxInputFrames - inputs.size()) return false;
+        inputs.insert(inputs.end(), length, input);
+    }
+    return !in.overran();
+}
+
+struct Encoder {
+    ByteWriter& out;
+    void operator()(const Hello& m) {
+        out.u16(m.protocol);
+        out.u8(static_cast<std::uint32_t>(m.version.size()));
+        for (char c : m.version) out.u8(static_cast<std::uint8_t>(c));
+        out.u64(m.rulesHash);
+    }
+    void operator()(const CreateRoom& m) {
+        out.u8(m.seats);
+        out.u8(m.localSeats);
+    }
+    void operator()(const JoinRoom& m) {
+        writeCode(out, m.code);
+        out.u8(m.localSeats);
+    }
+    void operator()(const RoomJoined& m) {
+        writeCode(out, m.code);
+        out.u8(m.seats);
+        out.u8(m.firstSeat);
+        out.u8(m.localSeats);
+    }
+    void operator()(const Refused& m) { out.u8(static_cast<std::uint8_t>(m.reason)); }
+    void operator()(const MatchStart& m) {
+        out.u32(m.seed);
+        out.u8(m.seats);
+    }
+    void operator()(const Inputs& m) {
+        out.u8(m.seat);
+        out.u32(m.ackFrame);
+        out.u32(m.firstFrame);
+        writeInputs(out, m.inputs);
+    }
+    void operator()(const Checksum& m) {
+        out.u8(m.seat);
+        out.u32(m.frame);
+        out.u64(m.value);
+    }
+    void operator()(const Leave&) {}
+    void operator()(const SeatLeft& m) {
+        out.u8(m.seat);
+        out.u8(m.timedOut ? 1 : 0);
+        out.u32(m.fromFrame);
+    }
+    void operator()(const Ping& m) { out.u32(m.timeMs); }
+    void operator()(const Pong& m) { out.u32(m.timeMs); }
+};
+
+bool seatCount(std::uint8_t seats) { return seats >= kMinSeats && seats <= kMaxSeats; }
+bool seat(std::uint8_t index) { return index < kMaxSeats; }
+
+// Reads the body of message `type`; nothing when it does not hold together.
+std::optional<Message> readBody(std::uint8_t type, ByteReader& in) {
+    switch (type) {
+        case 0: {
+            Hello m;
+            m.protocol = in.u16();
+            const std::uint8_t length = in.u8();
+            if (length > kMaxVersionLength || in.remaining() < length) return std::nullopt;
+            for (int i = 0; i < length; ++i) m.version += static_cast<char>(in.u8());
+            m.rulesHash = in.u64();
+            if (!printable(m.version)) return std::nullopt;
+            return m;
+        }
+        case 1: {
+            CreateRoom m{in.u8(), in.u8()};
+            if (!seatCount(m.seats) || m.localSeats < 1 || m.localSeats > m.seats) return std::nullopt;
+            return m;
+        }
+        case 2: {
+            JoinRoom m{readCode(in), in.u8()};
+            if (!validRoomCode(m.code) || m.localSeats < 1 || m.localSeats >= kMaxSeats) return std::nullopt;
+            return m;
+        }
+        case 3: {
+            RoomJoined m{readCode(in), in.u8(), in.u8(), in.u8()};
+            if (!validRoomCode(m.code) || !seatCount(m.seats) || m.localSeats < 1 ||
+                m.firstSeat + m.localSeats > m.seats)
+                return std::nullopt;
+            return m;
+        }
+        case 4: {
+            const std::uint8_t reason = in.u8();
+            if (reason < 1 || reason > kLastRefusal) return std::nullopt;
+            return Refused{static_cast<Refusal>(reason)};
+        }
+        case 5: {
+            MatchStart m{in.u32(), in.u8()};
+            if (!seatCount(m.seats)) return std::nullopt;
+            return m;
+        }
+        case 6: {
+            Inputs m;
+            m.seat = in.u8();
+            m.ackFrame = in.u32();
+            m.firstFrame = in.u32();
+            if (!seat(m.seat) || !readInputs(in, m.inputs)) return std::nullopt;
+            return m;
+        }
+        case 7: {
+            Checksum m{in.u8(), in.u32(), in.u64()};
+            if (!seat(m.seat)) return std::nullopt;
+            return m;
+        }
+        case 8: return Leave{};
+        case 9: {
+            SeatLeft m{in.u8(), false, 0};
+            const std::uint8_t timedOut = in.u8();
+            m.fromFrame = in.u32();
+            if (!seat(m.seat) || timedOut > 1) return std::nullopt;
+            m.timedOut = timedOut == 1;
+            return m;
+        }
+        case 10: return Ping{in.u32()};
+        case 11: return Pong{in.u32()};
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+std::string refusalText(Refusal refusal) {
+    switch (refusal) {
+        case Refusal::OtherVersion: return "The server plays another version of Morvane.";
+        case Refusal::OtherRules: return "The server plays with other rule tables.";
+        case Refusal::NoSuchRoom: return "There is no room with that code.";
+        case Refusal::RoomFull: return "That room is full.";
+        case Refusal::ServerFull: return "The server is full; try again later.";
+        case Refusal::BadRequest: return "The server did not understand the game.";
+    }
+    return "The server refused.";
+}
+
+bool validRoomCode(const RoomCode& code) {
+    for (char c : code)
+        if (kRoomCodeLetters.find(c) == std::string_view::npos) return false;
+    return true;
+}
+
+std::vector<std::uint8_t> encodeMessage(const Message& message) {
+    ByteWriter out;
+    out.u8(static_cast<std::uint32_t>(message.index()));
+    std::visit(Encoder{out}, message);
+    const std::string& bytes = out.bytes();
+    return {bytes.begin(), bytes.end()};
+}
+
+std::optional<Message> decodeMessage(std::span<const std::uint8_t> bytes) {
+    ByteReader in(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    const std::uint8_t type = in.u8();
+    if (in.overran()) return std::nullopt;
+    std::optional<Message> message = readBody(type, in);
+    if (!message || in.overran() || in.remaining() != 0) return std::nullopt;
+    return message;
+}
+
+}  // namespace morvane

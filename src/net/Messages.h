@@ -1,0 +1,123 @@
+// Everything online peers and the meeting server say to each other, and its
+// byte form. Decoding takes any bytes a stranger may send: anything short,
+// long, unknown or out of range is refused whole, never half read.
+//
+// Inputs travel as runs: a player's buttons change a few times a second, so
+// the frames since the last acknowledged one, repeated in every packet in
+// case one is lost, cost a few bytes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace morvane {
+
+inline constexpr std::uint16_t kProtocolVersion = 1;
+inline constexpr int kMaxSeats = 4;
+inline constexpr int kMinSeats = 2;
+inline constexpr std::size_t kRoomCodeLength = 5;
+inline constexpr std::size_t kMaxVersionLength = 32;
+inline constexpr int kMaxInputFrames = 120;  // per packet: two seconds behind at most
+// Letters that cannot be taken for one another when read out or typed.
+inline constexpr std::string_view kRoomCodeLetters = "ABCDEFGHJKLMNPQRSTUVWXYZ";
+
+using RoomCode = std::array<char, kRoomCodeLength>;
+
+// One frame of a player's buttons: what is held, and what went down again
+// within the frame (a tap shorter than a frame, or a re-press).
+struct WireInput {
+    std::uint8_t held = 0;
+    std::uint8_t taps = 0;
+    bool operator==(const WireInput&) const = default;
+};
+
+enum class Refusal : std::uint8_t {
+    OtherVersion = 1,  // the server plays another version of the game
+    OtherRules = 2,    // the rule tables differ
+    NoSuchRoom = 3,
+    RoomFull = 4,
+    ServerFull = 5,
+    BadRequest = 6,
+};
+inline constexpr std::uint8_t kLastRefusal = static_cast<std::uint8_t>(Refusal::BadRequest);
+
+// The sentence a player is shown.
+std::string refusalText(Refusal refusal);
+
+struct Hello {
+    std::uint16_t protocol = kProtocolVersion;
+    std::string version;  // the game's version, printable, up to kMaxVersionLength
+    std::uint64_t rulesHash = 0;
+    bool operator==(const Hello&) const = default;
+};
+struct CreateRoom {
+    std::uint8_t seats = 2;       // kMinSeats..kMaxSeats
+    std::uint8_t localSeats = 1;  // how many of them this machine plays, 1..seats
+    bool operator==(const CreateRoom&) const = default;
+};
+struct JoinRoom {
+    RoomCode code{};
+    std::uint8_t localSeats = 1;
+    bool operator==(const JoinRoom&) const = default;
+};
+struct RoomJoined {
+    RoomCode code{};
+    std::uint8_t seats = 2;
+    std::uint8_t firstSeat = 0;  // this machine plays firstSeat .. firstSeat + localSeats - 1
+    std::uint8_t localSeats = 1;
+    bool operator==(const RoomJoined&) const = default;
+};
+struct Refused {
+    Refusal reason = Refusal::BadRequest;
+    bool operator==(const Refused&) const = default;
+};
+struct MatchStart {
+    std::uint32_t seed = 0;
+    std::uint8_t seats = 2;
+    bool operator==(const MatchStart&) const = default;
+};
+struct Inputs {
+    std::uint8_t seat = 0;
+    std::uint32_t ackFrame = 0;     // the sender holds every other seat's inputs before this frame
+    std::uint32_t firstFrame = 0;   // frame of inputs[0]
+    std::vector<WireInput> inputs;  // 1..kMaxInputFrames
+    bool operator==(const Inputs&) const = default;
+};
+struct Checksum {
+    std::uint8_t seat = 0;
+    std::uint32_t frame = 0;
+    std::uint64_t value = 0;
+    bool operator==(const Checksum&) const = default;
+};
+struct Leave {
+    bool operator==(const Leave&) const = default;
+};
+struct SeatLeft {
+    std::uint8_t seat = 0;
+    bool timedOut = false;
+    std::uint32_t fromFrame = 0;  // the seat's inputs end before this frame; a computer plays it from here
+    bool operator==(const SeatLeft&) const = default;
+};
+struct Ping {
+    std::uint32_t timeMs = 0;
+    bool operator==(const Ping&) const = default;
+};
+struct Pong {
+    std::uint32_t timeMs = 0;
+    bool operator==(const Pong&) const = default;
+};
+
+using Message = std::variant<Hello, CreateRoom, JoinRoom, RoomJoined, Refused, MatchStart, Inputs, Checksum, Leave,
+                             SeatLeft, Ping, Pong>;
+
+std::vector<std::uint8_t> encodeMessage(const Message& message);
+std::optional<Message> decodeMessage(std::span<const std::uint8_t> bytes);
+
+bool validRoomCode(const RoomCode& code);
+
+}  // namespace morvane

@@ -1,0 +1,241 @@
+// Rollback: every machine simulates the whole match at once, guessing what
+// a remote player pressed (what they held last, nothing newly pressed) until
+// the real input arrives. When it differs from the guess, the match goes back
+// to the frame where the guess was wrong and runs forward again to the
+// present, inside one frame, so each player's own buttons answer at once and a
+// late remote input costs an invisible correction, not a wait.
+//
+// What is simulated is a `World`: the match value together with every seat's
+// button history, since pressed and auto-repeat are worked out from the held
+// bits that travel. A ring of worlds, one per recent frame, is what a
+// rollback restores. Own inputs are played `inputDelay` frames late, which
+// gives them that much time to reach the others and makes rollbacks rarer.
+// The session never runs more than kMaxPrediction frames ahead of the last
+// frame whose every input is known; past that it waits.
+//
+// Sounds: a frame's cues are played when the frame is first shown; a frame
+// simulated again is not heard again.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <concepts>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "core/FrameCues.h"
+#include "input/FrameInput.h"
+#include "input/PlayerButtons.h"
+#include "net/Messages.h"
+
+namespace morvane {
+
+template <typename Match>
+concept RollbackMatch = std::copyable<Match> && std::default_initializable<Match> &&
+    requires(Match match, const Match& shown, const FrameInput& input) {
+    { match.step(input) } -> std::same_as<FrameCues>;
+    { shown.checksum() } -> std::same_as<std::uint64_t>;
+};
+
+inline constexpr int kMaxPrediction = 12;  // frames ahead of the confirmed ones
+inline constexpr int kMaxInputDelay = 4;   // frames
+inline constexpr int kWorldRing = kMaxPrediction + 2;
+// Inputs further ahead than this are not believed: no honest peer runs so far ahead.
+inline constexpr int kMaxFramesAhead = 10 * kMaxPrediction;
+// Every this many frames the confirmed state's checksum is kept for the
+// peers to compare.
+inline constexpr int kChecksumEvery = 60;
+inline constexpr std::size_t kKeptChecksums = 64;
+
+template <RollbackMatch Match>
+class RollbackSession {
+public:
+    struct World {
+        Match match;
+        std::array<PlayerButtons, kMaxSeats> buttons{};
+        int frame = 0;  // frames simulated: the world stands at the start of this one
+    };
+
+    // `localSeats`: a bit per seat this machine plays.
+    RollbackSession(Match start, int seats, unsigned localSeats, int inputDelay)
+        : seats_(seats), localSeats_(localSeats), inputDelay_(std::clamp(inputDelay, 0, kMaxInputDelay)) {
+        worlds_[0] = World{std::move(start), {}, 0};
+        // The frames before the delay has run out hold nothing.
+        for (int frame = 0; frame < inputDelay_; ++frame)
+            for (int seat = 0; seat < seats_; ++seat)
+                if (isLocal(seat)) record(seat, frame, {});
+    }
+
+    // This frame's buttons of a seat played here; they act inputDelay frames on.
+    // The frame they were given for.
+    int addLocalInput(int seat, WireInput input) {
+        const int frame = frame_ + inputDelay_;
+        record(seat, frame, input);
+        return frame;
+    }
+
+    // An input from elsewhere; one already known is ignored.
+    void addRemoteInput(int seat, int frame, WireInput input) {
+        if (seat < 0 || seat >= seats_ || isLocal(seat) || frame < 0 || frame > frame_ + kMaxFramesAhead) return;
+        if (known(seat, frame)) return;
+        record(seat, frame, input);
+        if (frame < frame_ && used(frame)[seat] != input) firstWrong_ = std::min(firstWrong_.value_or(frame), frame);
+    }
+
+    // The seat's player is gone: from `fromFrame` on a computer plays it, on
+    // every machine from the same frame, and its inputs count as known.
+    void seatLeaves(int seat, int fromFrame) {
+        if (seat < 0 || seat >= seats_ || computerFrom_[seat] || fromFrame < 0) return;
+        computerFrom_[seat] = fromFrame;
+        if (fromFrame < frame_) firstWrong_ = std::min(firstWrong_.value_or(fromFrame), fromFrame);
+    }
+
+    struct Advance {
+        bool advanced = false;  // false: waiting for the others
+        int resimulated = 0;    // frames run again to correct guesses
+        FrameCues cues;         // of the frame now shown
+    };
+
+    // Corrects what was guessed wrong, then simulates the next frame unless
+    // that would run too far ahead of what is known.
+    Advance advance() {
+        Advance result;
+        result.resimulated = correct();
+        if (frame_ - confirmed() >= kMaxPrediction) return result;
+        for (int seat = 0; seat < seats_; ++seat)
+            if (isLocal(seat) && !known(seat, frame_)) return result;
+        result.cues = simulate();
+        result.advanced = true;
+        return result;
+    }
+
+    const World& shown() const { return world(frame_); }
+    int frame() const { return frame_; }
+    // Every seat's input is known for every frame before this one.
+    int confirmed() const {
+        int frame = confirmedFrom_;
+        while (frame < static_cast<int>(inputs_.size()) && allKnown(frame)) ++frame;
+        confirmedFrom_ = frame;
+        return frame;
+    }
+    // The inputs as played, once confirmed: the match's replay.
+    WireInput inputAt(int seat, int frame) const { return inputs_[frame][seat].value_or(WireInput{}); }
+    // A seat's inputs from `first` on that are known, at most `count`.
+    std::vector<WireInput> knownInputs(int seat, int first, int count) const {
+        std::vector<WireInput> run;
+        for (int frame = first; frame < first + count && known(seat, frame); ++frame)
+            run.push_back(*inputs_[frame][seat]);
+        return run;
+    }
+    // The checksum of the final state after `frames` frames, for every
+    // kChecksumEvery-th count of frames, as long as it is kept.
+    std::optional<std::uint64_t> checksumAfter(int frames) const {
+        const auto it = checksums_.find(frames);
+        return it != checksums_.end() ? std::optional(it->second) : std::nullopt;
+    }
+    // The newest count of frames with a final checksum; 0 before the first.
+    int lastChecksummed() const { return checksums_.empty() ? 0 : checksums_.rbegin()->first; }
+    int inputDelay() const { return inputDelay_; }
+    bool isLocal(int seat) const { return (localSeats_ & (1u << seat)) != 0; }
+
+private:
+    using FrameInputs = std::array<std::optional<WireInput>, kMaxSeats>;
+    using UsedInputs = std::array<WireInput, kMaxSeats>;
+
+    World& world(int frame) { return worlds_[frame % kWorldRing]; }
+    const World& world(int frame) const { return worlds_[frame % kWorldRing]; }
+    UsedInputs& used(int frame) { return used_[frame % kWorldRing]; }
+
+    void record(int seat, int frame, WireInput input) {
+        if (static_cast<int>(inputs_.size()) <= frame) inputs_.resize(frame + 1);
+        inputs_[frame][seat] = input;
+    }
+    bool known(int seat, int frame) const {
+        if (computerFrom_[seat] && frame >= *computerFrom_[seat]) return true;
+        return frame < static_cast<int>(inputs_.size()) && inputs_[frame][seat].has_value();
+    }
+    bool allKnown(int frame) const {
+        for (int seat = 0; seat < seats_; ++seat)
+            if (!known(seat, frame)) return false;
+        return true;
+    }
+
+    // The real input, or the guess: the last one known before it, without taps.
+    WireInput bestInput(int seat, int frame) const {
+        if (computerFrom_[seat] && frame >= *computerFrom_[seat]) return {};
+        if (known(seat, frame)) return *inputs_[frame][seat];
+        for (int earlier = std::min(frame, static_cast<int>(inputs_.size())) - 1; earlier >= 0; --earlier)
+            if (known(seat, earlier)) return {inputs_[earlier][seat]->held, 0};
+        return {};
+    }
+
+    // Runs the current world one frame on into the next ring slot.
+    FrameCues simulate() {
+        World next = world(frame_);
+        UsedInputs& inputs = used(frame_);
+        FrameInput frameInput;
+        const bool repeatFrame = frame_ % 2 == 0;
+        if constexpr (requires { next.match.seatToComputer(0); }) {
+            for (int seat = 0; seat < seats_; ++seat)
+                if (computerFrom_[seat] == frame_) next.match.seatToComputer(seat);
+        }
+        for (int seat = 0; seat < seats_; ++seat) {
+            inputs[seat] = bestInput(seat, frame_);
+            PlayerButtons& buttons = next.buttons[seat];
+            buttons.take(inputs[seat].held, repeatFrame, inputs[seat].taps);
+            frameInput.players[seat] = {buttons.held, buttons.pressed, buttons.repeat,
+                                        buttons.history[kHistoryStages - 1]};
+        }
+        FrameCues cues = next.match.step(frameInput);
+        next.frame = ++frame_;
+        world(frame_) = std::move(next);
+        return cues;
+    }
+
+public:
+    // Runs again, with what is now known, the frames that were guessed
+    // wrong, and keeps the checksums that became final; the frames run again.
+    int correct() {
+        int resimulated = 0;
+        if (firstWrong_) {
+            const int from = *firstWrong_;
+            firstWrong_.reset();
+            const int present = frame_;
+            frame_ = from;
+            while (frame_ < present) simulate();
+            resimulated = present - from;
+        }
+        keepFinalChecksums();
+        return resimulated;
+    }
+
+private:
+    // Once every input before a checkpoint is known and the guesses are
+    // corrected, the state there is final: its checksum is what the others
+    // must have too. Checked every frame, so it is still in the ring.
+    void keepFinalChecksums() {
+        const int known = std::min(confirmed(), frame_);
+        for (; nextChecksum_ <= known; nextChecksum_ += kChecksumEvery) {
+            if (frame_ - nextChecksum_ >= kWorldRing) continue;
+            checksums_[nextChecksum_] = world(nextChecksum_).match.checksum();
+            if (checksums_.size() > kKeptChecksums) checksums_.erase(checksums_.begin());
+        }
+    }
+
+    int seats_;
+    unsigned localSeats_;
+    int inputDelay_;
+    int frame_ = 0;
+    mutable int confirmedFrom_ = 0;
+    std::optional<int> firstWrong_;
+    std::array<World, kWorldRing> worlds_{};
+    std::array<UsedInputs, kWorldRing> used_{};
+    std::vector<FrameInputs> inputs_;
+    std::array<std::optional<int>, kMaxSeats> computerFrom_{};
+    std::map<int, std::uint64_t> checksums_;
+    int nextChecksum_ = kChecksumEvery;
+};
+
+}  // namespace morvane

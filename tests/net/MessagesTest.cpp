@@ -1,0 +1,99 @@
+// The online messages: each kind survives its byte form, inputs shrink to
+// runs, and bytes a stranger makes up are refused whole.
+#include <gtest/gtest.h>
+
+#include "net/Messages.h"
+
+namespace morvane {
+namespace {
+
+constexpr RoomCode kCode{'K', 'X', 'A', 'M', 'Z'};
+
+std::vector<WireInput> held(std::initializer_list<std::pair<int, int>> runs) {
+    std::vector<WireInput> inputs;
+    for (auto [bits, length] : runs) inputs.insert(inputs.end(), length, {static_cast<std::uint8_t>(bits), 0});
+    return inputs;
+}
+
+const std::vector<Message> kEveryKind = {
+    Hello{kProtocolVersion, "1.2.0", 0x0123456789ABCDEFULL},
+    CreateRoom{4, 2},
+    JoinRoom{kCode, 1},
+    RoomJoined{kCode, 3, 1, 2},
+    Refused{Refusal::OtherRules},
+    MatchStart{0xDEADBEEF, 4},
+    Inputs{2, 1000, 990, held({{0, 3}, {16, 1}, {4, 20}})},
+    Checksum{3, 600, 0xFEEDFACECAFEBEEFULL},
+    Leave{},
+    SeatLeft{1, true, 4321},
+    Ping{123456},
+    Pong{654321},
+};
+
+TEST(Messages, EveryKindSurvivesItsByteForm) {
+    for (const Message& message : kEveryKind) {
+        const std::vector<std::uint8_t> bytes = encodeMessage(message);
+        const std::optional<Message> decoded = decodeMessage(bytes);
+        ASSERT_TRUE(decoded) << "kind " << message.index();
+        EXPECT_EQ(*decoded, message) << "kind " << message.index();
+    }
+}
+
+// Two seconds of inputs, the buttons changing a few times, cost a few bytes.
+TEST(Messages, InputsTravelAsRuns) {
+    const Inputs inputs{0, 5000, 4880, held({{0, 50}, {8, 12}, {0, 40}, {16, 18}})};
+    ASSERT_EQ(inputs.inputs.size(), static_cast<std::size_t>(kMaxInputFrames));
+    EXPECT_LE(encodeMessage(inputs).size(), 30u);
+    Inputs taps = inputs;
+    taps.inputs[7].taps = 32;
+    EXPECT_EQ(decodeMessage(encodeMessage(taps)), Message(taps));
+}
+
+TEST(Messages, EveryTruncationAndTrailingByteIsRefused) {
+    for (const Message& message : kEveryKind) {
+        std::vector<std::uint8_t> bytes = encodeMessage(message);
+        for (std::size_t length = 0; length < bytes.size(); ++length)
+            EXPECT_FALSE(decodeMessage(std::span(bytes).first(length)))
+                << "kind " << message.index() << " cut to " << length;
+        bytes.push_back(0);
+        EXPECT_FALSE(decodeMessage(bytes)) << "kind " << message.index() << " with a byte more";
+    }
+}
+
+TEST(Messages, ValuesOutOfRangeAreRefused) {
+    auto refused = [](const Message& message) { return !decodeMessage(encodeMessage(message)); };
+    EXPECT_TRUE(refused(CreateRoom{1, 1})) << "one seat";
+    EXPECT_TRUE(refused(CreateRoom{5, 1})) << "five seats";
+    EXPECT_TRUE(refused(CreateRoom{2, 3})) << "more local seats than seats";
+    EXPECT_TRUE(refused(JoinRoom{{'K', 'X', 'A', 'M', 'I'}, 1})) << "I is not a code letter";
+    EXPECT_TRUE(refused(JoinRoom{{'k', 'x', 'a', 'm', 'z'}, 1})) << "lower case";
+    EXPECT_TRUE(refused(RoomJoined{kCode, 2, 1, 2})) << "seats beyond the room";
+    EXPECT_TRUE(refused(MatchStart{1, 7}));
+    EXPECT_TRUE(refused(Inputs{4, 0, 0, held({{0, 1}})})) << "seat 4";
+    EXPECT_TRUE(refused(Inputs{0, 0, 0, {}})) << "no frames";
+    EXPECT_TRUE(refused(Inputs{0, 0, 0, held({{0, kMaxInputFrames}, {1, 1}})})) << "one frame too many";
+    EXPECT_TRUE(refused(Hello{1, std::string(kMaxVersionLength + 1, 'v'), 0}));
+    EXPECT_TRUE(refused(Hello{1, "1.0\n", 0})) << "control characters";
+    EXPECT_TRUE(refused(SeatLeft{9, false, 0}));
+
+    const std::vector<std::uint8_t> unknownKind{200};
+    EXPECT_FALSE(decodeMessage(unknownKind));
+    const std::vector<std::uint8_t> badRefusal{4, 99};
+    EXPECT_FALSE(decodeMessage(badRefusal));
+    // A run of length zero, and a run count far beyond what a packet holds.
+    const std::vector<std::uint8_t> emptyRun{6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0};
+    EXPECT_FALSE(decodeMessage(emptyRun));
+    const std::vector<std::uint8_t> manyRuns{6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x0F};
+    EXPECT_FALSE(decodeMessage(manyRuns));
+}
+
+TEST(Messages, RefusalsReadAsSentences) {
+    for (std::uint8_t reason = 1; reason <= kLastRefusal; ++reason) {
+        const std::string text = refusalText(static_cast<Refusal>(reason));
+        EXPECT_TRUE(text.ends_with('.')) << text;
+        EXPECT_NE(text, refusalText(static_cast<Refusal>(reason % kLastRefusal + 1)));
+    }
+}
+
+}  // namespace
+}  // namespace morvane

@@ -1,0 +1,218 @@
+// The meeting server over the simulated network: greetings checked, rooms
+// opened and joined by code, a full room dealt one seed, inputs passed on only
+// for one's own seats, leavers announced, and bad packets counted and dropped.
+#include <gtest/gtest.h>
+
+#include "net/RoomServer.h"
+#include "platform/SimulatedNetwork.h"
+
+namespace morvane {
+namespace {
+
+const NetAddress kServerAddress{"server", 7777};
+const ServerIdentity kIdentity{"1.0.0", 0xABCDEF};
+
+struct Client {
+    std::unique_ptr<SimulatedLink> link;
+    PeerId server = kNoPeer;
+    std::vector<Message> heard;
+    std::vector<NetChannel> channels;
+    bool dropped = false;
+
+    void send(const Message& message, NetChannel channel = NetChannel::Control) {
+        ASSERT_TRUE(link->send(server, channel, encodeMessage(message)));
+    }
+    template <typename M>
+    std::optional<M> last() const {
+        for (auto it = heard.rbegin(); it != heard.rend(); ++it)
+            if (const M* m = std::get_if<M>(&*it)) return *m;
+        return std::nullopt;
+    }
+};
+
+class RoomServerTest : public ::testing::Test {
+protected:
+    RoomServerTest() : server(*serverLink, kIdentity, limits(), 42) {}
+
+    static ServerLimits limits() {
+        ServerLimits limits;
+        limits.maxRooms = 3;
+        limits.perAddress = 6;
+        return limits;
+    }
+
+    Client& client(const std::string& host = "player", bool greet = true) {
+        clients.push_back(std::make_unique<Client>());
+        Client& c = *clients.back();
+        c.link = network.endpoint({host, static_cast<std::uint16_t>(clients.size())}, {5, 0, 0, 0});
+        c.server = c.link->connect(kServerAddress);
+        settle();
+        if (greet) {
+            c.send(Hello{kProtocolVersion, kIdentity.version, kIdentity.rulesHash});
+            settle();
+        }
+        return c;
+    }
+
+    // Lets the packets arrive and every side handle them.
+    void settle() {
+        for (int round = 0; round < 10; ++round) {
+            network.advance(5);
+            server.serve(network.nowMs());
+            for (auto& c : clients) {
+                if (!c->link) continue;
+                while (std::optional<NetEvent> event = c->link->poll()) {
+                    if (event->kind == NetEvent::Kind::Disconnected) c->dropped = true;
+                    if (event->kind != NetEvent::Kind::Received) continue;
+                    std::optional<Message> message = decodeMessage(event->data);
+                    ASSERT_TRUE(message) << "the server sent something undecodable";
+                    c->heard.push_back(*message);
+                    c->channels.push_back(event->channel);
+                }
+            }
+        }
+    }
+
+    RoomCode openRoom(Client& host, std::uint8_t seats, std::uint8_t local = 1) {
+        host.send(CreateRoom{seats, local});
+        settle();
+        const std::optional<RoomJoined> joined = host.last<RoomJoined>();
+        EXPECT_TRUE(joined);
+        return joined ? joined->code : RoomCode{};
+    }
+
+    SimulatedNetwork network{3};
+    std::unique_ptr<SimulatedLink> serverLink = network.endpoint(kServerAddress);
+    RoomServer server;
+    std::vector<std::unique_ptr<Client>> clients;
+};
+
+TEST_F(RoomServerTest, RefusesOtherVersionsAndRulesWithASentence) {
+    struct Case {
+        Hello hello;
+        Refusal expected;
+    };
+    for (const Case& c : {Case{{kProtocolVersion, "0.9.0", kIdentity.rulesHash}, Refusal::OtherVersion},
+                          Case{{kProtocolVersion + 1, kIdentity.version, kIdentity.rulesHash}, Refusal::OtherVersion},
+                          Case{{kProtocolVersion, kIdentity.version, 1}, Refusal::OtherRules}}) {
+        Client& player = client("player", false);
+        player.send(c.hello);
+        settle();
+        ASSERT_TRUE(player.last<Refused>());
+        EXPECT_EQ(player.last<Refused>()->reason, c.expected);
+        EXPECT_TRUE(player.dropped);
+    }
+    EXPECT_EQ(server.clients(), 0);
+}
+
+TEST_F(RoomServerTest, AFullRoomStartsEveryoneWithOneSeed) {
+    Client& host = client();
+    const RoomCode code = openRoom(host, 4, 2);
+    EXPECT_EQ(host.last<RoomJoined>()->firstSeat, 0);
+    Client& second = client();
+    second.send(JoinRoom{code, 1});
+    settle();
+    EXPECT_EQ(second.last<RoomJoined>()->firstSeat, 2);
+    EXPECT_FALSE(host.last<MatchStart>()) << "one seat is still free";
+    Client& third = client();
+    third.send(JoinRoom{code, 1});
+    settle();
+    const std::optional<MatchStart> start = host.last<MatchStart>();
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start->seats, 4);
+    EXPECT_EQ(second.last<MatchStart>(), start);
+    EXPECT_EQ(third.last<MatchStart>(), start);
+
+    Client& late = client();
+    late.send(JoinRoom{code, 1});
+    settle();
+    EXPECT_EQ(late.last<Refused>()->reason, Refusal::RoomFull);
+    late.send(JoinRoom{{'A', 'A', 'A', 'A', 'A'}, 1});
+    settle();
+    EXPECT_EQ(late.last<Refused>()->reason, Refusal::NoSuchRoom);
+}
+
+TEST_F(RoomServerTest, PassesInputsOnOnlyForOnesOwnSeats) {
+    Client& host = client();
+    const RoomCode code = openRoom(host, 2);
+    Client& guest = client();
+    guest.send(JoinRoom{code, 1});
+    settle();
+    const Inputs own{1, 0, 0, {{4, 0}, {4, 0}}};
+    guest.send(own, NetChannel::Inputs);
+    settle();
+    EXPECT_EQ(host.last<Inputs>(), own);
+    EXPECT_EQ(host.channels.back(), NetChannel::Inputs);
+    const std::uint64_t before = server.counters().malformed;
+    guest.send(Inputs{0, 0, 0, {{8, 0}}}, NetChannel::Inputs);
+    settle();
+    EXPECT_EQ(host.last<Inputs>(), own) << "seat 0 is the host's";
+    EXPECT_EQ(server.counters().malformed, before + 1);
+
+    guest.send(Checksum{1, 60, 77});
+    settle();
+    EXPECT_EQ(host.last<Checksum>(), (Checksum{1, 60, 77}));
+    host.send(Ping{1234});
+    settle();
+    EXPECT_EQ(host.last<Pong>(), Pong{1234});
+}
+
+TEST_F(RoomServerTest, LeaversAreAnnouncedAndEmptyRoomsClosed) {
+    Client& host = client();
+    const RoomCode code = openRoom(host, 3);
+    Client& second = client();
+    second.send(JoinRoom{code, 1});
+    Client& third = client();
+    settle();
+    third.send(JoinRoom{code, 1});
+    settle();
+    ASSERT_TRUE(host.last<MatchStart>());
+
+    second.send(Inputs{1, 0, 0, {{1, 0}, {2, 0}}}, NetChannel::Inputs);
+    second.send(Inputs{1, 0, 1, {{2, 0}, {3, 0}}}, NetChannel::Inputs);
+    settle();
+    second.send(Leave{});
+    settle();
+    EXPECT_EQ(host.last<SeatLeft>(), (SeatLeft{1, false, 3}));
+    EXPECT_EQ(host.last<Inputs>(), (Inputs{1, 0, 0, {{1, 0}, {2, 0}, {3, 0}}}))
+        << "the leaver's last inputs, once each";
+    third.link.reset();  // killed: noticed once the time-out has run
+    network.advance(SimulatedNetwork::kTimeoutMs);
+    settle();
+    EXPECT_EQ(host.last<SeatLeft>(), (SeatLeft{2, true, 0}));
+    EXPECT_EQ(server.rooms(), 1);
+    host.link->disconnect(host.server);
+    settle();
+    EXPECT_EQ(server.rooms(), 0);
+}
+
+TEST_F(RoomServerTest, BoundsRoomsAddressesAndBadPackets) {
+    for (int room = 0; room < 3; ++room) openRoom(client("busy"), 2);
+    Client& fourth = client("busy");
+    fourth.send(CreateRoom{2, 1});
+    settle();
+    EXPECT_EQ(fourth.last<Refused>()->reason, Refusal::ServerFull);
+    EXPECT_EQ(server.rooms(), 3);
+
+    for (int more = 0; more < 2; ++more) client("busy");
+    Client& seventh = client("busy", false);
+    EXPECT_TRUE(seventh.dropped) << "six connections from one address at most";
+    EXPECT_EQ(seventh.last<Refused>()->reason, Refusal::ServerFull);
+
+    Client& noisy = client("noisy");
+    const std::vector<std::uint8_t> garbage{0xEE, 1, 2};
+    for (int i = 0; i < 16 && !noisy.dropped; ++i) {
+        noisy.link->send(noisy.server, NetChannel::Control, garbage);
+        settle();
+    }
+    EXPECT_TRUE(noisy.dropped);
+    EXPECT_GE(server.counters().malformed, 16u);
+
+    Client& mute = client("mute", false);
+    network.advance(6000);
+    settle();
+    EXPECT_TRUE(mute.dropped) << "a client that never greets is let go";
+}
+
+}  // namespace
+}  // namespace morvane

@@ -1,0 +1,173 @@
+// Rollback on a small stand-in match whose state folds in every button it
+// sees: two machines that hear of each other's inputs late, out of order and
+// in bursts end on the state of a run where everything was known at once.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <random>
+
+#include "online/RollbackSession.h"
+
+namespace morvane {
+namespace {
+
+struct FoldingMatch {
+    std::array<std::uint64_t, kMaxSeats> folded{};
+    int frames = 0;
+
+    FrameCues step(const FrameInput& input) {
+        FrameCues cues;
+        for (int seat = 0; seat < kMaxSeats; ++seat) {
+            const PlayerInput& p = input.players[seat];
+            folded[seat] =
+                folded[seat] * 1000003u +
+                static_cast<std::uint64_t>(p.held * 7 + p.pressed * 13 + p.repeat * 17 + p.longHeld * 19 + frames);
+            if (p.pressed != 0) cues.sound(SoundId::Move, seat);
+        }
+        ++frames;
+        return cues;
+    }
+    std::uint64_t checksum() const { return folded[0] ^ (folded[1] << 1) ^ (folded[2] << 2) ^ (folded[3] << 3); }
+    bool operator==(const FoldingMatch&) const = default;
+};
+
+using Session = RollbackSession<FoldingMatch>;
+
+// Buttons held for a while, then others: what players do.
+std::vector<WireInput> playerInputs(unsigned seed, int frames) {
+    std::mt19937 random(seed);
+    std::vector<WireInput> inputs;
+    WireInput current;
+    for (int frame = 0; frame < frames; ++frame) {
+        if (random() % 12 == 0) current.held = static_cast<std::uint8_t>(random() & 0xFF);
+        current.taps = random() % 40 == 0 ? static_cast<std::uint8_t>(1u << (random() % 8)) : 0;
+        inputs.push_back(current);
+    }
+    return inputs;
+}
+
+struct Delivery {
+    int at = 0;  // frame of the receiver when it arrives
+    int seat = 0;
+    int frame = 0;
+    WireInput input;
+};
+
+// Two machines, one seat each, each hearing the other's inputs 0..maxDelay
+// frames late in random order; at the end every input has arrived.
+struct TwoMachines {
+    std::array<std::vector<WireInput>, 2> script{playerInputs(1, 3000), playerInputs(2, 3000)};
+    std::array<Session, 2> sessions{Session({}, 2, 0b01, 2), Session({}, 2, 0b10, 2)};
+    std::array<std::deque<Delivery>, 2> inFlight;
+    std::mt19937 random{99};
+    int rollbacks = 0;
+    int longest = 0;
+    int waits = 0;
+
+    void run(int maxDelay) {
+        const int frames = static_cast<int>(script[0].size());
+        // The frames before the delay has run out hold nothing; the others hear so too.
+        for (int m = 0; m < 2; ++m)
+            for (int frame = 0; frame < sessions[m].inputDelay(); ++frame)
+                inFlight[1 - m].push_back({0, m, frame, sessions[m].inputAt(m, frame)});
+        auto finished = [&](const Session& session) {
+            return session.frame() >= frames && session.confirmed() >= frames;
+        };
+        for (int tick = 0; !finished(sessions[0]) || !finished(sessions[1]); ++tick) {
+            ASSERT_LT(tick, frames * 4) << "the machines stopped advancing";
+            for (int m = 0; m < 2; ++m) {
+                Session& session = sessions[m];
+                for (auto it = inFlight[m].begin(); it != inFlight[m].end();) {
+                    if (it->at > tick) {
+                        ++it;
+                        continue;
+                    }
+                    session.addRemoteInput(it->seat, it->frame, it->input);
+                    it = inFlight[m].erase(it);
+                }
+                if (session.frame() >= frames) {
+                    session.correct();
+                    continue;
+                }
+                const int own = session.frame() + session.inputDelay();
+                if (own < frames && own >= static_cast<int>(0)) {
+                    const int given = session.addLocalInput(m, script[m][own]);
+                    const int delay = static_cast<int>(random() % (maxDelay + 1));
+                    inFlight[1 - m].push_back({tick + delay, m, given, script[m][own]});
+                }
+                const auto advance = session.advance();
+                if (!advance.advanced) ++waits;
+                if (advance.resimulated > 0) ++rollbacks;
+                longest = std::max(longest, advance.resimulated);
+            }
+        }
+    }
+};
+
+// What the match becomes when every input is known before it is needed.
+// The same delay, so the same frames hold the same inputs.
+FoldingMatch offline(const TwoMachines& machines) {
+    const int frames = static_cast<int>(machines.script[0].size());
+    Session both({}, 2, 0b11, machines.sessions[0].inputDelay());
+    for (int frame = 0; frame < frames; ++frame) {
+        const int own = frame + both.inputDelay();
+        if (own < frames) {
+            both.addLocalInput(0, machines.script[0][own]);
+            both.addLocalInput(1, machines.script[1][own]);
+        }
+        EXPECT_TRUE(both.advance().advanced);
+    }
+    return both.shown().match;
+}
+
+TEST(RollbackSession, LateInputsEndOnTheStateOfKnowingEverything) {
+    TwoMachines machines;
+    machines.run(8);
+    EXPECT_GT(machines.rollbacks, 100) << "the late inputs did cause corrections";
+    EXPECT_LE(machines.longest, kMaxPrediction);
+    const FoldingMatch expected = offline(machines);
+    EXPECT_EQ(machines.sessions[0].shown().match, expected);
+    EXPECT_EQ(machines.sessions[1].shown().match, expected);
+}
+
+TEST(RollbackSession, ConfirmedChecksumsAgreeBetweenMachines) {
+    TwoMachines machines;
+    machines.script = {playerInputs(5, 600), playerInputs(6, 600)};
+    machines.run(5);
+    for (int frames = kChecksumEvery; frames <= 600; frames += kChecksumEvery) {
+        const auto a = machines.sessions[0].checksumAfter(frames);
+        const auto b = machines.sessions[1].checksumAfter(frames);
+        ASSERT_TRUE(a && b) << "after " << frames << " frames";
+        EXPECT_EQ(*a, *b) << "after " << frames << " frames";
+    }
+}
+
+// A machine that hears nothing from the other runs ahead by the prediction
+// window, then waits rather than guess further.
+TEST(RollbackSession, WaitsRatherThanGuessTooFar) {
+    Session session({}, 2, 0b01, 2);
+    int advanced = 0;
+    for (int tick = 0; tick < 40; ++tick) {
+        session.addLocalInput(0, {});
+        if (session.advance().advanced) ++advanced;
+    }
+    EXPECT_EQ(advanced, kMaxPrediction);
+    session.addRemoteInput(1, 0, {});
+    EXPECT_TRUE(session.advance().advanced);
+}
+
+// Inputs claimed for frames far ahead, or for seats that are not remote,
+// change nothing.
+TEST(RollbackSession, IgnoresInputsNoHonestPeerSends) {
+    Session session({}, 2, 0b01, 0);
+    session.addRemoteInput(1, 1'000'000, {0xFF, 0});
+    session.addRemoteInput(0, 0, {0xFF, 0});
+    session.addRemoteInput(7, 0, {0xFF, 0});
+    session.addLocalInput(0, {});
+    session.advance();
+    EXPECT_EQ(session.knownInputs(1, 0, 10).size(), 0u);
+    EXPECT_EQ(session.inputAt(0, 0), WireInput{});
+}
+
+}  // namespace
+}  // namespace morvane

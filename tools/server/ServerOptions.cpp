@@ -1,0 +1,57 @@
+#include "ServerOptions.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace morvane {
+
+namespace {
+
+bool toNumber(const std::string& text, long long low, long long high, long long& value) {
+    char* end = nullptr;
+    value = std::strtoll(text.c_str(), &end, 10);
+    return !text.empty() && *end == '\0' && value >= low && value <= high;
+}
+
+}  // namespace
+
+std::optional<ServerOptions> parseServerOptions(int argc, char** argv, std::string& error) {
+    ServerOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string name = argv[i];
+        if (name == "--help" || name == "-h") {
+            options.help = true;
+            return options;
+        }
+        if (i + 1 >= argc) {
+            error = name + " needs a value";
+            return std::nullopt;
+        }
+        const std::string value = argv[++i];
+        long long number = 0;
+        if (name == "--listen") {
+            const std::optional<NetAddress> address = parseNetAddress(value, kDefaultServerPort, true);
+            if (!address) {
+                error = "cannot read the address " + value;
+                return std::nullopt;
+            }
+            options.address = *address;
+        } else if (name == "--data") {
+            options.dataFolder = std::filesystem::absolute(value).string();
+        } else if (name == "--max-rooms" && toNumber(value, 1, 100000, number)) {
+            options.limits.maxRooms = static_cast<int>(number);
+        } else if (name == "--max-clients" && toNumber(value, 2, 4000, number)) {
+            options.limits.maxClients = static_cast<int>(number);
+        } else if (name == "--per-address" && toNumber(value, 1, 4000, number)) {
+            options.limits.perAddress = static_cast<int>(number);
+        } else if (name == "--report" && toNumber(value, 0, 86400, number)) {
+            options.reportEveryMs = static_cast<std::uint64_t>(number) * 1000;
+        } else {
+            error = "unknown option or bad value: " + name + " " + value;
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+}  // namespace morvane

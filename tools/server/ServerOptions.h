@@ -1,0 +1,30 @@
+// Command line of morvane-server.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "net/RoomServer.h"
+
+namespace morvane {
+
+inline constexpr std::uint16_t kDefaultServerPort = 7788;
+
+struct ServerOptions {
+    NetAddress address{"0.0.0.0", kDefaultServerPort};
+    ServerLimits limits;
+    std::uint64_t reportEveryMs = 60000;  // 0: never
+    std::string dataFolder;               // where the rule tables are, as for the game
+    bool help = false;
+};
+
+std::optional<ServerOptions> parseServerOptions(int argc, char** argv, std::string& error);
+
+inline constexpr const char* kServerUsage =
+    "usage: morvane-server [--listen HOST:PORT] [--max-rooms N] [--max-clients N] [--per-address N]\n"
+    "                      [--report SECONDS] [--data DIR]\n"
+    "       listens on 0.0.0.0:7788 by default; the rule tables come from DIR or from the game's own\n"
+    "       folders, and players with other rules or another version are refused";
+
+}  // namespace morvane
