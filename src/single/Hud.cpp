@@ -26,7 +26,7 @@ constexpr int kBackingAlpha = 128;
 constexpr int kBackingMargin = 4;  // pixels around the figures
 constexpr int kIconX = 224;
 constexpr int kIconY = 40;
-constexpr int kIconSize = 32;  // pixels
+constexpr int kIconSize = 32;     // pixels
 constexpr int kOriginX = 112;     // pixels: the well's place on the screen
 constexpr int kSlideFrames = 32;  // a pop-up rests in place from this frame on
 

@@ -150,7 +150,7 @@ public:
     int wheelChar = kWheelStart;
     int nameCursor = 0;
     Board board;
-    Random random;           // carries from one game to the next; a new game seeds it
+    Random random;               // carries from one game to the next; a new game seeds it
     bool boardResetDue = false;  // a continue: the board is reset as the new game starts
     BoardStart boardStart;       // the last reset's starting point
     TableScores table{};

@@ -58,8 +58,8 @@ int rankAmong(const TableScores& table, int score, int mode) {
 
 std::uint64_t SingleGame::checksum() const {
     Fnv1a hash;
-    for (int value : {phase, timer, mode, menuCursor, score, grade, level, playTime, fallCount, combo, erased,
-                      lastGain, lastRows, comboPopup, gradeFlash, gainPopup, continueDigit, nameCursor, wheelChar})
+    for (int value : {phase, timer, mode, menuCursor, score, grade, level, playTime, fallCount, combo, erased, lastGain,
+                      lastRows, comboPopup, gradeFlash, gainPopup, continueDigit, nameCursor, wheelChar})
         hash.add(value);
     hash.add(anim);
     hash.add(stackHigh);

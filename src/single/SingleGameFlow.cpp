@@ -14,7 +14,7 @@ using namespace single;
 
 namespace {
 
-constexpr int kInstantFade = 255;  // alpha per frame: the new picture at once
+constexpr int kInstantFade = 255;       // alpha per frame: the new picture at once
 constexpr float kDigitDrop = 32;        // pixels above its place a digit starts, before the first easing
 constexpr float kSignRise = 1.0f / 16;  // pixels the start sign has risen before its first frame
 constexpr float kEasing = 1.25f;        // per frame: gaps shrink, the sign speeds up

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/TextureIds.h"
-#include "graphics/Text.h"
 #include "core/Buttons.h"
+#include "graphics/Text.h"
 #include "single/SingleGameView.h"
 #include "single/SingleLook.h"
 

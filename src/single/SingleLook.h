@@ -11,7 +11,7 @@ namespace morvane::single {
 inline constexpr int kFlashPeriod = 4;  // frames
 inline constexpr int kFullAlpha = 255;
 inline constexpr int kWhite = 255;
-inline constexpr int kGlyphCell = 16;          // pixels, the large fonts' cells
+inline constexpr int kGlyphCell = 16;  // pixels, the large fonts' cells
 
 constexpr bool isFlashFrame(int frame) { return frame % kFlashPeriod == 0; }
 

@@ -103,8 +103,9 @@ Played playSingle(const std::string& folder, int mode, std::uint32_t seed, int c
     for (int frame = 0; frame < kMaxFrames; ++frame) {
         auto* scene = dynamic_cast<SingleGameScene*>(&soak.game->scene());
         if (scene != nullptr && scene->recorder.finished() && continues == 0) {
-            return {
-                *scene->recorder.finished(), plain(scene->game.board), {scene->game.score, scene->game.level, scene->game.playTime, {}}};
+            return {*scene->recorder.finished(),
+                    plain(scene->game.board),
+                    {scene->game.score, scene->game.level, scene->game.playTime, {}}};
         }
         if (scene != nullptr && scene->recorder.finished()) {
             continuing = true;
