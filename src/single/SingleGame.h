@@ -99,8 +99,8 @@ struct SingleFrameShown {
 class SingleGame {
 public:
     SingleGame() = default;
-    // `rules` must outlive the value and its copies; `table` is the score
-    // tables' scores as the game starts.
+    // `rules` must outlive the value and its copies; `tableScores` are the
+    // score tables as the game starts.
     SingleGame(const RuleTables& rules, const TableScores& tableScores) : table(tableScores), rules_(&rules) {}
 
     // One frame. Phases count frames in `timer`: a phase's work runs, then the
@@ -114,7 +114,8 @@ public:
     // the fader, the generator's state, boardResetDue, and of the board its
     // cells, piece (place, cells, colour), phase, next kind, delay, lock and
     // gravity timers, frame count, randomizer counters, pending lock report
-    // and cleared rows. The table, the report and `shown` follow from these.
+    // and cleared rows. Left out: the copy of the tables (the scene's files),
+    // boardStart, this frame's report and picture, the particles.
     std::uint64_t checksum() const;
     bool operator==(const SingleGame&) const = default;
 
