@@ -5,17 +5,23 @@
 namespace morvane {
 
 void playBoardSounds(const Board& board, Platform& platform) {
-    const BoardCues& cues = board.cues;
-    if (cues.raised) platform.playSound({SoundId::GarbageRise});
-    if (cues.entered) platform.playSound({SoundId::PieceEnter, board.pieceColour - 1});
-    if (cues.moved) platform.playSound({SoundId::Move});
-    if (cues.kicked)
-        platform.playSound({SoundId::Kick});
-    else if (cues.turned)
-        platform.playSound({SoundId::Turn});
-    if (cues.landed) platform.playSound({SoundId::Land});
-    if (cues.locked) platform.playSound({SoundId::Lock});
-    if (cues.locked && board.linesCleared > 0) platform.playSound({SoundId::Clear, board.linesCleared});
+    FrameCues cues;
+    cueBoardSounds(board, cues);
+    for (int i = 0; i < cues.soundCount(); ++i) platform.playSound(cues.soundAt(i));
+}
+
+void cueBoardSounds(const Board& board, FrameCues& cues) {
+    const BoardCues& happened = board.cues;
+    if (happened.raised) cues.sound(SoundId::GarbageRise);
+    if (happened.entered) cues.sound(SoundId::PieceEnter, board.pieceColour - 1);
+    if (happened.moved) cues.sound(SoundId::Move);
+    if (happened.kicked)
+        cues.sound(SoundId::Kick);
+    else if (happened.turned)
+        cues.sound(SoundId::Turn);
+    if (happened.landed) cues.sound(SoundId::Land);
+    if (happened.locked) cues.sound(SoundId::Lock);
+    if (happened.locked && board.linesCleared > 0) cues.sound(SoundId::Clear, board.linesCleared);
 }
 
 int stackHeight(const Board& board) {

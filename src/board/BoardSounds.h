@@ -3,6 +3,7 @@
 #pragma once
 
 #include "board/Board.h"
+#include "core/FrameCues.h"
 
 namespace morvane {
 
@@ -11,6 +12,8 @@ class Platform;
 // Entry (by kind), sideways move, turn or kick, landing, lock and the clear
 // of the rows the lock removed, and a garbage row rising.
 void playBoardSounds(const Board& board, Platform& platform);
+// The same sounds, in the same order, added to a frame's cues.
+void cueBoardSounds(const Board& board, FrameCues& cues);
 
 // Rows from the floor up to the highest filled cell of the well; 0 when empty.
 int stackHeight(const Board& board);

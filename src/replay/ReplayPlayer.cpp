@@ -22,9 +22,9 @@ std::unique_ptr<Scene> makeScene(ReplayKind kind, const std::string& dataFolder,
     }
     auto scene = std::make_unique<SingleGameScene>(dataFolder);
     scene->recorder.setEnabled(false);
-    scene->board.randomizer.slots = board.randomizer;
-    scene->board.gravityTimer = board.gravityTimer;
-    scene->board.lockTimer = board.lockTimer;
+    scene->game.board.randomizer.slots = board.randomizer;
+    scene->game.board.gravityTimer = board.gravityTimer;
+    scene->game.board.lockTimer = board.lockTimer;
     return scene;
 }
 
@@ -45,7 +45,7 @@ ReplayPlayer::ReplayPlayer(std::shared_ptr<const Replay> replay, SpriteRenderer&
 // versus match is recorded from its first frame.
 bool ReplayPlayer::recordingStartsNow() const {
     if (replay_->kind == ReplayKind::Versus) return true;
-    return scene_->phase == static_cast<int>(SinglePhase::NewGame);
+    return static_cast<const SingleGameScene&>(*scene_).singlePhase() == SinglePhase::NewGame;
 }
 
 bool ReplayPlayer::step() {
@@ -86,13 +86,13 @@ bool ReplayPlayer::playBackFrame() {
 // match's when the scene leaves.
 bool ReplayPlayer::gameOver() const {
     if (replay_->kind == ReplayKind::Versus) return requested_ != kNoScene;
-    const auto phase = static_cast<SinglePhase>(scene_->phase);
+    const SinglePhase phase = static_cast<const SingleGameScene&>(*scene_).singlePhase();
     return phase == SinglePhase::NameEntry || phase == SinglePhase::ContinuePrompt || phase == SinglePhase::ExitFade;
 }
 
 ReplayKind ReplayPlayer::playedKind() const {
     if (replay_->kind == ReplayKind::Versus) return ReplayKind::Versus;
-    const auto& single = static_cast<const SingleGameScene&>(*scene_);
+    const SingleGame& single = static_cast<const SingleGameScene&>(*scene_).game;
     return single.mode == kNoMode ? replay_->kind : static_cast<ReplayKind>(single.mode);
 }
 
@@ -105,7 +105,7 @@ ReplayOutcome ReplayPlayer::outcome() const {
             outcome.wins[slot] = static_cast<std::uint8_t>(versus.players[slot].wins);
         return outcome;
     }
-    const auto& single = static_cast<const SingleGameScene&>(*scene_);
+    const SingleGame& single = static_cast<const SingleGameScene&>(*scene_).game;
     outcome.score = single.score;
     outcome.level = single.level;
     outcome.time = single.playTime;

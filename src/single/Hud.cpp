@@ -7,7 +7,7 @@
 
 #include "app/TextureIds.h"
 #include "graphics/Text.h"
-#include "single/SingleGameScene.h"
+#include "single/SingleGameView.h"
 #include "single/SingleLook.h"
 
 namespace morvane {
@@ -26,12 +26,9 @@ constexpr int kBackingAlpha = 128;
 constexpr int kBackingMargin = 4;  // pixels around the figures
 constexpr int kIconX = 224;
 constexpr int kIconY = 40;
-constexpr int kIconSize = 32;  // pixels
-constexpr int kSectionLevels = 100;
-
+constexpr int kIconSize = 32;     // pixels
+constexpr int kOriginX = 112;     // pixels: the well's place on the screen
 constexpr int kSlideFrames = 32;  // a pop-up rests in place from this frame on
-constexpr int kPopupFrames = 65;  // combo and points pop-ups
-constexpr int kGradeFlashFrames = 33;
 
 constexpr Region kBacking{0, 0, 96, 64};
 constexpr Region kGradeFlashRegion{0, 0, kIconSize, kIconSize};
@@ -43,55 +40,51 @@ constexpr std::array<const char*, kGameModeCount> kModeNames = {"EASY", "NORMAL"
 // How far left of its place a pop-up is drawn in frame n of its run.
 constexpr int slideOffset(int n) { return n <= kSlideFrames ? (kSlideFrames - n) * (kSlideFrames - n) : 0; }
 
-// A pop-up counter after drawing frame n: the next frame, or 0 once done.
-constexpr int nextPopupFrame(int n, int frames) { return n >= frames ? 0 : n + 1; }
-
 int figuresLine(int line) { return kFiguresTop + kLineHeight * line; }
 
 }  // namespace
 
-void SingleGameScene::drawHud() {
+void SingleGameView::drawHud() const {
+    const SingleGame& g = game_;
     char time[16];
-    drawTextCells(boardOrigin.x + kTimeLeft, kTimeTop, renderer_, texture(IMG_FONT_BIG), kGlyphCell, kGlyphCell,
-                  kTimeSpacing, "%s", formatTime(playTime, time));
-    drawRegion(*renderer_, texture(IMG_BLANK), kBacking, kFiguresLeft - kBackingMargin, kFiguresTop - kBackingMargin,
+    drawTextCells(kOriginX + kTimeLeft, kTimeTop, &renderer_, texture(IMG_FONT_BIG), kGlyphCell, kGlyphCell,
+                  kTimeSpacing, "%s", formatTime(g.playTime, time));
+    drawRegion(renderer_, texture(IMG_BLANK), kBacking, kFiguresLeft - kBackingMargin, kFiguresTop - kBackingMargin,
                kBackingAlpha);
-    drawRegion(*renderer_, texture(IMG_RANK), gradeIcon(grade), kIconX, kIconY);
+    drawRegion(renderer_, texture(IMG_RANK), gradeIcon(g.grade), kIconX, kIconY);
 
     const int font = texture(IMG_FONT);
-    const int sectionStop = std::min(level - level % kSectionLevels + kSectionLevels - 1, kFinalLevel);
-    drawText(kFiguresLeft, figuresLine(0), renderer_, font, "SCORE:%d", score);
-    drawText(kFiguresLeft, figuresLine(1), renderer_, font, "NEXT :%d", rules.grades[grade]);
-    drawText(kFiguresLeft, figuresLine(2), renderer_, font, "ERACE:%d", erased);
-    drawText(kFiguresLeft, figuresLine(3), renderer_, font, "FALL :%d", fallCount);
-    drawText(kFiguresLeft, figuresLine(4), renderer_, font, "LEVEL:%d/%d", level, sectionStop);
-    if (mode == kNoMode)
-        drawText(kFiguresLeft, figuresLine(5), renderer_, font, "MODE :SELECTING");
+    const int sectionStop = std::min(g.level - g.level % kSectionLevels + kSectionLevels - 1, kFinalLevel);
+    drawText(kFiguresLeft, figuresLine(0), &renderer_, font, "SCORE:%d", g.score);
+    drawText(kFiguresLeft, figuresLine(1), &renderer_, font, "NEXT :%d", g.rules().grades[g.grade]);
+    drawText(kFiguresLeft, figuresLine(2), &renderer_, font, "ERACE:%d", g.erased);
+    drawText(kFiguresLeft, figuresLine(3), &renderer_, font, "FALL :%d", g.fallCount);
+    drawText(kFiguresLeft, figuresLine(4), &renderer_, font, "LEVEL:%d/%d", g.level, sectionStop);
+    if (g.shown.mode == kNoMode)
+        drawText(kFiguresLeft, figuresLine(5), &renderer_, font, "MODE :SELECTING");
     else
-        drawText(kFiguresLeft, figuresLine(5), renderer_, font, "MODE :%s", kModeNames[mode]);
+        drawText(kFiguresLeft, figuresLine(5), &renderer_, font, "MODE :%s", kModeNames[g.shown.mode]);
 
-    if (comboPopup != 0) drawComboPopup();
-    if (gradeFlash != 0) drawGradeFlash();
-    if (gainPopup != 0) drawGainPopup();
+    if (g.shown.comboPopup != 0) drawComboPopup();
+    if (g.shown.gradeFlash != 0) drawGradeFlash();
+    if (g.shown.gainPopup != 0) drawGainPopup();
 }
 
-void SingleGameScene::drawComboPopup() {
-    drawText(48 - slideOffset(comboPopup), 128, renderer_, flashFont(), "%d COMBO!!", combo);
-    comboPopup = nextPopupFrame(comboPopup, kPopupFrames);
+void SingleGameView::drawComboPopup() const {
+    drawText(48 - slideOffset(game_.shown.comboPopup), 128, &renderer_, flashFont(), "%d COMBO!!", game_.combo);
 }
 
 // Eight two-frame flashes over the grade icon.
-void SingleGameScene::drawGradeFlash() {
-    if ((gradeFlash / 2) % 2 == 1) drawRegion(*renderer_, texture(IMG_RANK), kGradeFlashRegion, kIconX, kIconY);
-    gradeFlash = nextPopupFrame(gradeFlash, kGradeFlashFrames);
+void SingleGameView::drawGradeFlash() const {
+    if ((game_.shown.gradeFlash / 2) % 2 == 1)
+        drawRegion(renderer_, texture(IMG_RANK), kGradeFlashRegion, kIconX, kIconY);
 }
 
-void SingleGameScene::drawGainPopup() {
-    const int offset = slideOffset(gainPopup);
-    drawRegion(*renderer_, texture(IMG_WORDS), rowWord(lastRows, isFlashFrame(timer)), static_cast<float>(16 - offset),
-               104);
-    drawText(48 - offset, 120, renderer_, flashFont(), "%d pts", lastGain);
-    gainPopup = nextPopupFrame(gainPopup, kPopupFrames);
+void SingleGameView::drawGainPopup() const {
+    const int offset = slideOffset(game_.shown.gainPopup);
+    drawRegion(renderer_, texture(IMG_WORDS), rowWord(game_.lastRows, isFlashFrame(game_.shown.timer)),
+               static_cast<float>(16 - offset), 104);
+    drawText(48 - offset, 120, &renderer_, flashFont(), "%d pts", game_.lastGain);
 }
 
 }  // namespace morvane

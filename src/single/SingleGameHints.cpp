@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "app/TextureIds.h"
-#include "graphics/Text.h"
 #include "core/Buttons.h"
-#include "single/SingleGameScene.h"
+#include "graphics/Text.h"
+#include "single/SingleGameView.h"
+#include "single/SingleLook.h"
 
 namespace morvane {
 
@@ -34,36 +35,36 @@ constexpr std::array<const char*, 3> kModeRules = {"LEVEL STOPS AT x99", "TILL A
 
 // Lines bottom-aligned on the well's lower edge; white lines explain, the
 // plain ones name the keys.
-void SingleGameScene::drawHintColumn(const std::vector<HintText>& lines) {
+void SingleGameView::drawHintColumn(const std::vector<HintText>& lines) const {
     int y = kColumnBottom - kLineHeight * static_cast<int>(lines.size());
     for (const HintText& line : lines) {
-        drawText(kColumnX, y, renderer_, texture(line.explains ? IMG_WHITEFONT : IMG_FONT), "%s", line.text.c_str());
+        drawText(kColumnX, y, &renderer_, texture(line.explains ? IMG_WHITEFONT : IMG_FONT), "%s", line.text.c_str());
         y += kLineHeight;
     }
 }
 
-void SingleGameScene::drawModeHints() {
+void SingleGameView::drawModeHints() const {
     std::vector<HintText> lines;
-    for (const char* line : kModeSpeed[menuCursor]) lines.push_back({line, true});
+    for (const char* line : kModeSpeed[game_.menuCursor]) lines.push_back({line, true});
     for (const char* line : kModeRules) lines.push_back({line, true});
     lines.push_back({"", false});
-    lines.push_back({buttonName(BTN_UP) + "/" + buttonName(BTN_DOWN) + ": MODE", false});
-    lines.push_back({buttonName(BTN_A) + ": START", false});
+    lines.push_back({buttonName_(BTN_UP) + "/" + buttonName_(BTN_DOWN) + ": MODE", false});
+    lines.push_back({buttonName_(BTN_A) + ": START", false});
     lines.push_back({"ESC: TITLE", false});
     drawHintColumn(lines);
 }
 
 // The wheel's own erase and end signs stand for themselves.
-void SingleGameScene::drawNameEntryHint() {
+void SingleGameView::drawNameEntryHint() const {
     drawHintColumn({{"TYPE YOUR NAME", true},
                     {"BACKSPACE: ERASE", false},
-                    {buttonName(BTN_LEFT) + "/" + buttonName(BTN_RIGHT) + ": WHEEL", false},
-                    {buttonName(BTN_A) + ": TAKE LETTER", false},
+                    {buttonName_(BTN_LEFT) + "/" + buttonName_(BTN_RIGHT) + ": WHEEL", false},
+                    {buttonName_(BTN_A) + ": TAKE LETTER", false},
                     {"{ ERASES  | ENDS", false}});
 }
 
-void SingleGameScene::drawContinueHint() {
-    drawHintColumn({{buttonName(BTN_A) + ": PLAY AGAIN", false}, {"HOLD " + buttonName(BTN_B) + ": FASTER", false}});
+void SingleGameView::drawContinueHint() const {
+    drawHintColumn({{buttonName_(BTN_A) + ": PLAY AGAIN", false}, {"HOLD " + buttonName_(BTN_B) + ": FASTER", false}});
 }
 
 }  // namespace morvane

@@ -30,15 +30,15 @@ bool SingleGameScene::goBackOnEscape() {
 void SingleGameScene::keepProgress() {
     const SinglePhase now = singlePhase();
     if (now < SinglePhase::CurtainRise || now > SinglePhase::NameEntry) return;
-    if (scores.findRank(score, gameMode()) == -1) return;
-    if (now != SinglePhase::NameEntry) name = {' ', ' ', ' ', '\0'};
-    recorder.finish(static_cast<ReplayKind>(mode), {score, level, playTime, {}});
+    if (scores.findRank(game.score, game.gameMode()) == -1) return;
+    if (now != SinglePhase::NameEntry) game.name = kBlankName;
+    recorder.finish(static_cast<ReplayKind>(game.mode), {game.score, game.level, game.playTime, {}});
     saveRecordWithReplay();
 }
 
 // The ranking screen that follows marks the row.
 void SingleGameScene::noteNewRecord(int place) {
-    if (notes_ != nullptr) *notes_ = {mode, place};
+    if (notes_ != nullptr) *notes_ = {game.mode, place};
 }
 
 }  // namespace morvane

@@ -13,7 +13,7 @@ void SingleGameScene::recordFrame() {
     recorder.capture(input_->lastRaw());
     const SinglePhase now = singlePhase();
     if (now == SinglePhase::NameEntry || now == SinglePhase::ContinuePrompt)
-        recorder.finish(static_cast<ReplayKind>(mode), {score, level, playTime, {}});
+        recorder.finish(static_cast<ReplayKind>(game.mode), {game.score, game.level, game.playTime, {}});
 }
 
 // The one way a single game's record reaches the disk: the replay is
@@ -22,8 +22,9 @@ void SingleGameScene::recordFrame() {
 // storeRecordWithReplay). A record whose replay could not be written is kept
 // without one.
 bool SingleGameScene::saveRecordWithReplay() {
-    const HighScoreEntry record{score, playTime, level, enterableName(name.data())};
-    return storeRecordWithReplay(scores, scores.findRank(score, gameMode()), gameMode(), record, recorder.finished());
+    const HighScoreEntry record{game.score, game.playTime, game.level, enterableName(game.name.data())};
+    return storeRecordWithReplay(scores, scores.findRank(game.score, game.gameMode()), game.gameMode(), record,
+                                 recorder.finished());
 }
 
 }  // namespace morvane

@@ -4,14 +4,14 @@
 #pragma once
 
 #include "graphics/SpriteRenderer.h"
+#include "single/SingleTiming.h"
 
 namespace morvane::single {
 
 inline constexpr int kFlashPeriod = 4;  // frames
 inline constexpr int kFullAlpha = 255;
 inline constexpr int kWhite = 255;
-inline constexpr int kGlyphCell = 16;          // pixels, the large fonts' cells
-inline constexpr int kBackgroundFadeStep = 8;  // alpha per frame: a new background takes 32 frames
+inline constexpr int kGlyphCell = 16;  // pixels, the large fonts' cells
 
 constexpr bool isFlashFrame(int frame) { return frame % kFlashPeriod == 0; }
 

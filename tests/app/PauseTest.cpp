@@ -29,10 +29,10 @@ struct SingleState {
 };
 
 SingleState stateOf(HeadlessRun& run) {
-    const auto& scene = dynamic_cast<const SingleGameScene&>(run.game().scene());
-    SingleState state{scene.phase, scene.timer,     scene.playTime, scene.score,
-                      scene.level, scene.fallCount, scene.combo,    static_cast<int>(scene.anim * 10),
-                      scene.board};
+    const SingleGame& game = dynamic_cast<const SingleGameScene&>(run.game().scene()).game;
+    SingleState state{game.phase, game.timer,     game.playTime, game.score,
+                      game.level, game.fallCount, game.combo,    static_cast<int>(game.anim * 10),
+                      game.board};
     state.board.rules = nullptr;
     return state;
 }

@@ -34,7 +34,7 @@ std::unique_ptr<HeadlessRun> recordedSingleGame() {
 Deal dealOf(HeadlessRun& run) {
     auto* scene = dynamic_cast<SingleGameScene*>(&run.game().scene());
     if (scene == nullptr) return {-1, -1};
-    return {scene->board.pieceColour, scene->board.nextKind};
+    return {scene->game.board.pieceColour, scene->game.board.nextKind};
 }
 
 TEST(TwoGames, SteppedInTurnTheyDealWhatOneGameAloneDeals) {

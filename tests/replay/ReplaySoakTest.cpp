@@ -103,8 +103,9 @@ Played playSingle(const std::string& folder, int mode, std::uint32_t seed, int c
     for (int frame = 0; frame < kMaxFrames; ++frame) {
         auto* scene = dynamic_cast<SingleGameScene*>(&soak.game->scene());
         if (scene != nullptr && scene->recorder.finished() && continues == 0) {
-            return {
-                *scene->recorder.finished(), plain(scene->board), {scene->score, scene->level, scene->playTime, {}}};
+            return {*scene->recorder.finished(),
+                    plain(scene->game.board),
+                    {scene->game.score, scene->game.level, scene->game.playTime, {}}};
         }
         if (scene != nullptr && scene->recorder.finished()) {
             continuing = true;
@@ -118,7 +119,7 @@ Played playSingle(const std::string& folder, int mode, std::uint32_t seed, int c
         }
         if (scene != nullptr && scene->singlePhase() == SinglePhase::ModeSelect) {
             // Taps down to the mode, then A.
-            held = held != 0 ? 0 : (scene->menuCursor == mode ? BTN_A : BTN_DOWN);
+            held = held != 0 ? 0 : (scene->game.menuCursor == mode ? BTN_A : BTN_DOWN);
         } else if (scene == nullptr || scene->singlePhase() < SinglePhase::CountDown) {
             held = 0;  // the menu opens in the frame that seeds the game
         } else if (frame % 3 == 0) {
@@ -191,7 +192,7 @@ void expectPlaysBackAsPlayed(const Played& played, const std::string& folder) {
     ASSERT_TRUE(player.ended());
     EXPECT_EQ(player.playedKind(), played.replay.kind);
     EXPECT_EQ(player.outcome(), played.outcome);
-    EXPECT_EQ(plain(dynamic_cast<SingleGameScene&>(player.scene()).board), played.board);
+    EXPECT_EQ(plain(dynamic_cast<SingleGameScene&>(player.scene()).game.board), played.board);
 }
 
 class ReplaySoak : public ::testing::Test {
@@ -235,7 +236,7 @@ TEST_F(ReplaySoak, FastForwardAndPauseChangeNothingOfTheOutcome) {
     ASSERT_TRUE(player.ended());
     EXPECT_FALSE(viewer->fast());
     EXPECT_EQ(player.outcome(), played.outcome);
-    EXPECT_EQ(plain(dynamic_cast<SingleGameScene&>(player.scene()).board), played.board);
+    EXPECT_EQ(plain(dynamic_cast<SingleGameScene&>(player.scene()).game.board), played.board);
 }
 
 // The input goes on while the game stands paused (a key pressed in the pause

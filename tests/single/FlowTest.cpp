@@ -38,11 +38,11 @@ TEST_F(SingleFlow, PanelFadesInForThirtyThreeFramesThenTheMenuOpensWithNoMode) {
     steps(32);
     EXPECT_EQ(drawsOf(IMG_FRAME).at(0).alpha, 254);
     EXPECT_EQ(phase(), SinglePhase::NewGame);
-    EXPECT_EQ(scene().timer, 1);
+    EXPECT_EQ(game().timer, 1);
     step();
     EXPECT_EQ(phase(), SinglePhase::ModeSelect);
-    EXPECT_EQ(scene().mode, kNoMode);
-    EXPECT_EQ(scene().timer, 2) << "the new game does not reset the counter";
+    EXPECT_EQ(game().mode, kNoMode);
+    EXPECT_EQ(game().timer, 2) << "the new game does not reset the counter";
 }
 
 TEST_F(SingleFlow, UnusableRuleFilesEndTheProgramInsteadOfPlayingOnEmptyTables) {
@@ -54,14 +54,14 @@ TEST_F(SingleFlow, UnusableRuleFilesEndTheProgramInsteadOfPlayingOnEmptyTables) 
 TEST_F(SingleFlow, MenuWrapsBothWaysAndUpWithDownInOneFrameStays) {
     openMenu();
     press(BTN_UP);
-    EXPECT_EQ(scene().menuCursor, 3) << "up from EASY highlights DEATH";
+    EXPECT_EQ(game().menuCursor, 3) << "up from EASY highlights DEATH";
     press(BTN_DOWN);
-    EXPECT_EQ(scene().menuCursor, 0) << "down from DEATH highlights EASY";
+    EXPECT_EQ(game().menuCursor, 0) << "down from DEATH highlights EASY";
     press(BTN_UP | BTN_DOWN);
-    EXPECT_EQ(scene().menuCursor, 0);
+    EXPECT_EQ(game().menuCursor, 0);
     press(BTN_DOWN);
     for (int frame = 0; frame < 4; ++frame) {
-        const bool flash = scene().timer % 4 == 0;
+        const bool flash = game().timer % 4 == 0;
         step();
         const std::vector<DrawRecord> lit = drawsAt(IMG_WORDS, 120, 96);
         ASSERT_EQ(lit.size(), 1u);
@@ -74,10 +74,10 @@ TEST_F(SingleFlow, MenuWrapsBothWaysAndUpWithDownInOneFrameStays) {
 TEST_F(SingleFlow, ConfirmedModeLoadsItsFirstSpeedRowAndTheFirstSectionBackground) {
     chooseMode(GameMode::Master);
     EXPECT_EQ(phase(), SinglePhase::CountDown);
-    EXPECT_EQ(scene().mode, 2);
-    EXPECT_EQ(scene().board.speed, scene().rules.speedRow(GameMode::Master, 0));
-    EXPECT_EQ(scene().fader.current, slot(IMG_BG00 + 1));
-    EXPECT_EQ(scene().fader.previous, slot(IMG_BG00));
+    EXPECT_EQ(game().mode, 2);
+    EXPECT_EQ(game().board.speed, game().rules().speedRow(GameMode::Master, 0));
+    EXPECT_EQ(game().fader.current, IMG_BG00 + 1);
+    EXPECT_EQ(game().fader.previous, IMG_BG00);
 }
 
 TEST_F(SingleFlow, CountDownDropsThreeTwoOneThenRaisesTheStartSignAndPlayBeginsAtFrame121) {
@@ -111,24 +111,24 @@ TEST_F(SingleFlow, CountDownDropsThreeTwoOneThenRaisesTheStartSignAndPlayBeginsA
     }
     EXPECT_NEAR(drawsOf(IMG_WORDS).back().y, 128 - 63, 1) << "the sign has risen about 63 pixels";
     EXPECT_EQ(phase(), SinglePhase::Play);
-    EXPECT_EQ(scene().timer, 121);
-    EXPECT_EQ(scene().playTime, 0) << "the board is not stepped during the count-down";
+    EXPECT_EQ(game().timer, 121);
+    EXPECT_EQ(game().playTime, 0) << "the board is not stepped during the count-down";
     step();
-    EXPECT_EQ(scene().playTime, 1);
-    EXPECT_EQ(scene().board.phase, BoardPhase::Falling) << "the first piece entered";
+    EXPECT_EQ(game().playTime, 1);
+    EXPECT_EQ(game().board.phase, BoardPhase::Falling) << "the first piece entered";
 }
 
 TEST_F(SingleFlow, PlayTimeStopsAtTheLongestTimeTheDisplayShows) {
     startPlay(GameMode::Normal);
-    scene().playTime = kMaxTimeFrames - 1;
+    game().playTime = kMaxTimeFrames - 1;
     steps(3);
-    EXPECT_EQ(scene().playTime, kMaxTimeFrames);
+    EXPECT_EQ(game().playTime, kMaxTimeFrames);
 }
 
 TEST_F(SingleFlow, TopOutCountsItsFrameAndTheCurtainRisesForOneHundredTwentyFrames) {
     topOutWithScore(GameMode::Normal, 0);
     EXPECT_EQ(phase(), SinglePhase::CurtainRise);
-    EXPECT_EQ(scene().playTime, 1);
+    EXPECT_EQ(game().playTime, 1);
     EXPECT_FALSE(drawsOf(IMG_BLOCKS).empty()) << "the well is still drawn in the top-out frame";
     EXPECT_EQ(textAt(IMG_FONT, 112), "LEVEL:0/99") << "and so is the HUD";
     steps(36);
@@ -144,7 +144,7 @@ TEST_F(SingleFlow, TopOutCountsItsFrameAndTheCurtainRisesForOneHundredTwentyFram
     step();
     EXPECT_EQ(phase(), SinglePhase::Result);
     EXPECT_EQ(curtainDraws().at(0).source, (SourceRect{96, 0, 192, 168}));
-    EXPECT_EQ(scene().playTime, 1) << "the frozen board adds no time";
+    EXPECT_EQ(game().playTime, 1) << "the frozen board adds no time";
     step();
     EXPECT_EQ(flashingTextAt(88), "GAME OVER");
     EXPECT_EQ(drawsAt(IMG_BLANK, 0, 80).at(0).source, (SourceRect{0, 0, 320, 24}));
@@ -167,16 +167,16 @@ class SingleRank : public SingleFlow, public ::testing::WithParamInterface<RankC
 TEST_P(SingleRank, OnlyAScoreAboveTheTenthTakesAName) {
     writeScores(GameMode::Normal, {50000, 45000, 40000, 35000, 30000, 25000, 20000, 15000, 10000, 5000});
     chooseMode(GameMode::Normal);
-    scene().score = GetParam().score;
+    game().score = GetParam().score;
     endResult();
     EXPECT_EQ(phase(), GetParam().after);
     if (GetParam().after == SinglePhase::ContinuePrompt) {
-        EXPECT_EQ(scene().timer, 1);
+        EXPECT_EQ(game().timer, 1);
     } else {
-        EXPECT_EQ(std::string(scene().name.data()), "   ");
-        EXPECT_EQ(scene().nameCursor, 0);
-        EXPECT_EQ(scene().wheelChar, 'A');
-        EXPECT_FLOAT_EQ(scene().anim, 72);
+        EXPECT_EQ(std::string(game().name.data()), "   ");
+        EXPECT_EQ(game().nameCursor, 0);
+        EXPECT_EQ(game().wheelChar, 'A');
+        EXPECT_FLOAT_EQ(game().anim, 72);
     }
 }
 
@@ -187,8 +187,8 @@ INSTANTIATE_TEST_SUITE_P(TenthScore, SingleRank,
 TEST_F(SingleFlow, FinishedGameStoresItsNamedEntryForTheRankingScreenThatFollows) {
     writeScores(GameMode::Normal, {10000, 9000, 8000, 7000, 6000, 5000, 4000, 3000, 2000, 1000});
     startPlay(GameMode::Normal);
-    scene().score = 5500;
-    scene().level = 57;
+    game().score = 5500;
+    game().level = 57;
     fillWell();
     step();
     endResult();
@@ -197,12 +197,12 @@ TEST_F(SingleFlow, FinishedGameStoresItsNamedEntryForTheRankingScreenThatFollows
     EXPECT_EQ(flashingTextAt(100), "6th [F]5500 57 00:00:01");
 
     press(BTN_A);
-    scene().wheelChar = '!';
+    game().wheelChar = '!';
     press(BTN_LEFT);
     press(BTN_A);
-    scene().wheelChar = 'B';
+    game().wheelChar = 'B';
     press(BTN_A);
-    EXPECT_EQ(std::string(scene().name.data()), "A B");
+    EXPECT_EQ(std::string(game().name.data()), "A B");
     EXPECT_EQ(phase(), SinglePhase::NameEntry);
     tap(BTN_A);
     EXPECT_EQ(phase(), SinglePhase::ContinuePrompt);
@@ -228,8 +228,8 @@ TEST_F(SingleFlow, FinishedGameStoresItsNamedEntryForTheRankingScreenThatFollows
 
 TEST_F(SingleFlow, ExitFadeDarkensScreenAndPanelTogether) {
     openMenu();
-    scene().phase = static_cast<int>(SinglePhase::ExitFade);
-    scene().timer = 1;
+    game().phase = static_cast<int>(SinglePhase::ExitFade);
+    game().timer = 1;
     step();
     EXPECT_EQ(drawsAt(IMG_BLANK, 0, 0).back().alpha, 247);
     EXPECT_EQ(drawsAt(IMG_BLANK, 0, 0).back().source, (SourceRect{0, 0, 5000, 5000}));
@@ -246,9 +246,9 @@ class SingleContinue : public SingleFlow, public ::testing::WithParamInterface<E
 // A press of A in the frame whose count reaches 999 still continues.
 TEST_P(SingleContinue, FrameTheCountExpiresStillTakesAContinue) {
     openMenu();
-    scene().mode = 1;
-    scene().phase = static_cast<int>(SinglePhase::ContinuePrompt);
-    scene().timer = 998;
+    game().mode = 1;
+    game().phase = static_cast<int>(SinglePhase::ContinuePrompt);
+    game().timer = 998;
     step();
     EXPECT_EQ(phase(), SinglePhase::ContinuePrompt);
     EXPECT_EQ(textAt(IMG_FONT_BIG, 128), "0");
@@ -263,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(Expiry, SingleContinue,
 TEST_F(SingleFlow, ContinueStartsANewGameFromTheModeMenuInTheSameScene) {
     chooseMode(GameMode::Death);
     step();
-    SingleGameScene& s = scene();
+    SingleGame& s = game();
     s.score = 9000;
     s.level = 345;
     s.grade = 3;
@@ -272,7 +272,7 @@ TEST_F(SingleFlow, ContinueStartsANewGameFromTheModeMenuInTheSameScene) {
     s.timer = 500;
     tap(BTN_A);
     EXPECT_EQ(phase(), SinglePhase::NewGame);
-    EXPECT_EQ(s.fader.current, slot(IMG_BG00));
+    EXPECT_EQ(s.fader.current, IMG_BG00);
     EXPECT_EQ(s.board.phase, BoardPhase::Entry);
     step();
     EXPECT_EQ(phase(), SinglePhase::ModeSelect);
@@ -287,13 +287,13 @@ TEST_F(SingleFlow, ContinueStartsANewGameFromTheModeMenuInTheSameScene) {
 
 TEST_F(SingleFlow, LevelThousandShowsTheModeCongratulationsFor360FramesAfterA240FrameCurtain) {
     startPlay(GameMode::Master);
-    scene().level = 999;
-    scene().board.lockEvent = true;
-    scene().board.linesCleared = 1;
+    game().level = 999;
+    game().board.lockEvent = true;
+    game().board.linesCleared = 1;
     step();
-    EXPECT_EQ(scene().level, kFinalLevel);
+    EXPECT_EQ(game().level, kFinalLevel);
     EXPECT_EQ(phase(), SinglePhase::CurtainRise);
-    EXPECT_EQ(scene().fader.current, slot(IMG_BG00 + 11));
+    EXPECT_EQ(game().fader.current, IMG_BG00 + 11);
     steps(239);
     EXPECT_EQ(phase(), SinglePhase::CurtainRise);
     step();

@@ -17,7 +17,7 @@ class SingleHudLevel : public SingleHud, public ::testing::WithParamInterface<Le
 
 TEST_P(SingleHudLevel, LevelLineShowsTheSectionStopButNeverPast1000) {
     openMenu();
-    scene().level = GetParam().level;
+    game().level = GetParam().level;
     step();
     EXPECT_EQ(textAt(IMG_FONT, 112), GetParam().line);
 }
@@ -40,8 +40,8 @@ TEST_F(SingleHud, ModeLineReadsSelectingUntilAModeIsChosen) {
 
 TEST_F(SingleHud, FiguresGradeIconAndTimeFollowTheGame) {
     openMenu();
-    SingleGameScene& s = scene();
-    s.rules.grades = {10, 20, 30, 40, 50, 60, 70, 80};
+    SingleGame& s = game();
+    scene().rules.grades = {10, 20, 30, 40, 50, 60, 70, 80};
     s.score = 12345;
     s.erased = 17;
     s.fallCount = 42;
@@ -63,7 +63,7 @@ TEST_F(SingleHud, FiguresGradeIconAndTimeFollowTheGame) {
 
 TEST_F(SingleHud, PointsPopupSlidesInFromFarLeftRestsAndEndsAfter65Frames) {
     openMenu();
-    SingleGameScene& s = scene();
+    SingleGame& s = game();
     s.lastRows = 4;
     s.lastGain = 3500;
     s.gainPopup = 1;
@@ -84,7 +84,7 @@ TEST_F(SingleHud, PointsPopupSlidesInFromFarLeftRestsAndEndsAfter65Frames) {
 
 TEST_F(SingleHud, ComboPopupShowsTheNewComboFor65Frames) {
     openMenu();
-    SingleGameScene& s = scene();
+    SingleGame& s = game();
     s.combo = 3;
     s.comboPopup = 1;
     step();
@@ -100,7 +100,7 @@ TEST_F(SingleHud, ComboPopupShowsTheNewComboFor65Frames) {
 
 TEST_F(SingleHud, GradeFlashBlinksEightTimesOverTheIcon) {
     openMenu();
-    scene().gradeFlash = 1;
+    game().gradeFlash = 1;
     int flashes = 0;
     for (int n = 1; n <= 33; ++n) {
         step();
@@ -112,7 +112,7 @@ TEST_F(SingleHud, GradeFlashBlinksEightTimesOverTheIcon) {
         flashes += overlay ? 1 : 0;
     }
     EXPECT_EQ(flashes, 16);
-    EXPECT_EQ(scene().gradeFlash, 0);
+    EXPECT_EQ(game().gradeFlash, 0);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ protected:
     // The name entry as the result leaves it, for a score that ranks first.
     void SetUp() override {
         openMenu();
-        SingleGameScene& s = scene();
+        SingleGame& s = game();
         s.mode = static_cast<int>(GameMode::Easy);
         s.score = 100;
         s.phase = static_cast<int>(SinglePhase::NameEntry);
@@ -21,11 +21,11 @@ protected:
         s.anim = 72;
     }
 
-    std::string name() { return scene().name.data(); }
+    std::string name() { return game().name.data(); }
 
     // Confirms the code the wheel is set to.
     void enter(int code) {
-        scene().wheelChar = code;
+        game().wheelChar = code;
         press(BTN_A);
     }
 
@@ -40,15 +40,15 @@ protected:
 TEST_F(SingleNameEntry, EraseAtPlaceZeroBlanksTheFirstCharacterAndStaysThere) {
     press(BTN_A);
     EXPECT_EQ(name(), "A  ");
-    EXPECT_EQ(scene().nameCursor, 1);
+    EXPECT_EQ(game().nameCursor, 1);
     enter(kWheelErase);
     EXPECT_EQ(name(), "   ");
-    EXPECT_EQ(scene().nameCursor, 0);
+    EXPECT_EQ(game().nameCursor, 0);
     enter('Q');
-    scene().nameCursor = 0;  // a character under the cursor at place 0
+    game().nameCursor = 0;  // a character under the cursor at place 0
     enter(kWheelErase);
     EXPECT_EQ(name(), "   ");
-    EXPECT_EQ(scene().nameCursor, 0);
+    EXPECT_EQ(game().nameCursor, 0);
 }
 
 // Typed letters take places as the wheel's do, several in one frame in
@@ -58,7 +58,7 @@ TEST_F(SingleNameEntry, TypedLettersAndBackspaceFillTheNameLikeTheWheel) {
     for (const char c : std::string("KQ\bIT")) input.type(c);
     step();
     EXPECT_EQ(name(), "KIT");
-    EXPECT_EQ(scene().wheelChar, kWheelEnd);
+    EXPECT_EQ(game().wheelChar, kWheelEnd);
     input.type('\b');
     step();
     EXPECT_EQ(name(), "KI ");
@@ -75,26 +75,26 @@ TEST_F(SingleNameEntry, TypedLettersAndBackspaceFillTheNameLikeTheWheel) {
 TEST_F(SingleNameEntry, ThirdCharacterJumpsToEndAndAnotherOneReplacesIt) {
     enter('X');
     enter('Y');
-    EXPECT_EQ(scene().wheelChar, 'Y');
+    EXPECT_EQ(game().wheelChar, 'Y');
     enter('Z');
     EXPECT_EQ(name(), "XYZ");
-    EXPECT_EQ(scene().nameCursor, 3);
-    EXPECT_EQ(scene().wheelChar, kWheelEnd);
+    EXPECT_EQ(game().nameCursor, 3);
+    EXPECT_EQ(game().wheelChar, kWheelEnd);
     enter('Q');
     EXPECT_EQ(name(), "XYQ");
-    EXPECT_EQ(scene().wheelChar, kWheelEnd);
+    EXPECT_EQ(game().wheelChar, kWheelEnd);
     enter(kWheelErase);
     EXPECT_EQ(name(), "XY ") << "erase after three characters blanks the third";
-    EXPECT_EQ(scene().nameCursor, 2);
+    EXPECT_EQ(game().nameCursor, 2);
     EXPECT_EQ(phase(), SinglePhase::NameEntry);
 }
 
 TEST_F(SingleNameEntry, WheelWrapsBetweenTheBlankAndEnd) {
-    scene().wheelChar = kWheelFirst;
+    game().wheelChar = kWheelFirst;
     press(BTN_LEFT);
-    EXPECT_EQ(scene().wheelChar, kWheelEnd);
+    EXPECT_EQ(game().wheelChar, kWheelEnd);
     press(BTN_RIGHT);
-    EXPECT_EQ(scene().wheelChar, kWheelFirst);
+    EXPECT_EQ(game().wheelChar, kWheelFirst);
     step();
     EXPECT_EQ(test::textDrawn(drawsOf(IMG_FONT), 152), "vwxyz{| !\"#$%&'") << "the blank follows END";
     EXPECT_EQ(drawsAt(IMG_FONT, 86, 152).at(0).alpha, 31);
@@ -102,7 +102,7 @@ TEST_F(SingleNameEntry, WheelWrapsBetweenTheBlankAndEnd) {
 }
 
 TEST_F(SingleNameEntry, EndOnAnUntouchedNameStoresThreeBlanks) {
-    scene().wheelChar = kWheelFirst;
+    game().wheelChar = kWheelFirst;
     press(BTN_LEFT);
     tap(BTN_A);
     EXPECT_EQ(phase(), SinglePhase::ContinuePrompt);
@@ -114,7 +114,7 @@ TEST_F(SingleNameEntry, EndOnAnUntouchedNameStoresThreeBlanks) {
 TEST_F(SingleNameEntry, CursorAlternatesWithTheWheelCharacterEveryFifteenFrames) {
     enter('K');
     for (int t : {29, 30, 44, 45}) {
-        scene().timer = t;
+        game().timer = t;
         step();
         EXPECT_EQ(glyphAt(136 + 16, 120), (t / 15) % 2 == 1 ? '~' : 'K') << t;
         EXPECT_EQ(glyphAt(136, 120), 'K') << "the name itself";

@@ -11,16 +11,20 @@ constexpr SpeedLevel kUntouchedSpeed{1, 2, 3, 4, 5};
 class SingleScoring : public test::SingleGameHarness {
 protected:
     SingleScoring() {
-        scene().mode = static_cast<int>(GameMode::Normal);
-        scene().board.setSpeed(kUntouchedSpeed);
-        scene().phase = static_cast<int>(SinglePhase::Play);
+        game().mode = static_cast<int>(GameMode::Normal);
+        game().board.setSpeed(kUntouchedSpeed);
+        game().phase = static_cast<int>(SinglePhase::Play);
     }
 
+    void accountLock() {
+        FrameCues cues;
+        game().accountLock(cues);
+    }
     // What the board reports after a piece locked that completed the rows.
     void lock(int rows) {
-        scene().board.lockEvent = true;
-        scene().board.linesCleared = rows;
-        scene().accountLock();
+        game().board.lockEvent = true;
+        game().board.linesCleared = rows;
+        accountLock();
     }
 };
 
@@ -35,7 +39,7 @@ class SingleLevelRule : public SingleScoring, public ::testing::WithParamInterfa
 
 TEST_P(SingleLevelRule, PieceAddsOneButStopsAtX99AndRowsAddOneEach) {
     const LevelCase c = GetParam();
-    SingleGameScene& s = scene();
+    SingleGame& s = game();
     s.level = c.level;
     lock(c.rows);
     EXPECT_EQ(s.level, c.after);
@@ -44,9 +48,9 @@ TEST_P(SingleLevelRule, PieceAddsOneButStopsAtX99AndRowsAddOneEach) {
         EXPECT_EQ(s.board.speed, kUntouchedSpeed);
         return;
     }
-    EXPECT_EQ(s.fader.current, slot(IMG_BG00 + c.section + 1));
+    EXPECT_EQ(s.fader.current, IMG_BG00 + c.section + 1);
     if (c.section <= 9) {
-        EXPECT_EQ(s.board.speed, s.rules.speedRow(GameMode::Normal, c.section));
+        EXPECT_EQ(s.board.speed, s.rules().speedRow(GameMode::Normal, c.section));
         EXPECT_EQ(s.singlePhase(), SinglePhase::Play);
     } else {
         EXPECT_EQ(s.board.speed, kUntouchedSpeed) << "there is no speed row for level 1000";
@@ -63,8 +67,8 @@ INSTANTIATE_TEST_SUITE_P(Locks, SingleLevelRule,
                                            LevelCase{999, 1, 1000, 10}));
 
 TEST_F(SingleScoring, GameClearingLockStillCountsComboGradeAndRows) {
-    SingleGameScene& s = scene();
-    s.rules.grades = {1000, 3000, 6000, 10000, 20000, 40000, 80000, 160000};
+    SingleGame& s = game();
+    scene().rules.grades = {1000, 3000, 6000, 10000, 20000, 40000, 80000, 160000};
     s.level = 996;
     lock(4);
     EXPECT_EQ(s.level, 1000);
@@ -76,8 +80,8 @@ TEST_F(SingleScoring, GameClearingLockStillCountsComboGradeAndRows) {
 }
 
 TEST_F(SingleScoring, ChainOfTwoOneAndFourRowsScores250Then400Then3500AndABreakRestartsIt) {
-    SingleGameScene& s = scene();
-    s.accountLock();
+    SingleGame& s = game();
+    accountLock();
     EXPECT_EQ(s.fallCount, 0) << "no lock was reported";
 
     lock(2);
@@ -108,8 +112,8 @@ TEST_F(SingleScoring, ChainOfTwoOneAndFourRowsScores250Then400Then3500AndABreakR
 }
 
 TEST_F(SingleScoring, OneLockPastTwoThresholdsRaisesTheGradeOnceAndTheNextClearingLockAgain) {
-    SingleGameScene& s = scene();
-    s.rules.grades = {1000, 1500, 2500, 4000, 6000, 9000, 12000, 15000};
+    SingleGame& s = game();
+    scene().rules.grades = {1000, 1500, 2500, 4000, 6000, 9000, 12000, 15000};
     lock(4);
     EXPECT_EQ(s.score, 2000);
     EXPECT_EQ(s.grade, 1);
@@ -125,8 +129,8 @@ TEST_F(SingleScoring, OneLockPastTwoThresholdsRaisesTheGradeOnceAndTheNextCleari
 
 // The first shipped threshold is exactly what one four-row clear scores.
 TEST_F(SingleScoring, AScoreEqualToTheThresholdEarnsTheGradeAndOneBelowDoesNot) {
-    SingleGameScene& s = scene();
-    s.rules.grades = {2000, 6000, 14000, 28000, 50000, 80000, 120000, 200000};
+    SingleGame& s = game();
+    scene().rules.grades = {2000, 6000, 14000, 28000, 50000, 80000, 120000, 200000};
     s.score = 1749;
     lock(2);
     EXPECT_EQ(s.score, 1999);
@@ -140,7 +144,7 @@ TEST_F(SingleScoring, AScoreEqualToTheThresholdEarnsTheGradeAndOneBelowDoesNot) 
 }
 
 TEST_F(SingleScoring, GradeStopsAtSS) {
-    SingleGameScene& s = scene();
+    SingleGame& s = game();
     s.grade = kTopGrade;
     s.score = 1'000'000;
     lock(4);

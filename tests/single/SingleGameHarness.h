@@ -79,6 +79,7 @@ protected:
         }
         return *scene_;
     }
+    SingleGame& game() { return scene().game; }
     SinglePhase phase() { return scene().singlePhase(); }
 
     // One frame as the game runs it; the log then holds only its draws.
@@ -111,7 +112,7 @@ protected:
     // The mode menu's first frame, without waiting for the panel to fade in.
     void openMenu() {
         step();
-        scene().phase = static_cast<int>(SinglePhase::NewGame);
+        game().phase = static_cast<int>(SinglePhase::NewGame);
         step();
     }
 
@@ -126,14 +127,14 @@ protected:
     // Chooses the mode and skips the count-down: the next step is play's first.
     void startPlay(GameMode mode) {
         chooseMode(mode);
-        scene().phase = static_cast<int>(SinglePhase::Play);
-        scene().timer = kCountDownFrames + 1;
+        game().phase = static_cast<int>(SinglePhase::Play);
+        game().timer = kCountDownFrames + 1;
     }
 
     // The board tops out at its next spawn: every visible cell but those of
     // column 0 is filled, so no row is full.
     void fillWell() {
-        Board& board = scene().board;
+        Board& board = game().board;
         for (int x = 1; x < kWellColumns; ++x)
             for (int row = kTopRow; row <= kBottomRow; ++row)
                 board.cells[x + kGridColumnOffset][row + kGridRowOffset] = 1;
@@ -142,15 +143,15 @@ protected:
     // Play's first frame tops out with the given score.
     void topOutWithScore(GameMode mode, int score) {
         startPlay(mode);
-        scene().score = score;
+        game().score = score;
         fillWell();
         step();
     }
 
     // Skips to the last frame of the result.
     void endResult() {
-        scene().phase = static_cast<int>(SinglePhase::Result);
-        scene().anim = 1;
+        game().phase = static_cast<int>(SinglePhase::Result);
+        game().anim = 1;
         step();
     }
 

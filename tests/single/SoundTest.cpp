@@ -25,7 +25,7 @@ protected:
 
     // The next step is a lock that removes `rows` full rows at the bottom.
     void prepareClearingLock(int rows) {
-        Board& board = scene().board;
+        Board& board = game().board;
         for (int row = kBottomRow - rows + 1; row <= kBottomRow; ++row)
             for (int x = 0; x < kWellColumns; ++x) board.cells[x + kGridColumnOffset][row + kGridRowOffset] = 1;
         board.phase = BoardPhase::Locked;
@@ -54,7 +54,7 @@ TEST_P(SingleClearSound, ClearingLockSoundsLockAndItsRowCountInTheLockingFrame) 
     startPlay(GameMode::Normal);
     prepareClearingLock(rows);
     step();
-    ASSERT_EQ(scene().erased, rows) << "the step was the lock";
+    ASSERT_EQ(game().erased, rows) << "the step was the lock";
     EXPECT_TRUE(lastFrameHas("lock"));
     EXPECT_TRUE(lastFrameHas("clear" + std::to_string(rows)));
     step();
@@ -89,7 +89,7 @@ TEST_F(SingleSound, TopOutSoundsInItsFrameAndTheMusicDiesWithTheCurtain) {
 TEST_F(SingleSound, NameWheelSoundsTurnsEntriesErasesAndTheEnd) {
     writeScores(GameMode::Normal, {10000, 9000, 8000, 7000, 6000, 5000, 4000, 3000, 2000, 1000});
     startPlay(GameMode::Normal);
-    scene().score = 5500;
+    game().score = 5500;
     fillWell();
     step();
     endResult();
@@ -101,11 +101,11 @@ TEST_F(SingleSound, NameWheelSoundsTurnsEntriesErasesAndTheEnd) {
     tap(BTN_A);
     EXPECT_EQ(soundsOfLastFrame(), std::vector<std::string>{"wheel_enter"});
     step();
-    scene().wheelChar = kWheelErase;
+    game().wheelChar = kWheelErase;
     tap(BTN_A);
     EXPECT_EQ(soundsOfLastFrame(), std::vector<std::string>{"wheel_erase"});
     step();
-    scene().wheelChar = kWheelEnd;
+    game().wheelChar = kWheelEnd;
     tap(BTN_A);
     EXPECT_EQ(soundsOfLastFrame(), std::vector<std::string>{"wheel_end"});
     EXPECT_EQ(phase(), SinglePhase::ContinuePrompt);
@@ -120,7 +120,7 @@ TEST_F(SingleSound, GameMusicGrowsMoreIntenseSectionBySection) {
     };
     startPlay(GameMode::Normal);
     for (const auto& [level, track] : cases) {
-        scene().level = level;
+        game().level = level;
         step();
         EXPECT_EQ(platform.music(), track) << "level " << level;
     }
@@ -131,15 +131,15 @@ TEST_F(SingleSound, GameMusicGrowsMoreIntenseSectionBySection) {
 // the digit last shown is the same.
 TEST_F(SingleSound, ContinueCountTicksForEveryDigitFromItsFirstFrame) {
     startPlay(GameMode::Easy);
-    scene().score = 0;
+    game().score = 0;
     fillWell();
     step();
     endResult();
     for (const int digitShownBefore : {0, 9}) {
         SCOPED_TRACE(digitShownBefore);
-        scene().phase = static_cast<int>(SinglePhase::ContinuePrompt);
-        scene().timer = 1;
-        scene().continueDigit = digitShownBefore;
+        game().phase = static_cast<int>(SinglePhase::ContinuePrompt);
+        game().timer = 1;
+        game().continueDigit = digitShownBefore;
         int ticks = 0;
         for (int frame = 1; phase() == SinglePhase::ContinuePrompt; ++frame) {
             step();
@@ -158,7 +158,7 @@ TEST_F(SingleSound, HighStackPlaysTheTenseMusicUntilItIsWellDown) {
     startPlay(GameMode::Normal);
     step();
     EXPECT_EQ(platform.music(), MusicTrack::GameCalm);
-    Board& board = scene().board;
+    Board& board = game().board;
     auto stackTo = [&](int height) {
         for (auto& column : board.cells)
             for (int row = kTopRow; row <= kBottomRow; ++row)

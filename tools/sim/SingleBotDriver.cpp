@@ -20,9 +20,10 @@ std::string upper(std::string text) {
     return text;
 }
 
-SingleGameScene* singleScene(Game& game) {
+SingleGame* singleGame(Game& game) {
     if (game.currentScene() != SceneId::SingleGame) return nullptr;
-    return dynamic_cast<SingleGameScene*>(&game.scene());
+    auto* scene = dynamic_cast<SingleGameScene*>(&game.scene());
+    return scene != nullptr ? &scene->game : nullptr;
 }
 
 }  // namespace
@@ -50,7 +51,7 @@ SingleBotDriver::SingleBotDriver(const BotRequest& request) : request_(request),
 
 bool SingleBotDriver::afterStep(Game& game) {
     int buttons = 0;
-    SingleGameScene* scene = singleScene(game);
+    SingleGame* scene = singleGame(game);
     if (scene != nullptr && scene->singlePhase() == SinglePhase::Play) {
         buttons = bot_.nextButtons(scene->board);
     } else if (scene != nullptr && scene->singlePhase() >= SinglePhase::CurtainRise) {
@@ -67,7 +68,7 @@ bool SingleBotDriver::afterStep(Game& game) {
 int SingleBotDriver::menuButtons(Game& game) {
     tapUp_ = !tapUp_;
     if (tapUp_) return 0;
-    SingleGameScene* scene = singleScene(game);
+    SingleGame* scene = singleGame(game);
     if (scene == nullptr)
         return game.currentScene() == SceneId::Title || game.currentScene() == SceneId::Logo ? BTN_A : 0;
     if (scene->singlePhase() != SinglePhase::ModeSelect) return 0;
@@ -75,7 +76,7 @@ int SingleBotDriver::menuButtons(Game& game) {
 }
 
 std::string SingleBotDriver::summary(Game& game, int frames) const {
-    const SingleGameScene* scene = singleScene(game);
+    const SingleGame* scene = singleGame(game);
     char line[200];
     std::snprintf(line, sizeof line, "%s %s: score %d level %d lines %d pieces %d frames %d (%s)",
                   kModeNames[static_cast<int>(request_.mode)], profileOf(request_.strength).name,
