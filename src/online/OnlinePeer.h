@@ -39,8 +39,9 @@ public:
         if (server_ == kNoPeer) end("Cannot reach the server at " + setup_.server.host + ".");
     }
 
-    void createRoom(int seats, int localSeats) {
-        ask(CreateRoom{static_cast<std::uint8_t>(seats), static_cast<std::uint8_t>(localSeats)});
+    // With a code, the room gets that one (agreed with the others beforehand).
+    void createRoom(int seats, int localSeats, std::optional<RoomCode> code = std::nullopt) {
+        ask(CreateRoom{static_cast<std::uint8_t>(seats), static_cast<std::uint8_t>(localSeats), code});
     }
     void joinRoom(const RoomCode& code, int localSeats) { ask(JoinRoom{code, static_cast<std::uint8_t>(localSeats)}); }
 
