@@ -64,6 +64,8 @@ struct Encoder {
     void operator()(const CreateRoom& m) {
         out.u8(m.seats);
         out.u8(m.localSeats);
+        out.u8(m.code ? 1 : 0);
+        if (m.code) writeCode(out, *m.code);
     }
     void operator()(const JoinRoom& m) {
         writeCode(out, m.code);
@@ -118,8 +120,11 @@ std::optional<Message> readBody(std::uint8_t type, ByteReader& in) {
             return m;
         }
         case 1: {
-            CreateRoom m{in.u8(), in.u8()};
-            if (!seatCount(m.seats) || m.localSeats < 1 || m.localSeats > m.seats) return std::nullopt;
+            CreateRoom m{in.u8(), in.u8(), std::nullopt};
+            const std::uint8_t withCode = in.u8();
+            if (withCode == 1) m.code = readCode(in);
+            if (!seatCount(m.seats) || m.localSeats < 1 || m.localSeats > m.seats || withCode > 1) return std::nullopt;
+            if (m.code && !validRoomCode(*m.code)) return std::nullopt;
             return m;
         }
         case 2: {
@@ -182,6 +187,7 @@ std::string refusalText(Refusal refusal) {
         case Refusal::RoomFull: return "That room is full.";
         case Refusal::ServerFull: return "The server is full; try again later.";
         case Refusal::BadRequest: return "The server did not understand the game.";
+        case Refusal::CodeTaken: return "A room with that code is open already.";
     }
     return "The server refused.";
 }

@@ -43,8 +43,9 @@ enum class Refusal : std::uint8_t {
     RoomFull = 4,
     ServerFull = 5,
     BadRequest = 6,
+    CodeTaken = 7,  // a room with the code asked for is open already
 };
-inline constexpr std::uint8_t kLastRefusal = static_cast<std::uint8_t>(Refusal::BadRequest);
+inline constexpr std::uint8_t kLastRefusal = static_cast<std::uint8_t>(Refusal::CodeTaken);
 
 // The sentence a player is shown.
 std::string refusalText(Refusal refusal);
@@ -56,8 +57,9 @@ struct Hello {
     bool operator==(const Hello&) const = default;
 };
 struct CreateRoom {
-    std::uint8_t seats = 2;       // kMinSeats..kMaxSeats
-    std::uint8_t localSeats = 1;  // how many of them this machine plays, 1..seats
+    std::uint8_t seats = 2;        // kMinSeats..kMaxSeats
+    std::uint8_t localSeats = 1;   // how many of them this machine plays, 1..seats
+    std::optional<RoomCode> code;  // a code agreed beforehand; otherwise the server picks one
     bool operator==(const CreateRoom&) const = default;
 };
 struct JoinRoom {

@@ -92,7 +92,11 @@ void RoomServer::greet(PeerId peer, Client& client, const Hello& hello) {
 }
 
 void RoomServer::openRoom(PeerId peer, Client& client, const CreateRoom& request, std::uint64_t nowMs) {
-    const std::optional<RoomCode> code = freshCode();
+    if (request.code && rooms_.contains(*request.code)) {
+        ++counters_.refused;
+        return refuse(peer, Refusal::CodeTaken, false);
+    }
+    const std::optional<RoomCode> code = request.code ? request.code : freshCode();
     if (static_cast<int>(rooms_.size()) >= limits_.maxRooms || !code) {
         ++counters_.refused;
         return refuse(peer, Refusal::ServerFull, false);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "net/Messages.h"
@@ -39,8 +40,9 @@ public:
         if (server_ == kNoPeer) end("Cannot reach the server at " + setup_.server.host + ".");
     }
 
-    void createRoom(int seats, int localSeats) {
-        ask(CreateRoom{static_cast<std::uint8_t>(seats), static_cast<std::uint8_t>(localSeats)});
+    // With a code, the room gets that one (agreed with the others beforehand).
+    void createRoom(int seats, int localSeats, std::optional<RoomCode> code = std::nullopt) {
+        ask(CreateRoom{static_cast<std::uint8_t>(seats), static_cast<std::uint8_t>(localSeats), code});
     }
     void joinRoom(const RoomCode& code, int localSeats) { ask(JoinRoom{code, static_cast<std::uint8_t>(localSeats)}); }
 
@@ -119,6 +121,34 @@ public:
     int pingMs() const { return pingMs_; }
     // A desync's frame, once one was found.
     std::optional<int> desyncFrame() const { return desyncFrame_; }
+
+    // What this machine knew when the match went out of step: every seat's
+    // inputs as runs, its checksums, and the state's fields where the match
+    // can list them. Each machine writes its own; side by side they show
+    // where the two went apart.
+    std::string desyncReport() const {
+        std::ostringstream report;
+        report << "desync at frame " << desyncFrame_.value_or(-1) << ", seats " << seats_
+               << ", this machine plays from seat " << firstSeat_ << '\n';
+        if (!session_) return report.str();
+        for (int frames = kChecksumEvery; frames <= session_->lastChecksummed(); frames += kChecksumEvery)
+            if (const std::optional<std::uint64_t> sum = session_->checksumAfter(frames))
+                report << "checksum after " << frames << ": " << *sum << '\n';
+        const int end = session_->frame();
+        for (int seat = 0; seat < seats_; ++seat) {
+            report << "seat " << seat << " inputs (frame:held/taps x count):";
+            int start = 0;
+            for (int frame = 1; frame <= end; ++frame) {
+                const WireInput run = session_->inputAt(seat, start);
+                if (frame < end && session_->inputAt(seat, frame) == run) continue;
+                report << ' ' << start << ':' << int{run.held} << '/' << int{run.taps} << 'x' << frame - start;
+                start = frame;
+            }
+            report << '\n';
+        }
+        if constexpr (requires(const Match& m) { m.describe(); }) report << session_->shown().match.describe();
+        return report.str();
+    }
 
 private:
     static constexpr std::uint64_t kPingEveryMs = 1000;

@@ -17,7 +17,8 @@ std::vector<WireInput> held(std::initializer_list<std::pair<int, int>> runs) {
 
 const std::vector<Message> kEveryKind = {
     Hello{kProtocolVersion, "1.2.0", 0x0123456789ABCDEFULL},
-    CreateRoom{4, 2},
+    CreateRoom{4, 2, std::nullopt},
+    CreateRoom{3, 1, kCode},
     JoinRoom{kCode, 1},
     RoomJoined{kCode, 3, 1, 2},
     Refused{Refusal::OtherRules},
@@ -62,9 +63,10 @@ TEST(Messages, EveryTruncationAndTrailingByteIsRefused) {
 
 TEST(Messages, ValuesOutOfRangeAreRefused) {
     auto refused = [](const Message& message) { return !decodeMessage(encodeMessage(message)); };
-    EXPECT_TRUE(refused(CreateRoom{1, 1})) << "one seat";
-    EXPECT_TRUE(refused(CreateRoom{5, 1})) << "five seats";
-    EXPECT_TRUE(refused(CreateRoom{2, 3})) << "more local seats than seats";
+    EXPECT_TRUE(refused(CreateRoom{1, 1, std::nullopt})) << "one seat";
+    EXPECT_TRUE(refused(CreateRoom{5, 1, std::nullopt})) << "five seats";
+    EXPECT_TRUE(refused(CreateRoom{2, 3, std::nullopt})) << "more local seats than seats";
+    EXPECT_TRUE(refused(CreateRoom{2, 1, RoomCode{'A', 'B', 'C', 'D', '1'}})) << "a digit in the code";
     EXPECT_TRUE(refused(JoinRoom{{'K', 'X', 'A', 'M', 'I'}, 1})) << "I is not a code letter";
     EXPECT_TRUE(refused(JoinRoom{{'k', 'x', 'a', 'm', 'z'}, 1})) << "lower case";
     EXPECT_TRUE(refused(RoomJoined{kCode, 2, 1, 2})) << "seats beyond the room";

@@ -74,7 +74,7 @@ protected:
     }
 
     RoomCode openRoom(Client& host, std::uint8_t seats, std::uint8_t local = 1) {
-        host.send(CreateRoom{seats, local});
+        host.send(CreateRoom{seats, local, std::nullopt});
         settle();
         const std::optional<RoomJoined> joined = host.last<RoomJoined>();
         EXPECT_TRUE(joined);
@@ -122,6 +122,14 @@ TEST_F(RoomServerTest, AFullRoomStartsEveryoneWithOneSeed) {
     EXPECT_EQ(start->seats, 4);
     EXPECT_EQ(second.last<MatchStart>(), start);
     EXPECT_EQ(third.last<MatchStart>(), start);
+
+    Client& twin = client();
+    twin.send(CreateRoom{2, 1, code});
+    settle();
+    EXPECT_EQ(twin.last<Refused>()->reason, Refusal::CodeTaken);
+    twin.send(CreateRoom{2, 1, RoomCode{'Q', 'Q', 'Q', 'Q', 'Q'}});
+    settle();
+    EXPECT_EQ(twin.last<RoomJoined>()->code, (RoomCode{'Q', 'Q', 'Q', 'Q', 'Q'})) << "a code agreed beforehand";
 
     Client& late = client();
     late.send(JoinRoom{code, 1});
@@ -189,7 +197,7 @@ TEST_F(RoomServerTest, LeaversAreAnnouncedAndEmptyRoomsClosed) {
 TEST_F(RoomServerTest, BoundsRoomsAddressesAndBadPackets) {
     for (int room = 0; room < 3; ++room) openRoom(client("busy"), 2);
     Client& fourth = client("busy");
-    fourth.send(CreateRoom{2, 1});
+    fourth.send(CreateRoom{2, 1, std::nullopt});
     settle();
     EXPECT_EQ(fourth.last<Refused>()->reason, Refusal::ServerFull);
     EXPECT_EQ(server.rooms(), 3);

@@ -192,6 +192,27 @@ INSTANTIATE_TEST_SUITE_P(Lines, OnlineMatches,
                                            Line{"four_at_200ms_15pc", 4, {100, 10, 15, 0}}),
                          [](const ::testing::TestParamInfo<Line>& info) { return std::string(info.param.name); });
 
+// A machine whose match runs differently (here: another seed) is found out
+// at the first checksum, on both sides, and each can say what it knew.
+TEST(OnlineDesync, IsFoundAtTheFirstChecksumOnBothSides) {
+    OnlineMatch match(2, {20, 5, 0, 0}, 400);
+    ASSERT_TRUE(match.allPlaying());
+    // Both machines were dealt one seed; one of them now plays another game.
+    match.tick(5);
+    auto& drifting = const_cast<FoldingMatch&>(match.machines_[1].peer->session()->shown().match);
+    drifting.seed += 1;
+    match.tick(300);
+    for (const Machine& machine : match.machines_) {
+        EXPECT_EQ(machine.peer->stage(), OnlineStage::Ended);
+        ASSERT_TRUE(machine.peer->desyncFrame());
+        EXPECT_EQ(*machine.peer->desyncFrame(), kChecksumEvery);
+        EXPECT_EQ(machine.peer->problem(), "The match went out of step at frame 60.");
+        const std::string report = machine.peer->desyncReport();
+        EXPECT_NE(report.find("desync at frame 60"), std::string::npos) << report;
+        EXPECT_NE(report.find("seat 1 inputs"), std::string::npos) << report;
+    }
+}
+
 // A machine killed at a random moment: the others play on with a computer in
 // its seat, from the same frame on every machine, and agree to the end; once
 // they leave too, the server lets the room go. A hundred times.

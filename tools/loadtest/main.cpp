@@ -184,7 +184,7 @@ private:
             if (event->kind == NetEvent::Kind::Connected) {
                 player.connected = true;
                 send(player, NetChannel::Control, Hello{kProtocolVersion, options_.version, options_.rulesHash});
-                if (index == 0) send(player, NetChannel::Control, CreateRoom{kSeats, 1});
+                if (index == 0) send(player, NetChannel::Control, CreateRoom{kSeats, 1, std::nullopt});
                 continue;
             }
             const std::optional<Message> message = decodeMessage(event->data);
