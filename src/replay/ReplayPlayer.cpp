@@ -99,7 +99,7 @@ ReplayKind ReplayPlayer::playedKind() const {
 ReplayOutcome ReplayPlayer::outcome() const {
     ReplayOutcome outcome;
     if (replay_->kind == ReplayKind::Versus) {
-        const auto& versus = static_cast<const VersusScene&>(*scene_);
+        const auto& versus = static_cast<const VersusScene&>(*scene_).match();
         outcome.time = sceneFramesPlayed_;
         for (int slot = 0; slot < kVersusSlotCount; ++slot)
             outcome.wins[slot] = static_cast<std::uint8_t>(versus.players[slot].wins);
