@@ -59,7 +59,8 @@ void fullScale(const BoardCanvas& canvas) { canvas.renderer.setTransform(1.0f, 1
 
 void drawStateText(const BoardCanvas& canvas, PanelState state) {
     const PanelText& text = kPanelTexts[static_cast<int>(state)];
-    if (text.text != nullptr) drawText(text.x, kPanelTextY, &canvas.renderer, canvas.textures[IMG_FONT], "%s", text.text);
+    if (text.text != nullptr)
+        drawText(text.x, kPanelTextY, &canvas.renderer, canvas.textures[IMG_FONT], "%s", text.text);
 }
 
 void drawWaitingPanel(const BoardCanvas& canvas, const Board& board, PanelState state) {
@@ -107,7 +108,8 @@ void drawFooter(const BoardCanvas& canvas, int slot, int wins) {
 }
 
 void drawComputerLabels(const BoardCanvas& canvas, const ComputerSeat& seat, bool seatLabel) {
-    drawText(kLabelX, kLabelY, &canvas.renderer, canvas.textures[IMG_FONT], "%s", profileOf(seat.pilot.strength()).name);
+    drawText(kLabelX, kLabelY, &canvas.renderer, canvas.textures[IMG_FONT], "%s",
+             profileOf(seat.pilot.strength()).name);
     if (seatLabel) drawText(kSeatX, kSeatY, &canvas.renderer, canvas.textures[IMG_FONT], "COMPUTER");
 }
 
@@ -124,7 +126,8 @@ void drawVersusColumn(const VersusMatch& match, int slot, const BoardCanvas& can
         default: drawWaitingPanel(canvas, board, column.panel); break;
     }
     drawFooter(canvas, slot, column.wins);
-    if (const std::optional<ComputerSeat>& seat = match.computer(slot)) drawComputerLabels(canvas, *seat, column.seatLabel);
+    if (const std::optional<ComputerSeat>& seat = match.computer(slot))
+        drawComputerLabels(canvas, *seat, column.seatLabel);
 }
 
 }  // namespace morvane

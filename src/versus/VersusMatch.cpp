@@ -11,8 +11,8 @@ namespace morvane {
 
 namespace {
 
-constexpr int kFadeFrames = 32;              // the fades end after this many frames
-constexpr int kBackgroundFramesKept = 255;   // enough for a fade of one alpha step per frame
+constexpr int kFadeFrames = 32;             // the fades end after this many frames
+constexpr int kBackgroundFramesKept = 255;  // enough for a fade of one alpha step per frame
 
 }  // namespace
 

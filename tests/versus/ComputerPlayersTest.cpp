@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "replay/ReplayFixture.h"
 #include "versus/VersusGame.h"
 
 namespace morvane {
@@ -112,7 +113,8 @@ TEST(VersusComputers, TheJoinHintNamesTheKeysAndTheNextStrength) {
 // Its well still answers it, a frame after it decided, like a pad's.
 TEST(VersusComputers, ComputersPressInsideTheMatchAndNeverThroughTheInput) {
     for (const bool throughQuitPrompt : {false, true}) {
-        VersusGame game;
+        const test::DataFolder data;  // the match played a round: its replay is kept there
+        VersusGame game(test::Images::Skipped, "", data.path());
         game.steps(test::kSetupAndFadeInFrames);
         game.tapA({0});
         game.tap(0, BTN_C);

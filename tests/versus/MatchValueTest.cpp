@@ -4,11 +4,11 @@
 // and again ends where a plain run does, and drawing leaves the match alone.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <algorithm>
+#include <filesystem>
 #include <map>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "HeadlessRun.h"
@@ -46,7 +46,7 @@ public:
         }
     }
 
-    std::vector<FrameInput> inputs;       // by frame number
+    std::vector<FrameInput> inputs;        // by frame number
     std::vector<std::uint64_t> checksums;  // of the game's match after each frame
     std::map<int, VersusMatch> matches;
 

@@ -18,7 +18,8 @@ struct RoundState {
 };
 
 RoundState roundState(VersusGame& versus) {
-    RoundState state{versus.scene().phase, versus.scene().match().timer, versus.scene().match().speedRow, {}, {}, {}, {}};
+    RoundState state{
+        versus.scene().phase, versus.scene().match().timer, versus.scene().match().speedRow, {}, {}, {}, {}};
     for (int slot = 0; slot < kVersusSlots; ++slot) {
         const VersusPlayer& player = versus.scene().match().players[slot];
         state.boards[slot] = player.board;
