@@ -54,7 +54,10 @@ bool ReplayPlayer::step() {
         input_.resume(replay_->carry);
         started_ = true;
     }
-    if (started_ && !playBackFrame()) return false;
+    if (started_ && !playBackFrame()) {
+        scene_->heldByPause();
+        return false;
+    }
     // As the game loop does before every scene update.
     input_.setConfirmKeysActive(!scene_->running());
     scene_->update();
@@ -63,8 +66,8 @@ bool ReplayPlayer::step() {
     return true;
 }
 
-// A frame the pause held passes through the input alone, as it did in the
-// game, and takes a step of its own, as play does. Past the recorded frames
+// A frame the pause held passes through the input and the scene's held
+// frame, as it did in the game, and takes a step of its own, as play does. Past the recorded frames
 // nothing is held and the pads stay as they were. False for a held frame.
 bool ReplayPlayer::playBackFrame() {
     const std::vector<ReplayFrame>& frames = replay_->frames;
