@@ -66,9 +66,10 @@ bool ReplayPlayer::step() {
     return true;
 }
 
-// A frame the pause held passes through the input and the scene's held
-// frame, as it did in the game, and takes a step of its own, as play does. Past the recorded frames
-// nothing is held and the pads stay as they were. False for a held frame.
+// A frame the pause held passes through the input (and then the scene's held
+// frame), as it did in the game, and takes a step of its own, as play does.
+// Past the recorded frames nothing is held and the pads stay as they were.
+// False for a held frame.
 bool ReplayPlayer::playBackFrame() {
     const std::vector<ReplayFrame>& frames = replay_->frames;
     if (nextFrame_ < frames.size()) {
