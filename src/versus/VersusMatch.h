@@ -93,7 +93,8 @@ public:
     // follows.
     void begin(const Random& gameGenerator, int inputFrameCount);
 
-    // One frame. `workspace` lends the computers their planners.
+    // One frame. `workspace` lends the computers their planners; without one
+    // the frame plans in a workspace of its own (the same plans, made slower).
     FrameCues step(const FrameInput& input, BotWorkspace& workspace);
     FrameCues step(const FrameInput& input);
 
