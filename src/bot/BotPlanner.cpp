@@ -19,6 +19,7 @@ constexpr double kNextPieceShare = 1.0;
 }  // namespace
 
 std::optional<Plan> BotPlanner::plan(const Board& board) {
+    scratchRandom_ = Random{};  // only the scratch wells' particles draw from it
     placements_ = search_.search(board);
     if (placements_.empty()) return std::nullopt;
 

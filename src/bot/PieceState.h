@@ -30,6 +30,7 @@ struct PieceState {
 
     // The same cells of the well, whatever the timers say.
     bool samePlace(const PieceState& other) const { return x == other.x && y == other.y && cells == other.cells; }
+    bool operator==(const PieceState&) const = default;
 };
 
 }  // namespace morvane

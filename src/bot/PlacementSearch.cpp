@@ -21,8 +21,14 @@ bool isSteered(BoardPhase phase) { return phase == BoardPhase::Falling || phase 
 
 }  // namespace
 
+// Every search starts from the same scratch (buttons let go, the same frame
+// parity and generator), so its answer depends on the board alone and a
+// planner can be shared or rebuilt without changing any plan.
 const std::vector<Placement>& PlacementSearch::search(const Board& board) {
     work_ = board;
+    buttons_ = PlayerButtons{};
+    repeatFrame_ = true;
+    scratchRandom_ = Random{};
     nodes_.clear();
     placements_.clear();
     orientations_.clear();

@@ -54,7 +54,10 @@ bool ReplayPlayer::step() {
         input_.resume(replay_->carry);
         started_ = true;
     }
-    if (started_ && !playBackFrame()) return false;
+    if (started_ && !playBackFrame()) {
+        scene_->heldByPause();
+        return false;
+    }
     // As the game loop does before every scene update.
     input_.setConfirmKeysActive(!scene_->running());
     scene_->update();
@@ -63,9 +66,10 @@ bool ReplayPlayer::step() {
     return true;
 }
 
-// A frame the pause held passes through the input alone, as it did in the
-// game, and takes a step of its own, as play does. Past the recorded frames
-// nothing is held and the pads stay as they were. False for a held frame.
+// A frame the pause held passes through the input (and then the scene's held
+// frame), as it did in the game, and takes a step of its own, as play does.
+// Past the recorded frames nothing is held and the pads stay as they were.
+// False for a held frame.
 bool ReplayPlayer::playBackFrame() {
     const std::vector<ReplayFrame>& frames = replay_->frames;
     if (nextFrame_ < frames.size()) {
@@ -99,7 +103,7 @@ ReplayKind ReplayPlayer::playedKind() const {
 ReplayOutcome ReplayPlayer::outcome() const {
     ReplayOutcome outcome;
     if (replay_->kind == ReplayKind::Versus) {
-        const auto& versus = static_cast<const VersusScene&>(*scene_);
+        const auto& versus = static_cast<const VersusScene&>(*scene_).match();
         outcome.time = sceneFramesPlayed_;
         for (int slot = 0; slot < kVersusSlotCount; ++slot)
             outcome.wins[slot] = static_cast<std::uint8_t>(versus.players[slot].wins);

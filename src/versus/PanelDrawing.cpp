@@ -1,14 +1,13 @@
 // Drawing a player's column. The well is drawn at 0.85 scale so four of them
 // fit side by side; texts and icons are drawn at full size over it. Positions
-// are relative to the column, whose offset the scene has set.
-#include "versus/VersusPlayer.h"
-
-#include "board/BoardView.h"
-
+// are relative to the column, whose offset the caller has set. The column is
+// drawn as the frame showed it (its panel, wins and garbage then), from the
+// wells the round ended with in the frame that made them ready again.
 #include "app/TextureIds.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/Text.h"
 #include "versus/GarbageTable.h"
+#include "versus/VersusView.h"
 
 namespace morvane {
 
@@ -46,55 +45,89 @@ constexpr int kTargetIconX = 56;
 constexpr int kWinsIconX = 2;
 constexpr int kWinsX = 10;
 constexpr int kWinsY = 26;
+constexpr int kLabelX = 30, kLabelY = 26;  // a computer's strength, beside the wins count
+constexpr int kSeatX = 8, kSeatY = 112;    // "COMPUTER", under the panel's state text
 
-void drawMulti(SpriteRenderer* renderer, const int* textures, const Region& region, int x, int y) {
-    renderer->setSourceRect(region.x, region.y, region.width, region.height);
-    renderer->draw(textures[IMG_MULTI], static_cast<float>(x), static_cast<float>(y), true, kFullAlpha, kWhite, kWhite,
-                   kWhite);
+void drawMulti(const BoardCanvas& canvas, const Region& region, int x, int y) {
+    canvas.renderer.setSourceRect(region.x, region.y, region.width, region.height);
+    canvas.renderer.draw(canvas.textures[IMG_MULTI], static_cast<float>(x), static_cast<float>(y), true, kFullAlpha,
+                         kWhite, kWhite, kWhite);
 }
 
-}  // namespace
+void boardScale(const BoardCanvas& canvas) { canvas.renderer.setTransform(kBoardScale, kBoardScale, 0, 0, 0); }
+void fullScale(const BoardCanvas& canvas) { canvas.renderer.setTransform(1.0f, 1.0f, 0, 0, 0); }
 
-void VersusPlayer::boardScale() { renderer->setTransform(kBoardScale, kBoardScale, 0, 0, 0); }
-
-void VersusPlayer::fullScale() { renderer->setTransform(1.0f, 1.0f, 0, 0, 0); }
-
-void VersusPlayer::drawCells() {
-    board.showCells();
-    drawBoardCells(board, {*renderer, textures}, 0, 0);
+void drawStateText(const BoardCanvas& canvas, PanelState state) {
+    const PanelText& text = kPanelTexts[static_cast<int>(state)];
+    if (text.text != nullptr)
+        drawText(text.x, kPanelTextY, &canvas.renderer, canvas.textures[IMG_FONT], "%s", text.text);
 }
 
-void VersusPlayer::drawWaitingPanel(bool withBack) {
-    boardScale();
-    drawBoardPanel(board, {*renderer, textures}, 0, 0, kFullAlpha, withBack);
-    fullScale();
-    drawStateText();
-}
-
-void VersusPlayer::drawStateText() {
-    const PanelText& text = kPanelTexts[static_cast<int>(panelState)];
-    if (text.text != nullptr) drawText(text.x, kPanelTextY, renderer, textures[IMG_FONT], "%s", text.text);
+void drawWaitingPanel(const BoardCanvas& canvas, const Board& board, PanelState state) {
+    boardScale(canvas);
+    drawBoardPanel(board, canvas, 0, 0, kFullAlpha, state == PanelState::Ok);
+    fullScale(canvas);
+    drawStateText(canvas, state);
 }
 
 // One icon per queued row, in the order the rows will rise, each showing who
 // sent it.
-void VersusPlayer::drawPendingGarbage() {
+void drawPendingGarbage(const BoardCanvas& canvas, const ColumnPicture& column) {
     for (int place = 0; place < kGarbagePlaces; ++place) {
-        const int sender = senderOfKind(board.garbage.places[place]);
+        const int sender = senderOfKind(column.garbage[place]);
         if (sender < 0) continue;
-        drawMulti(renderer, textures, pendingIcon(sender), kPendingIconPitch * (place + 1), kPendingIconY);
+        drawMulti(canvas, pendingIcon(sender), kPendingIconPitch * (place + 1), kPendingIconY);
     }
 }
 
-void VersusPlayer::drawTarget() {
-    drawMulti(renderer, textures, kMarkerRegion, kMarkerX, kBottomLineY);
-    drawMulti(renderer, textures, slotIcon(target), kTargetIconX, kBottomLineY);
+// A finished well counts on after the frame that shows it: it was drawn
+// with the count before.
+void drawFinishedWell(const BoardCanvas& canvas, const Board& board, PanelState state) {
+    Board shown = board;
+    shown.frameCount -= 1;
+    boardScale(canvas);
+    drawBoardCells(shown, canvas, 0, 0);
+    if (state == PanelState::Lost) drawBoardPanel(shown, canvas, 0, 0, kFullAlpha, true);
+    fullScale(canvas);
+    drawStateText(canvas, state);
 }
 
-void VersusPlayer::drawFooter(int self) {
-    drawText(kWinsIconX, kWinsY, renderer, textures[IMG_FONT_EX], "!");
-    drawText(kWinsX, kWinsY, renderer, textures[IMG_FONT], "%d", wins);
-    drawMulti(renderer, textures, slotTag(self), kTagX, kBottomLineY);
+void drawPlayingWell(const BoardCanvas& canvas, const Board& board, const ColumnPicture& column, int target) {
+    boardScale(canvas);
+    drawBoardCells(board, canvas, 0, 0);
+    fullScale(canvas);
+    drawPendingGarbage(canvas, column);
+    drawMulti(canvas, kMarkerRegion, kMarkerX, kBottomLineY);
+    drawMulti(canvas, slotIcon(target), kTargetIconX, kBottomLineY);
+}
+
+void drawFooter(const BoardCanvas& canvas, int slot, int wins) {
+    drawText(kWinsIconX, kWinsY, &canvas.renderer, canvas.textures[IMG_FONT_EX], "!");
+    drawText(kWinsX, kWinsY, &canvas.renderer, canvas.textures[IMG_FONT], "%d", wins);
+    drawMulti(canvas, slotTag(slot), kTagX, kBottomLineY);
+}
+
+void drawComputerLabels(const BoardCanvas& canvas, const ComputerSeat& seat, bool seatLabel) {
+    drawText(kLabelX, kLabelY, &canvas.renderer, canvas.textures[IMG_FONT], "%s",
+             profileOf(seat.pilot.strength()).name);
+    if (seatLabel) drawText(kSeatX, kSeatY, &canvas.renderer, canvas.textures[IMG_FONT], "COMPUTER");
+}
+
+}  // namespace
+
+void drawVersusColumn(const VersusMatch& match, int slot, const BoardCanvas& canvas) {
+    const ColumnPicture& column = match.shownColumn(slot);
+    const auto* ended = match.endedRoundWells();
+    const Board& board = ended != nullptr ? (*ended)[slot] : match.players[slot].board;
+    switch (column.panel) {
+        case PanelState::Playing: drawPlayingWell(canvas, board, column, match.players[slot].target); break;
+        case PanelState::Lost:
+        case PanelState::Won: drawFinishedWell(canvas, board, column.panel); break;
+        default: drawWaitingPanel(canvas, board, column.panel); break;
+    }
+    drawFooter(canvas, slot, column.wins);
+    if (const std::optional<ComputerSeat>& seat = match.computer(slot))
+        drawComputerLabels(canvas, *seat, column.seatLabel);
 }
 
 }  // namespace morvane

@@ -6,97 +6,77 @@
 // steers its well while it plays, so the join, the round and the garbage
 // treat it like anyone else. Computers never confirm on their own: once the
 // people stop confirming, the join runs out and the match ends.
-#include <algorithm>
-
-#include "app/TextureIds.h"
-#include "graphics/Text.h"
-#include "input/InputState.h"
-#include "platform/Platform.h"
-#include "versus/VersusScene.h"
+//
+// A computer's bits are decided after a frame and sampled at the start of the
+// next, with the auto-repeat of a pad, and they join whatever the slot's own
+// devices press.
+#include "bot/BotWorkspace.h"
+#include "versus/VersusMatch.h"
 
 namespace morvane {
 
 namespace {
 
-constexpr int kConfirmPeriod = 2;          // a computer taps A on every second frame
-constexpr int kLabelX = 30, kLabelY = 26;  // strength, beside the wins count
-constexpr int kSeatX = 8, kSeatY = 112;    // "COMPUTER", under the panel's state text
-constexpr int kHintY = 230;
-constexpr int kTextAdvance = 6;  // pixels per character of drawText
+constexpr int kConfirmPeriod = 2;  // a computer taps A on every second frame
 
 bool asksToJoin(PanelState state) { return state == PanelState::Ready || state == PanelState::Enter; }
 
-// The panel shows a state text and no well in play or at the end of a round.
-bool isJoining(PanelState state) {
-    return state != PanelState::Playing && state != PanelState::Lost && state != PanelState::Won;
-}
-
 }  // namespace
 
-std::string computerJoinHint(std::string_view seatKey, std::string_view strengthKey, BotStrength next) {
-    std::string hint;
-    hint.append(seatKey).append(":ADD COMPUTER ").append(strengthKey).append(":STRENGTH ");
-    return hint.append(profileOf(next).name);
+void VersusMatch::sampleComputers() {
+    for (std::optional<ComputerSeat>& seat : computers)
+        if (seat) seat->buttons.take(seat->nextBits, repeatFrame);
+    repeatFrame = !repeatFrame;
 }
 
-void VersusScene::takeComputerRequests() {
+PlayerInput VersusMatch::playerInput(const FrameInput& input, int slot) const {
+    PlayerInput merged = input.players[slot];
+    if (const std::optional<ComputerSeat>& seat = computers[slot]) {
+        merged.held |= seat->buttons.held;
+        merged.pressed |= seat->buttons.pressed;
+        merged.repeat |= seat->buttons.repeat;
+        merged.longHeld |= seat->buttons.history[kHistoryStages - 1];
+    }
+    return merged;
+}
+
+void VersusMatch::takeComputerRequests(const FrameInput& input) {
     for (int slot = 0; slot < kVersusSlots; ++slot) {
-        if (computers_[slot] || players[slot].panelState != PanelState::Ok) continue;
-        const int pressed = input_->query(slot, InputQuery::Pressed);
-        if (pressed & BTN_D) nextStrength_ = nextStrength(nextStrength_);
+        if (computers[slot] || players[slot].panelState != PanelState::Ok) continue;
+        const int pressed = input.players[slot].pressed;
+        if (pressed & BTN_D) nextStrength = morvane::nextStrength(nextStrength);
         if (pressed & BTN_C) addComputer();
     }
 }
 
-void VersusScene::addComputer() {
+void VersusMatch::addComputer() {
     for (int slot = 0; slot < kVersusSlots; ++slot) {
-        if (computers_[slot] || players[slot].panelState != PanelState::Ready) continue;
-        computers_[slot].emplace(nextStrength_, static_cast<std::uint32_t>(slot + 1));
+        if (computers[slot] || players[slot].panelState != PanelState::Ready) continue;
+        computers[slot] = ComputerSeat{BotPilot(nextStrength, static_cast<std::uint32_t>(slot + 1)), {}, 0};
         return;
     }
 }
 
-bool VersusScene::personConfirmed() const {
+bool VersusMatch::personConfirmed() const {
     for (int slot = 0; slot < kVersusSlots; ++slot)
-        if (!computers_[slot] && players[slot].panelState == PanelState::Ok) return true;
+        if (!computers[slot] && players[slot].panelState == PanelState::Ok) return true;
     return false;
 }
 
-// After the frame's update: the bits each computer holds in the next frame.
-void VersusScene::driveComputers() {
+// After the frame: the bits each computer holds in the next frame.
+void VersusMatch::driveComputers(BotWorkspace& workspace) {
     const bool confirming = personConfirmed() && timer % kConfirmPeriod == 0;
     for (int slot = 0; slot < kVersusSlots; ++slot) {
-        if (!computers_[slot]) continue;
+        std::optional<ComputerSeat>& seat = computers[slot];
+        if (!seat) continue;
         const VersusPlayer& player = players[slot];
         int buttons = 0;
         if (player.panelState == PanelState::Playing)
-            buttons = computers_[slot]->nextButtons(player.board);
+            buttons = seat->pilot.nextButtons(player.board, workspace.plannerFor(seat->pilot.strength()));
         else if (asksToJoin(player.panelState) && confirming)
             buttons = BTN_A;
-        input_->setComputerButtons(slot, buttons);
+        seat->nextBits = buttons;
     }
-}
-
-// The input outlives the scene: no computer may go on pressing in the title.
-void VersusScene::stopComputers() {
-    for (int slot = 0; slot < kVersusSlots; ++slot) {
-        if (computers_[slot]) input_->stopComputer(slot);
-        computers_[slot].reset();
-    }
-}
-
-void VersusScene::drawComputerLabels(int slot) {
-    if (!computers_[slot]) return;
-    drawText(kLabelX, kLabelY, renderer_, texture(IMG_FONT), "%s", profileOf(computers_[slot]->strength()).name);
-    if (isJoining(players[slot].panelState)) drawText(kSeatX, kSeatY, renderer_, texture(IMG_FONT), "COMPUTER");
-}
-
-// Centred under the columns, whatever the length of the key names: the keys
-// (or pad buttons) the first player presses for C and D.
-void VersusScene::drawComputerHint() {
-    const std::string hint = computerJoinHint(buttonName(BTN_C), buttonName(BTN_D), nextStrength_);
-    const int x = std::max(0, (kFrameWidth - kTextAdvance * static_cast<int>(hint.size())) / 2);
-    drawText(x, kHintY, renderer_, texture(IMG_FONT), "%s", hint.c_str());
 }
 
 }  // namespace morvane

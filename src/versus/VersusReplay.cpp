@@ -17,13 +17,13 @@ void VersusScene::recordFrame() {
 
 void VersusScene::keepProgress() {
     if (recorder.recording()) finishRecording();
-    stopComputers();
 }
 
 void VersusScene::finishRecording() {
     ReplayOutcome outcome;
     outcome.time = static_cast<std::int32_t>(recorder.framesRecorded());
-    for (int slot = 0; slot < kVersusSlots; ++slot) outcome.wins[slot] = static_cast<std::uint8_t>(players[slot].wins);
+    for (int slot = 0; slot < kVersusSlots; ++slot)
+        outcome.wins[slot] = static_cast<std::uint8_t>(match_.players[slot].wins);
     recorder.finish(ReplayKind::Versus, outcome);
     if (!roundPlayed_) return;
     Replay replay = *recorder.finished();

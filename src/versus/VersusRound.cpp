@@ -2,7 +2,7 @@
 // when the last players top out in the same frame, nobody does), the wells
 // speed up late in a long round, and after the round-end pause the players
 // are asked to join again.
-#include "versus/VersusScene.h"
+#include "versus/VersusMatch.h"
 
 #include <algorithm>
 
@@ -18,10 +18,10 @@ constexpr int kRoundOverFrames = 240;  // the round-end pause ends after this ma
 
 }  // namespace
 
-void VersusScene::playPhase() {
-    drawPanels();
+void VersusMatch::playPhase(const FrameInput& input, FrameCues& cues) {
+    stepColumns(input, cues);
     if (countSlots(PanelState::Playing) <= 1) {
-        finishRound();
+        finishRound(cues);
         return;
     }
     stepSpeed();
@@ -29,30 +29,33 @@ void VersusScene::playPhase() {
 
 // The player left standing wins. Players who topped out in the same frame as
 // the last opponent have all lost, so such a round has no winner.
-void VersusScene::finishRound() {
+void VersusMatch::finishRound(FrameCues& cues) {
     bool anyWinner = false;
     for (VersusPlayer& player : players) {
         if (player.panelState != PanelState::Playing) continue;
         player.panelState = PanelState::Won;
         anyWinner = true;
     }
-    playSound(anyWinner ? SoundId::VersusWin : SoundId::VersusLose);
+    cues.sound(anyWinner ? SoundId::VersusWin : SoundId::VersusLose);
     enterPhase(VersusPhase::RoundOver);
 }
 
-void VersusScene::stepSpeed() {
+void VersusMatch::stepSpeed() {
     if (timer / kFramesPerSecond <= kCalmSeconds || timer % kFramesPerSpeedStep != 0) return;
     speedRow = std::min(speedRow + 1, kLastSpeedRow);
     applySpeedRow();
 }
 
-void VersusScene::applySpeedRow() {
-    for (VersusPlayer& player : players) player.board.setSpeed(rules.speedRow(GameMode::Normal, speedRow));
+void VersusMatch::roundOverPhase(const FrameInput& input, FrameCues& cues) {
+    stepColumns(input, cues);
+    if (timer > kRoundOverFrames) endRoundPause();
 }
 
-void VersusScene::roundOverPhase() {
-    drawPanels();
-    if (timer <= kRoundOverFrames) return;
+// The frame still shows the round that ended: its wells are kept for it.
+void VersusMatch::endRoundPause() {
+    auto ended = std::make_shared<std::array<Board, kVersusSlots>>();
+    for (int slot = 0; slot < kVersusSlots; ++slot) (*ended)[slot] = players[slot].board;
+    endedRound_.wells = std::move(ended);
     speedRow = 0;
     applySpeedRow();
     resetBoards();
@@ -62,10 +65,6 @@ void VersusScene::roundOverPhase() {
             player.panelState = PanelState::Ready;
     }
     enterPhase(VersusPhase::Join);
-}
-
-void VersusScene::resetBoards() {
-    for (VersusPlayer& player : players) player.board.reset(rules, *random_);
 }
 
 }  // namespace morvane

@@ -1,126 +1,61 @@
-// The versus scene's flow: setting up the four wells, fading in, and fading
-// out to the title once too few players join. The join and the round have
-// files of their own.
+// The versus scene's frame: the match steps on the frame's input, then its
+// sounds play, the frame is recorded and the match is drawn.
 #include "versus/VersusScene.h"
 
 #include <cstdio>
+#include <memory>
 
-#include "app/TextureIds.h"
-#include "core/Random.h"
 #include "graphics/SpriteRenderer.h"
+#include "input/InputState.h"
 #include "platform/Platform.h"
+#include "versus/VersusView.h"
 
 namespace morvane {
 
-namespace {
-
-constexpr int kFadeFrames = 32;    // the fades end after this many frames
-constexpr int kFadeAlphaStep = 8;  // alpha per frame
-constexpr int kBlackAlpha = 256;   // where the fade-out starts (drawn as opaque black)
-constexpr int kColumnWidth = 80;   // pixels per player column
-constexpr int kColumnTop = 16;     // pixels the columns sit below the top of the screen
-constexpr int kInstantFade = 255;  // background fade step: full strength from the first frame
-constexpr int kBackgroundImage = IMG_BG00 + 9;
-constexpr int kWholeImage = 5000;  // texels: a source rectangle past every image's edge
-
-}  // namespace
-
 VersusScene::VersusScene(const std::string& dataFolder) : dataFolder_(dataFolder) {
-    rulesError_ = rules.load(dataFolder);
+    auto rules = std::make_shared<RuleTables>();
+    rulesError_ = rules->load(dataFolder);
     if (rulesError_) std::fprintf(stderr, "morvane: versus game unavailable: %s\n", rulesError_->text().c_str());
+    if (!rulesError_) match_ = VersusMatch(std::move(rules));
 }
 
 void VersusScene::update() {
-    switch (currentPhase()) {
-        case VersusPhase::Setup: setupPhase(); break;
-        case VersusPhase::FadeIn: fadeInPhase(); break;
-        case VersusPhase::Join: joinPhase(); break;
-        case VersusPhase::Countdown: countdownPhase(); break;
-        case VersusPhase::Play: playPhase(); break;
-        case VersusPhase::RoundOver: roundOverPhase(); break;
-        case VersusPhase::FadeOut: fadeOutPhase(); break;
-        case VersusPhase::Leave: leavePhase(); break;
-    }
-    matchUnderway_ = matchUnderway_ || countSlots(PanelState::Ok) > 0;
-    driveComputers();
+    FrameInput input = input_->frameInput();
+    input.ticks = platform_->tickCount();
+    if (match_.currentPhase() == VersusPhase::Setup) startMatch(input.ticks);
+    const FrameCues cues = match_.step(input, workspace_);
+    *random_ = match_.generator();
+    phase = static_cast<int>(match_.currentPhase());
+    timer = match_.timer;
+    play(cues);
+    matchUnderway_ = matchUnderway_ || match_.countSlots(PanelState::Ok) > 0;
     recordFrame();
-    ++timer;
+    if (match_.over()) request(SceneId::Title);
+    draw();
 }
 
-// The timer is set to 0 here and counted at the end of the frame, so a phase
-// sees 1 in its first frame.
-void VersusScene::enterPhase(VersusPhase next) {
-    phase = static_cast<int>(next);
-    timer = 0;
+// The match takes the game's generator and seeds it from the frame's ticks;
+// the recording starts from the generator as it was before.
+void VersusScene::startMatch(std::uint32_t ticks) {
+    if (!rulesError_) recorder.start(random_->state(), ticks, input_->carriedIn());
+    match_.begin(*random_, input_->carriedIn().frameCount);
 }
 
-void VersusScene::setupPhase() {
-    // Without usable rule tables the wells cannot work; back to the title.
-    if (rulesError_) {
-        enterPhase(VersusPhase::Leave);
-        return;
-    }
-    renderer_->setScaling(true);
-    const std::uint32_t randomBefore = random_->state();
-    const std::uint32_t ticks = platform_->tickCount();
-    random_->seed(ticks);
-    recorder.start(randomBefore, ticks, input_->carriedIn());
-    speedRow = 0;
-    resetBoards();
-    for (VersusPlayer& player : players) player.bind(renderer_, textures_, input_, this);
-    applySpeedRow();
-    background.setImage(texture(kBackgroundImage), kInstantFade);
-    enterPhase(VersusPhase::FadeIn);
+void VersusScene::heldByPause() {
+    recorder.captureHeld(input_->lastRaw());
+    match_.holdFrame();
 }
 
-void VersusScene::fadeInPhase() {
-    playMusic(MusicTrack::Versus, kFadeFrames);
-    drawPanels();
-    drawBlank(kFadeAlphaStep * timer);
-    if (timer > kFadeFrames) enterPhase(VersusPhase::Join);
+void VersusScene::play(const FrameCues& cues) {
+    for (int k = 0; k < cues.musicCount(); ++k) playMusic(cues.musicAt(k).track, cues.musicAt(k).fadeFrames);
+    for (int k = 0; k < cues.soundCount(); ++k) playSound(cues.soundAt(k).id, cues.soundAt(k).variant);
 }
 
-void VersusScene::fadeOutPhase() {
-    playMusic(MusicTrack::None, kFadeFrames);
-    background.draw(*renderer_);
-    drawBlank(kBlackAlpha - kFadeAlphaStep * timer);
-    if (timer > kFadeFrames) enterPhase(VersusPhase::Leave);
-}
-
-void VersusScene::leavePhase() {
-    stopComputers();
-    request(SceneId::Title);
-}
-
-void VersusScene::drawPanels() {
-    background.draw(*renderer_);
-    for (int slot = 0; slot < kVersusSlots; ++slot) {
-        renderer_->setOffset(kColumnWidth * slot, kColumnTop);
-        players[slot].update(slot);
-        drawComputerLabels(slot);
-        renderer_->setOffset(0, 0);
-    }
-}
-
-// blank.bmp keeps alpha / 255 of the picture beneath: the fades to and from black.
-void VersusScene::drawBlank(int alpha) {
-    renderer_->setSourceRect(0, 0, kWholeImage, kWholeImage);
-    renderer_->draw(texture(IMG_BLANK), 0, 0, true, alpha, 255, 255, 255);
-}
-
-int VersusScene::countSlots(PanelState state) const {
-    int count = 0;
-    for (const VersusPlayer& player : players)
-        if (player.panelState == state) ++count;
-    return count;
-}
-
-int VersusScene::nextOpponent(int self, int start) const {
-    for (int step = 1; step < kVersusSlots; ++step) {
-        const int slot = (start + step) % kVersusSlots;
-        if (slot != self && players[slot].panelState == PanelState::Playing) return slot;
-    }
-    return start;
+void VersusScene::draw() {
+    std::string hint;
+    if (match_.shownPhase() == VersusPhase::Join)
+        hint = computerJoinHint(buttonName(BTN_C), buttonName(BTN_D), match_.nextComputerStrength());
+    drawVersusMatch(match_, {*renderer_, textures_}, hint);
 }
 
 }  // namespace morvane

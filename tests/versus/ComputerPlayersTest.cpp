@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "replay/ReplayFixture.h"
 #include "versus/VersusGame.h"
 
 namespace morvane {
@@ -13,8 +14,8 @@ namespace {
 using test::VersusGame;
 
 std::optional<BotStrength> strengthOf(VersusGame& game, int slot) {
-    const std::optional<BotPlayer>& computer = game.scene().computer(slot);
-    return computer ? std::optional<BotStrength>(computer->strength()) : std::nullopt;
+    const std::optional<ComputerSeat>& computer = game.scene().match().computer(slot);
+    return computer ? std::optional<BotStrength>(computer->pilot.strength()) : std::nullopt;
 }
 
 // Every strength can go to every seat: the strength is chosen first, so the
@@ -28,7 +29,7 @@ TEST(VersusComputers, DChoosesTheStrengthThatCSeatsInEveryFreeSlot) {
         game.steps(test::kSetupAndFadeInFrames);
         game.tap(person, BTN_D);
         game.tap(person, BTN_C);
-        EXPECT_EQ(game.scene().nextComputerStrength(), BotStrength::Easy) << "only a confirmed player chooses";
+        EXPECT_EQ(game.scene().match().nextComputerStrength(), BotStrength::Easy) << "only a confirmed player chooses";
         for (int slot = 0; slot < kVersusSlots; ++slot) EXPECT_FALSE(strengthOf(game, slot)) << slot;
 
         game.tapA({person});
@@ -36,10 +37,10 @@ TEST(VersusComputers, DChoosesTheStrengthThatCSeatsInEveryFreeSlot) {
                                       BotStrength::Hard,   BotStrength::Easy,   BotStrength::Steady};
         for (const BotStrength strength : chosen) {
             game.tap(person, BTN_D);
-            EXPECT_EQ(game.scene().nextComputerStrength(), strength);
+            EXPECT_EQ(game.scene().match().nextComputerStrength(), strength);
         }
         for (int press = 0; press < 3; ++press) game.tap(person, BTN_D);
-        ASSERT_EQ(game.scene().nextComputerStrength(), BotStrength::Hard);
+        ASSERT_EQ(game.scene().match().nextComputerStrength(), BotStrength::Hard);
         for (int seat = 0; seat < 3; ++seat) game.tap(person, BTN_C);
         for (int slot = 0; slot < kVersusSlots; ++slot) {
             if (slot == person) continue;
@@ -107,23 +108,35 @@ TEST(VersusComputers, TheJoinHintNamesTheKeysAndTheNextStrength) {
               "Right Shift:ADD COMPUTER Keypad 8:STRENGTH HARD");
 }
 
-// Leaving a match (at its end, or through the quit prompt) lets go of the
-// computers' buttons: the input outlives the scene, and no computer may go on
-// pressing in the title.
-TEST(VersusComputers, LeavingReleasesTheComputersButtons) {
+// A computer presses inside the match, never through the game's input: the
+// input outlives the scene, and no computer may go on pressing in the title.
+// Its well still answers it, a frame after it decided, like a pad's.
+TEST(VersusComputers, ComputersPressInsideTheMatchAndNeverThroughTheInput) {
     for (const bool throughQuitPrompt : {false, true}) {
-        VersusGame game;
+        const test::DataFolder data;  // the match played a round: its replay is kept there
+        VersusGame game(test::Images::Skipped, "", data.path());
         game.steps(test::kSetupAndFadeInFrames);
         game.tapA({0});
         game.tap(0, BTN_C);
         ASSERT_TRUE(strengthOf(game, 1));
-        game.game->input().setComputerButtons(1, BTN_LEFT);
+        game.tap(0, BTN_C);
+        game.stepUntil(VersusPhase::Play);
+        int framesPressed = 0;
+        for (int frame = 0; frame < 600; ++frame) {
+            const int decided = game.scene().match().computer(1)->nextBits;
+            game.step();
+            EXPECT_EQ(game.scene().match().computer(1)->buttons.held, decided) << frame;
+            ASSERT_EQ(game.game->input().query(1, InputQuery::Held), 0) << frame;
+            if (decided != 0) framesPressed += 1;
+        }
+        EXPECT_GT(framesPressed, 0) << "the computer played";
         if (throughQuitPrompt)
             game.scene().keepProgress();
         else
-            game.scene().phase = static_cast<int>(VersusPhase::Leave);
+            game.scene().match().phase = VersusPhase::Leave;
         game.steps(2);
-        EXPECT_EQ(game.game->input().query(1, InputQuery::Held), 0) << throughQuitPrompt;
+        for (int slot = 0; slot < kVersusSlots; ++slot)
+            EXPECT_EQ(game.game->input().query(slot, InputQuery::Held), 0) << throughQuitPrompt;
     }
 }
 

@@ -26,7 +26,7 @@ TEST(VersusJoin, FirstJoinWaitsOutItsNineHundredFramesForTwoPlayers) {
 
 // The digit shown in a join frame, with the join's counter moved to that frame.
 int joinDigitAt(VersusGame& game, int counter) {
-    game.scene().timer = counter;
+    game.scene().match().timer = counter;
     game.step();
     const std::vector<DrawRecord> digits = game.drawsOf(IMG_FONT16);
     if (digits.size() != 1) return -1;
@@ -103,13 +103,13 @@ TEST(VersusCountdown, ShowsThreeTwoOneThenTheFlashingStartSign) {
     ASSERT_EQ(game.phase(), VersusPhase::Countdown);
     const int expected[][2] = {{1, 3}, {29, 3}, {30, 2}, {59, 2}, {60, 1}, {89, 1}};
     for (const auto& [counter, digit] : expected) {
-        game.scene().timer = counter;
+        game.scene().match().timer = counter;
         game.step();
         const std::vector<DrawRecord> digits = game.drawsOf(IMG_FONT_BIG);
         ASSERT_EQ(digits.size(), 1u) << "frame " << counter;
         EXPECT_EQ(digits[0].source.left, ('0' + digit - 32) * 16) << "frame " << counter;
     }
-    game.scene().timer = 90;
+    game.scene().match().timer = 90;
     game.step();
     EXPECT_TRUE(game.drawsOf(IMG_FONT_BIG).empty());
     std::vector<DrawRecord> words = game.drawsOf(IMG_WORDS);

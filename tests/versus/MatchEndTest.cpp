@@ -73,6 +73,42 @@ TEST(VersusMatchEnd, ComputersWaitForAPersonSoTheMatchEndsAndIsKept) {
     EXPECT_EQ(playBack(game, *replay, data.path()), replay->outcome);
 }
 
+// Pauses while the computers play: in a held frame their buttons are sampled
+// as a pad's would be, in the game and in its replay alike, so the replay
+// plays the same round to the same end.
+TEST(VersusMatchEnd, PausesWhileComputersPlayAreReplayedAlike) {
+    test::DataFolder data;
+    VersusGame game(test::Images::Skipped, "", data.path());
+    game.steps(test::kSetupAndFadeInFrames);
+    game.tapA({0});
+    for (int press = 0; press < 4; ++press) game.tap(0, BTN_D);  // HARD: a tap every other frame
+    for (int seat = 0; seat < 3; ++seat) game.tap(0, BTN_C);
+    game.stepUntil(VersusPhase::Play, 400);
+    auto tapStart = [&game] {
+        PadReading reading;
+        reading.controller = true;
+        reading.controllerBits = CMD_PAUSE;
+        game.platform.setPad(2, reading);
+        game.step();
+        game.platform.setPad(2, PadReading{});
+    };
+    for (int pause = 0; pause < 60; ++pause) {
+        game.steps(3 + pause % 7);
+        tapStart();
+        ASSERT_TRUE(game.game->pause().paused()) << pause;
+        game.steps(1 + pause % 3);
+        tapStart();
+        ASSERT_FALSE(game.game->pause().paused()) << pause;
+    }
+    game.stepUntil(VersusPhase::RoundOver, kRoundLimit);
+    game.stepUntil(VersusPhase::Leave, test::kRoundOverFrames + test::kJoinFrames + 40);
+    game.step();
+
+    const std::optional<Replay> replay = keptReplay(data);
+    ASSERT_TRUE(replay);
+    EXPECT_EQ(playBack(game, *replay, data.path()), replay->outcome);
+}
+
 TEST(VersusMatchEnd, TheMatchIsGuardedFromItsFirstConfirm) {
     test::DataFolder data;
     VersusGame game(test::Images::Skipped, "", data.path());

@@ -48,7 +48,7 @@ TEST(VersusPanel, WaitingColumnsShowTheirStateTextOverTheWellsFrame) {
 TEST(VersusPanel, EveryColumnShowsItsWinCountAndTagAtFullSize) {
     VersusGame game(Images::Loaded);
     game.steps(test::kSetupAndFadeInFrames);
-    game.scene().players[3].wins = 12;
+    game.scene().match().players[3].wins = 12;
     game.step();
     EXPECT_EQ(game.textAt(3 * kColumnWidth + 10, kColumnTop + 26), "12");
     const std::vector<DrawRecord> icons = drawsAt(game.drawsOf(IMG_FONT_EX), 3, 26);

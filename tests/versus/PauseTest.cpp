@@ -18,9 +18,10 @@ struct RoundState {
 };
 
 RoundState roundState(VersusGame& versus) {
-    RoundState state{versus.scene().phase, versus.scene().timer, versus.scene().speedRow, {}, {}, {}, {}};
+    RoundState state{
+        versus.scene().phase, versus.scene().match().timer, versus.scene().match().speedRow, {}, {}, {}, {}};
     for (int slot = 0; slot < kVersusSlots; ++slot) {
-        const VersusPlayer& player = versus.scene().players[slot];
+        const VersusPlayer& player = versus.scene().match().players[slot];
         state.boards[slot] = player.board;
         state.targets[slot] = player.target;
         state.wins[slot] = player.wins;
@@ -54,7 +55,7 @@ TEST(VersusPause, StartFreezesTheWholeRoundAndResumesItUnchanged) {
     EXPECT_FALSE(versus.game->pause().paused());
     EXPECT_EQ(roundState(versus), before) << "the resuming frame still stands";
     versus.step();
-    EXPECT_EQ(versus.scene().timer, before.timer + 1);
+    EXPECT_EQ(versus.scene().match().timer, before.timer + 1);
 }
 
 TEST(VersusPause, NoPauseOutsideTheRound) {
@@ -76,7 +77,7 @@ TEST(VersusKeyboard, SecondKeySetJoinsPlayerOneWithoutAJoystick) {
     EXPECT_EQ(versus.state(0), PanelState::Ok);
     EXPECT_EQ(versus.state(1), PanelState::Ok);
     EXPECT_EQ(versus.state(2), PanelState::Ready);
-    versus.scene().timer = kJoinFrames;
+    versus.scene().match().timer = kJoinFrames;
     versus.step();
     EXPECT_EQ(versus.phase(), VersusPhase::Countdown);
 }

@@ -13,19 +13,19 @@ using test::VersusGame;
 
 std::array<int, kVersusSlots> targets(VersusGame& game) {
     std::array<int, kVersusSlots> result{};
-    for (int slot = 0; slot < kVersusSlots; ++slot) result[slot] = game.scene().players[slot].target;
+    for (int slot = 0; slot < kVersusSlots; ++slot) result[slot] = game.scene().match().players[slot].target;
     return result;
 }
 
 TEST(VersusRound, TwoPlayersTargetEachOtherAndKeepDoingSo) {
     VersusGame game;
     game.startRound({0, 2});
-    EXPECT_EQ(game.scene().players[0].target, 2);
-    EXPECT_EQ(game.scene().players[2].target, 0);
+    EXPECT_EQ(game.scene().match().players[0].target, 2);
+    EXPECT_EQ(game.scene().match().players[2].target, 0);
     game.step();
     game.fakeLock(0, 2);
     game.step();
-    EXPECT_EQ(game.scene().players[0].target, 2) << "no other player to move on to";
+    EXPECT_EQ(game.scene().match().players[0].target, 2) << "no other player to move on to";
 }
 
 TEST(VersusRound, ThreePlayersTargetTheNextPlayerAndMoveOnAfterEveryClear) {
@@ -54,13 +54,13 @@ TEST(VersusRound, ClearsSendRowsInTheSendersKindAndFollowUpClearsSendMore) {
     game.fakeLock(0, 1);
     game.step();
     EXPECT_EQ(queueOf2.pending(), 0) << "a lone single sends nothing";
-    EXPECT_EQ(game.scene().players[0].comboFlag, 1);
+    EXPECT_EQ(game.scene().match().players[0].comboFlag, 1);
     game.fakeLock(0, 1);
     game.step();
     EXPECT_EQ(queueOf2.pending(), 1) << "a single right after a clear sends one";
     game.fakeLock(0, 0);
     game.step();
-    EXPECT_EQ(game.scene().players[0].comboFlag, 0);
+    EXPECT_EQ(game.scene().match().players[0].comboFlag, 0);
     game.fakeLock(0, 3);
     game.step();
     EXPECT_EQ(queueOf2.pending(), 3);
@@ -115,22 +115,22 @@ TEST(VersusRound, SpeedStepsAt190200And210SecondsButNotAt180OrInBetween) {
     VersusGame game;
     game.startRound({0, 1});
     for (const SpeedCase& c : cases) {
-        game.scene().speedRow = 0;
-        game.scene().timer = c.frame;
+        game.scene().match().speedRow = 0;
+        game.scene().match().timer = c.frame;
         game.step();
-        EXPECT_EQ(game.scene().speedRow, c.rowAfter) << "frame " << c.frame;
+        EXPECT_EQ(game.scene().match().speedRow, c.rowAfter) << "frame " << c.frame;
     }
 }
 
 TEST(VersusRound, SpeedRowsFollowTheNormalTableUpToRowNine) {
     VersusGame game;
     game.startRound({0, 1});
-    const RuleTables& rules = game.scene().rules;
+    const RuleTables& rules = *game.scene().match().rules();
     for (int seconds = 190, row = 1; seconds <= 300; seconds += 10, ++row) {
-        game.scene().timer = seconds * 60;
+        game.scene().match().timer = seconds * 60;
         game.step();
         const int expected = row < kSpeedRows ? row : kSpeedRows - 1;
-        ASSERT_EQ(game.scene().speedRow, expected) << seconds << " s";
+        ASSERT_EQ(game.scene().match().speedRow, expected) << seconds << " s";
         for (int slot = 0; slot < kVersusSlots; ++slot)
             EXPECT_EQ(game.board(slot).speed, rules.speedRow(GameMode::Normal, expected)) << "slot " << slot;
     }
@@ -143,20 +143,20 @@ TEST(VersusRound, LastPlayerStandingWinsAndTheWinCountsAfterTheRoundEndPause) {
     game.step();
     EXPECT_EQ(game.state(1), PanelState::Lost);
     EXPECT_EQ(game.phase(), VersusPhase::Play) << "two players are left";
-    game.scene().speedRow = 4;
+    game.scene().match().speedRow = 4;
     game.blockSpawn(2);
     game.stepUntil(VersusPhase::RoundOver);
     EXPECT_EQ(game.state(0), PanelState::Won);
     EXPECT_EQ(game.state(2), PanelState::Lost);
     game.steps(test::kRoundOverFrames - 1);
-    EXPECT_EQ(game.scene().players[0].wins, 0);
+    EXPECT_EQ(game.scene().match().players[0].wins, 0);
     game.step();
     EXPECT_EQ(game.phase(), VersusPhase::Join);
-    EXPECT_EQ(game.scene().players[0].wins, 1);
+    EXPECT_EQ(game.scene().match().players[0].wins, 1);
     for (int slot : {0, 1, 2}) EXPECT_EQ(game.state(slot), PanelState::Ready) << "slot " << slot;
     EXPECT_EQ(game.state(3), PanelState::Enter);
-    EXPECT_EQ(game.scene().speedRow, 0);
-    EXPECT_EQ(game.board(0).speed, game.scene().rules.speedRow(GameMode::Normal, 0));
+    EXPECT_EQ(game.scene().match().speedRow, 0);
+    EXPECT_EQ(game.board(0).speed, game.scene().match().rules()->speedRow(GameMode::Normal, 0));
     EXPECT_EQ(game.board(2).phase, BoardPhase::Entry) << "wells are reset for the next round";
     EXPECT_EQ(game.board(2).cellAt(6, 2), kEmptyCell);
 }
@@ -171,8 +171,8 @@ TEST(VersusRound, LastPlayersToppingOutTogetherEndTheRoundWithoutAWinner) {
     EXPECT_EQ(game.state(1), PanelState::Lost);
     EXPECT_EQ(game.state(3), PanelState::Lost);
     game.stepUntil(VersusPhase::Join, test::kRoundOverFrames);
-    EXPECT_EQ(game.scene().players[1].wins, 0);
-    EXPECT_EQ(game.scene().players[3].wins, 0);
+    EXPECT_EQ(game.scene().match().players[1].wins, 0);
+    EXPECT_EQ(game.scene().match().players[3].wins, 0);
     EXPECT_EQ(game.state(1), PanelState::Ready);
     EXPECT_EQ(game.state(3), PanelState::Ready);
 }

@@ -26,7 +26,7 @@ TEST(VersusSound, JoiningAndTheCountDownSoundInTheirFrames) {
     EXPECT_EQ(game.platform.music(), MusicTrack::Versus);
     game.tapA({0, 2});
     EXPECT_EQ(soundsOfLastFrame(game), (std::vector<std::string>{"versus_join", "versus_join"}));
-    game.scene().timer = test::kJoinFrames;
+    game.scene().match().timer = test::kJoinFrames;
     game.step();
     EXPECT_TRUE(lastFrameHas(game, "versus_ready"));
     std::vector<std::pair<int, std::string>> heard;

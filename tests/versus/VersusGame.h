@@ -21,6 +21,7 @@
 #include "platform/HeadlessPlatform.h"
 #include "support/TempDir.h"
 #include "versus/VersusScene.h"
+#include "versus/VersusView.h"
 
 namespace morvane::test {
 
@@ -87,8 +88,8 @@ public:
 
     VersusScene& scene() { return static_cast<VersusScene&>(game->scene()); }
     VersusPhase phase() { return scene().currentPhase(); }
-    PanelState state(int slot) { return scene().players[slot].panelState; }
-    Board& board(int slot) { return scene().players[slot].board; }
+    PanelState state(int slot) { return scene().match().players[slot].panelState; }
+    Board& board(int slot) { return scene().match().players[slot].board; }
 
     // Steps until the scene enters the phase; fails after `limit` frames.
     void stepUntil(VersusPhase target, int limit = 2000) {
@@ -103,11 +104,11 @@ public:
         steps(kSetupAndFadeInFrames);
         tapA(players);
         if (phase() == VersusPhase::Join) {
-            scene().timer = kJoinFrames;
+            scene().match().timer = kJoinFrames;
             step();
         }
         ASSERT_EQ(phase(), VersusPhase::Countdown);
-        scene().timer = kCountdownFrames;
+        scene().match().timer = kCountdownFrames;
         step();
         ASSERT_EQ(phase(), VersusPhase::Play);
     }

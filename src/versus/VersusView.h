@@ -1,0 +1,24 @@
+// Drawing a versus match: the background, the four columns, the join's and
+// the count-down's signs and the fades, all from the match as its last frame
+// left it. Only reads the match.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "board/BoardView.h"
+#include "versus/VersusMatch.h"
+
+namespace morvane {
+
+// The join's line under the columns: the keys that seat a computer and
+// change the strength, and the strength the next computer gets.
+std::string computerJoinHint(std::string_view seatKey, std::string_view strengthKey, BotStrength next);
+
+// The frame the match's last step ran; `joinHint` is drawn in the join.
+void drawVersusMatch(const VersusMatch& match, const BoardCanvas& canvas, const std::string& joinHint);
+
+// One column, relative to the offset the caller has set for it.
+void drawVersusColumn(const VersusMatch& match, int slot, const BoardCanvas& canvas);
+
+}  // namespace morvane
