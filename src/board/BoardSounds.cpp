@@ -1,14 +1,6 @@
 #include "board/BoardSounds.h"
 
-#include "platform/Platform.h"
-
 namespace morvane {
-
-void playBoardSounds(const Board& board, Platform& platform) {
-    FrameCues cues;
-    cueBoardSounds(board, cues);
-    for (int i = 0; i < cues.soundCount(); ++i) platform.playSound(cues.soundAt(i));
-}
 
 void cueBoardSounds(const Board& board, FrameCues& cues) {
     const BoardCues& happened = board.cues;

@@ -1,5 +1,6 @@
 // The sounds of a well's last step, and how high its stack stands: shared by
-// the single-player and the versus scenes, which call them after Board::step.
+// the single game and the versus match, which add them to their frame's cues
+// after Board::step.
 #pragma once
 
 #include "board/Board.h"
@@ -7,12 +8,8 @@
 
 namespace morvane {
 
-class Platform;
-
 // Entry (by kind), sideways move, turn or kick, landing, lock and the clear
 // of the rows the lock removed, and a garbage row rising.
-void playBoardSounds(const Board& board, Platform& platform);
-// The same sounds, in the same order, added to a frame's cues.
 void cueBoardSounds(const Board& board, FrameCues& cues);
 
 // Rows from the floor up to the highest filled cell of the well; 0 when empty.

@@ -1,16 +1,12 @@
-// Plays a recorded game on the game's renderer. It has a scene, an input
-// state and a random generator of its own, so the running game is untouched
-// and the recorded one steps exactly as it was played.
+// Plays a recorded game on the game's renderer: the simulation steps the
+// recorded frames (ReplayedGame) and each frame it steps is drawn, with the
+// running game untouched.
 #pragma once
 
 #include <memory>
 #include <string>
 
-#include "app/Scene.h"
-#include "core/Random.h"
-#include "input/InputState.h"
-#include "replay/PlaybackPlatform.h"
-#include "replay/Replay.h"
+#include "replay/ReplayedGame.h"
 
 namespace morvane {
 
@@ -18,44 +14,26 @@ class SpriteRenderer;
 
 class ReplayPlayer {
 public:
-    // The replay is shared, never copied: a long one is large.
     ReplayPlayer(std::shared_ptr<const Replay> replay, SpriteRenderer& renderer, const int* textures,
                  const std::string& dataFolder);
-    // The scene holds pointers to the members: a player stays where it was built.
-    ReplayPlayer(const ReplayPlayer&) = delete;
-    ReplayPlayer& operator=(const ReplayPlayer&) = delete;
 
-    // One recorded frame; nothing once the game has ended. False when the
-    // pause held the game in that frame: the scene neither stepped nor drew.
+    // One recorded frame, drawn; nothing once the game has ended. False
+    // when the pause held the game in that frame: nothing was drawn.
     bool step();
 
-    // The recorded frames have run and the game has shown its end.
-    bool ended() const { return ended_; }
-    // What the playback came to, in the same terms as the recording's header.
-    ReplayKind playedKind() const;
-    ReplayOutcome outcome() const;
-
-    const Replay& replay() const { return *replay_; }
-    Scene& scene() { return *scene_; }
-    int framesPlayed() const { return framesPlayed_; }
+    bool ended() const { return game_.ended(); }
+    ReplayKind playedKind() const { return game_.playedKind(); }
+    ReplayOutcome outcome() const { return game_.outcome(); }
+    const Replay& replay() const { return game_.replay(); }
+    const ReplayedGame& game() const { return game_; }
+    int framesPlayed() const { return game_.framesPlayed(); }
 
 private:
-    bool recordingStartsNow() const;
-    bool playBackFrame();
-    bool gameOver() const;
+    void draw();
 
-    std::shared_ptr<const Replay> replay_;
-    PlaybackPlatform platform_;
-    InputState input_;
-    Random random_;
-    std::unique_ptr<Scene> scene_;
-    SceneId requested_ = kNoScene;
-    std::size_t nextFrame_ = 0;
-    bool started_ = false;
-    bool ended_ = false;
-    int framesPlayed_ = 0;
-    std::int32_t sceneFramesPlayed_ = 0;  // recorded frames the scene stepped in
-    int framesPastEnd_ = 0;
+    ReplayedGame game_;
+    SpriteRenderer* renderer_;
+    const int* textures_;
 };
 
 }  // namespace morvane

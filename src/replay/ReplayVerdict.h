@@ -15,8 +15,11 @@ struct ReplayVerdict {
     std::string line;
 };
 
-// The verdict of the scene's replay; nothing when the scene is not a replay
-// that has reached its end.
+class ReplayedGame;
+
+// The verdict of a replay played to its end; nothing before its end.
+std::optional<ReplayVerdict> replayVerdict(const ReplayedGame& game);
+// The same for the scene's replay; nothing when the scene is not a replay.
 std::optional<ReplayVerdict> replayVerdict(const Scene& scene);
 
 }  // namespace morvane

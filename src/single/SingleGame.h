@@ -52,6 +52,11 @@ inline constexpr NameText kBlankName{' ', ' ', ' ', '\0'};
 // result ranks and where.
 using TableScores = std::array<std::array<int, kRankedPlaces>, kGameModeCount>;
 
+class HighScoreTable;
+
+// The scores of the score tables as they stand.
+TableScores tableScoresOf(const HighScoreTable& table);
+
 // The place a score would take among a mode's scores: the first whose score
 // is strictly lower, so an equal score ranks below; -1 when it beats none or
 // the mode is none.

@@ -49,13 +49,6 @@ void addBoard(Fnv1a& hash, const Board& board) {
 
 }  // namespace
 
-int rankAmong(const TableScores& table, int score, int mode) {
-    if (mode < 0 || mode >= kGameModeCount) return -1;
-    for (int place = 0; place < kRankedPlaces; ++place)
-        if (table[mode][place] < score) return place;
-    return -1;
-}
-
 std::uint64_t SingleGame::checksum() const {
     Fnv1a hash;
     for (int value : {phase, timer, mode, menuCursor, score, grade, level, playTime, fallCount, combo, erased, lastGain,

@@ -12,15 +12,6 @@
 
 namespace morvane {
 
-static_assert(kRankedPlaces == kPlaces, "a game ranks among the whole table");
-
-TableScores tableScoresOf(const HighScoreTable& table) {
-    TableScores scores{};
-    for (int mode = 0; mode < kGameModeCount; ++mode)
-        for (int place = 0; place < kPlaces; ++place) scores[mode][place] = table.entries[mode][place].score;
-    return scores;
-}
-
 SingleGameScene::SingleGameScene(const std::string& dataFolder) : scores(dataFolder), dataFolder_(dataFolder) {
     ruleError_ = rules.load(dataFolder);
     if (ruleError_) std::fprintf(stderr, "morvane: %s\n", ruleError_->text().c_str());

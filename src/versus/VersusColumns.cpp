@@ -5,7 +5,7 @@
 // columns after it may still send it garbage within the frame.
 #include "versus/VersusMatch.h"
 
-#include "versus/WellSounds.h"
+#include "board/BoardSounds.h"
 
 namespace morvane {
 
@@ -62,7 +62,7 @@ void VersusMatch::stepPlaying(int slot, const BoardControls& controls, FrameCues
         player.panelState = PanelState::Lost;
         cues.sound(SoundId::TopOut);
     }
-    addWellSounds(player.board, cues);
+    cueBoardSounds(player.board, cues);
     player.board.showCells();
     shown_[slot].garbage = player.board.garbage.places;
     sendGarbage(slot, cues);

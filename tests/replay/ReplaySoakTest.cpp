@@ -192,7 +192,7 @@ void expectPlaysBackAsPlayed(const Played& played, const std::string& folder) {
     ASSERT_TRUE(player.ended());
     EXPECT_EQ(player.playedKind(), played.replay.kind);
     EXPECT_EQ(player.outcome(), played.outcome);
-    EXPECT_EQ(plain(dynamic_cast<SingleGameScene&>(player.scene()).game.board), played.board);
+    EXPECT_EQ(plain(player.game().single()->board), played.board);
 }
 
 class ReplaySoak : public ::testing::Test {
@@ -236,7 +236,7 @@ TEST_F(ReplaySoak, FastForwardAndPauseChangeNothingOfTheOutcome) {
     ASSERT_TRUE(player.ended());
     EXPECT_FALSE(viewer->fast());
     EXPECT_EQ(player.outcome(), played.outcome);
-    EXPECT_EQ(plain(dynamic_cast<SingleGameScene&>(player.scene()).game.board), played.board);
+    EXPECT_EQ(plain(player.game().single()->board), played.board);
 }
 
 // The input goes on while the game stands paused (a key pressed in the pause

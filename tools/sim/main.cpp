@@ -16,6 +16,7 @@
 #include "replay/ReplayScene.h"
 #include "replay/ReplayStore.h"
 #include "replay/ReplayVerdict.h"
+#include "replay/ReplayedGame.h"
 
 namespace morvane {
 
@@ -58,6 +59,24 @@ private:
     std::size_t nextSound_ = 0;
     std::size_t nextMusic_ = 0;
 };
+
+// The replay's frames through the simulation alone: nothing drawn, nothing
+// heard. What --verify runs unless frames are to be shown or traced.
+int verifyBySimulation(std::shared_ptr<const Replay> replay, const GameFolders& folders, int frameLimit) {
+    ReplayedGame game(std::move(replay), folders.records);
+    for (int frame = 0; frame < frameLimit && !game.ended(); ++frame) game.step();
+    const std::optional<ReplayVerdict> verdict = replayVerdict(game);
+    if (!verdict) {
+        std::fprintf(stderr, "morvane-sim: the replay did not reach its end\n");
+        return 3;
+    }
+    std::printf("%s\n", verdict->line.c_str());
+    return verdict->same ? 0 : 3;
+}
+
+bool onlyVerifies(const SimOptions& options) {
+    return options.verify && !options.trace && !options.sounds && options.shots.empty() && options.keysFile.empty();
+}
 
 int run(const SimOptions& options, const GameFolders& folders, KeyScript script, std::optional<SingleBotDriver> bot,
         std::shared_ptr<const Replay> replay) {
@@ -139,5 +158,7 @@ int main(int argc, char** argv) {
         }
         replay = std::make_shared<const morvane::Replay>(std::move(*loaded));
     }
+    if (replay && morvane::onlyVerifies(settled))
+        return morvane::verifyBySimulation(std::move(replay), *folders, settled.frames);
     return morvane::run(settled, *folders, std::move(*script), std::move(bot), std::move(replay));
 }
