@@ -113,6 +113,8 @@ public:
     const std::string& problem() const { return problem_; }
     const std::optional<RoomCode>& roomCode() const { return code_; }
     const Session* session() const { return session_.get(); }
+    // The deal the match started from.
+    const std::optional<MatchStart>& start() const { return start_; }
     int firstSeat() const { return firstSeat_; }
     int localSeats() const { return localSeats_; }
     int seats() const { return seats_; }
@@ -197,7 +199,8 @@ private:
         seats_ = start.seats;
         unsigned local = 0;
         for (int i = 0; i < localSeats_; ++i) local |= 1u << (firstSeat_ + i);
-        session_ = std::make_unique<Session>(makeMatch_(start), seats_, local, setup_.inputDelay);
+        start_ = start;
+        session_ = std::make_unique<Session>(makeMatch_(start), seats_, local, setup_.inputDelay, start.seed);
         for (int seat = 0; seat < seats_; ++seat)
             if (!session_->isLocal(seat)) acks_[seat] = 0;
         stage_ = OnlineStage::Playing;
@@ -290,6 +293,7 @@ private:
     int firstSeat_ = 0;
     int localSeats_ = 0;
     std::unique_ptr<Session> session_;
+    std::optional<MatchStart> start_;
     std::array<std::optional<int>, kMaxSeats> acks_{};  // per remote seat still playing: what it confirmed
     std::array<int, kMaxSeats> latest_{};               // per remote seat: the newest frame of its inputs seen
     int framesSinceWait_ = 0;

@@ -58,9 +58,13 @@ public:
         int frame = 0;  // frames simulated: the world stands at the start of this one
     };
 
-    // `localSeats`: a bit per seat this machine plays.
-    RollbackSession(Match start, int seats, unsigned localSeats, int inputDelay)
-        : seats_(seats), localSeats_(localSeats), inputDelay_(std::clamp(inputDelay, 0, kMaxInputDelay)) {
+    // `localSeats`: a bit per seat this machine plays. `ticks` stands in for
+    // the platform's tick count in every frame: the match seeds from it.
+    RollbackSession(Match start, int seats, unsigned localSeats, int inputDelay, std::uint32_t ticks = 0)
+        : seats_(seats),
+          localSeats_(localSeats),
+          inputDelay_(std::clamp(inputDelay, 0, kMaxInputDelay)),
+          ticks_(ticks) {
         worlds_[0] = World{std::move(start), {}, 0};
         // The frames before the delay has run out hold nothing.
         for (int frame = 0; frame < inputDelay_; ++frame)
@@ -176,6 +180,7 @@ private:
         World next = world(frame_);
         UsedInputs& inputs = used(frame_);
         FrameInput frameInput;
+        frameInput.ticks = ticks_;
         const bool repeatFrame = frame_ % 2 == 0;
         if constexpr (requires { next.match.seatToComputer(0); }) {
             for (int seat = 0; seat < seats_; ++seat)
@@ -227,6 +232,7 @@ private:
     int seats_;
     unsigned localSeats_;
     int inputDelay_;
+    std::uint32_t ticks_;
     int frame_ = 0;
     mutable int confirmedFrom_ = 0;
     std::optional<int> firstWrong_;

@@ -41,6 +41,10 @@ std::uint64_t VersusMatch::checksum() const {
     Fnv1a mix;
     mix(static_cast<int>(phase), timer, speedRow, backgroundFrames_, repeatFrame, static_cast<int>(nextStrength),
         random.state());
+    if (onlineSeats > 0) {
+        mix(onlineSeats);
+        for (const Random& well : seatRandom) mix(static_cast<int>(well.state()));
+    }
     for (const VersusPlayer& player : players) {
         mix(player.target, player.wins, static_cast<int>(player.panelState), player.comboFlag);
         mixWell(mix, player.board);

@@ -58,7 +58,7 @@ void VersusMatch::stepColumn(int slot, const BoardControls& controls, int presse
 // the lock that came before it.
 void VersusMatch::stepPlaying(int slot, const BoardControls& controls, FrameCues& cues) {
     VersusPlayer& player = players[slot];
-    if (player.board.step(controls, random)) {
+    if (player.board.step(controls, wellRandom(slot))) {
         player.panelState = PanelState::Lost;
         cues.sound(SoundId::TopOut);
     }

@@ -49,12 +49,22 @@ void VersusMatch::takeComputerRequests(const FrameInput& input) {
     }
 }
 
+// Online, the seats of the players who are there are theirs: a computer
+// takes one of the seats nobody plays, which then joins like any other.
 void VersusMatch::addComputer() {
     for (int slot = 0; slot < kVersusSlots; ++slot) {
-        if (computers[slot] || players[slot].panelState != PanelState::Ready) continue;
+        const bool free = onlineSeats > 0 ? slot >= onlineSeats && players[slot].panelState == PanelState::Enter
+                                          : players[slot].panelState == PanelState::Ready;
+        if (computers[slot] || !free) continue;
         computers[slot] = ComputerSeat{BotPilot(nextStrength, static_cast<std::uint32_t>(slot + 1)), {}, 0};
+        if (onlineSeats > 0) players[slot].panelState = PanelState::Ready;
         return;
     }
+}
+
+void VersusMatch::seatToComputer(int slot) {
+    if (slot < 0 || slot >= kVersusSlots || computers[slot]) return;
+    computers[slot] = ComputerSeat{BotPilot(BotStrength::Medium, static_cast<std::uint32_t>(slot + 1)), {}, 0};
 }
 
 bool VersusMatch::personConfirmed() const {

@@ -63,6 +63,10 @@ void VersusMatch::setupPhase(const FrameInput& input) {
         return;
     }
     random.seed(input.ticks);
+    for (int slot = 0; slot < kVersusSlots; ++slot)
+        seatRandom[slot].seed(input.ticks * 2654435761u + static_cast<std::uint32_t>(slot) * 40503u + 1u);
+    for (int slot = onlineSeats > 0 ? onlineSeats : kVersusSlots; slot < kVersusSlots; ++slot)
+        players[slot].panelState = PanelState::Enter;
     speedRow = 0;
     resetBoards();
     applySpeedRow();
@@ -98,8 +102,10 @@ int VersusMatch::nextOpponent(int self, int start) const {
 }
 
 void VersusMatch::resetBoards() {
-    for (VersusPlayer& player : players) player.board.reset(*rules_, random);
+    for (int slot = 0; slot < kVersusSlots; ++slot) players[slot].board.reset(*rules_, wellRandom(slot));
 }
+
+void VersusMatch::playOnline(int seats) { onlineSeats = std::clamp(seats, 2, kVersusSlots); }
 
 void VersusMatch::applySpeedRow() {
     for (VersusPlayer& player : players) player.board.setSpeed(rules_->speedRow(GameMode::Normal, speedRow));

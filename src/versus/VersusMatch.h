@@ -102,8 +102,19 @@ public:
     // buttons are sampled again as a pad's would be.
     void holdFrame();
 
+    // Played online by `seats` machines' players: the seats beyond sit out,
+    // and every well draws its pieces from a generator of its own, seeded
+    // from the match's seed (the first frame's ticks) and its seat, so one
+    // player's late input corrected by a rollback never changes the pieces
+    // of another. Called before the first frame.
+    void playOnline(int seats);
+    // The seat's player is gone: from this frame a computer of medium
+    // strength plays it.
+    void seatToComputer(int slot);
+
     // FNV-1a 64 over what decides the next frames: phase, timer, speed row,
-    // background frames, the repeat parity, the next strength, the generator;
+    // background frames, the repeat parity, the next strength, the generator
+    // (online also the seat count and every well's own generator);
     // per slot the target, wins, panel state, combo flag and the well (grid,
     // piece position, cells, colour and phase, next kind, randomizer slots,
     // delay, lock, gravity and frame counters, garbage queue, rows cleared and
@@ -145,8 +156,10 @@ public:
     std::array<VersusPlayer, kVersusSlots> players{};
     std::array<std::optional<ComputerSeat>, kVersusSlots> computers{};
     BotStrength nextStrength = BotStrength::Easy;
-    Random random;            // the match's generator, shared by every well
-    bool repeatFrame = true;  // the parity of the computers' next button sample
+    Random random;                                  // the match's generator, shared by every well
+    bool repeatFrame = true;                        // the parity of the computers' next button sample
+    int onlineSeats = 0;                            // 0: a match in one room, with one generator for every well
+    std::array<Random, kVersusSlots> seatRandom{};  // online: each well's own generator
 
 private:
     void setupPhase(const FrameInput& input);
@@ -165,6 +178,7 @@ private:
     void sendGarbage(int slot, FrameCues& cues);
     void showBackground();
 
+    Random& wellRandom(int slot) { return onlineSeats > 0 ? seatRandom[slot] : random; }
     void applySpeedRow();
     void resetBoards();
     void startRound();

@@ -7,12 +7,11 @@
 
 #include <random>
 
-#include "net/RoomServer.h"
-#include "online/OnlinePeer.h"
-#include "platform/SimulatedNetwork.h"
+#include "OnlineHarness.h"
 
 namespace morvane {
 namespace {
+using namespace test;
 
 // Folds in every button it sees and notes which seats a computer took.
 struct FoldingMatch {
@@ -43,12 +42,11 @@ struct FoldingMatch {
     bool operator==(const FoldingMatch&) const = default;
 };
 
-using Peer = OnlinePeer<FoldingMatch>;
+using Harness = OnlineHarness<FoldingMatch>;
 using Session = RollbackSession<FoldingMatch>;
+using Machine = Harness::Machine;
 
-const NetAddress kServer{"server", 7788};
-const ServerIdentity kIdentity{"1.0.0", 99};
-constexpr std::uint64_t kFrameMs = 16;
+FoldingMatch foldingMatch(const MatchStart& start) { return FoldingMatch{{}, start.seed, 0, 0}; }
 
 std::vector<WireInput> playerInputs(unsigned seed, int frames) {
     std::mt19937 random(seed);
@@ -62,100 +60,9 @@ std::vector<WireInput> playerInputs(unsigned seed, int frames) {
     return inputs;
 }
 
-struct Machine {
-    std::unique_ptr<SimulatedLink> link;
-    std::unique_ptr<Peer> peer;
-    std::vector<std::vector<WireInput>> scripts;  // per own seat
-};
-
-class OnlineMatch {
-public:
-    OnlineMatch(int machines, const NetImpairment& line, int frames) : frames_(frames) {
-        serverLink_ = network_.endpoint(kServer);
-        server_ = std::make_unique<RoomServer>(*serverLink_, kIdentity, ServerLimits{}, 5);
-        for (int m = 0; m < machines; ++m) {
-            Machine machine;
-            machine.link = network_.endpoint({"machine" + std::to_string(m), 1}, line);
-            machine.peer =
-                std::make_unique<Peer>(*machine.link, OnlineSetup{kServer, kIdentity.version, kIdentity.rulesHash, 2},
-                                       [](const MatchStart& start) {
-                                           return FoldingMatch{{}, start.seed, 0, 0};
-                                       });
-            machine.scripts.push_back(playerInputs(100 + m, frames + 200));
-            machines_.push_back(std::move(machine));
-        }
-        machines_[0].peer->createRoom(machines, 1);
-        for (int wait = 0; wait < 100 && !machines_[0].peer->roomCode(); ++wait) tick(1);
-        const std::optional<RoomCode> code = machines_[0].peer->roomCode();
-        EXPECT_TRUE(code);
-        if (!code) return;
-        for (std::size_t m = 1; m < machines_.size(); ++m) machines_[m].peer->joinRoom(*code, 1);
-        for (int wait = 0; wait < 100 && !allPlaying(); ++wait) tick(1);
-    }
-
-    bool allPlaying() const {
-        for (const Machine& machine : machines_)
-            if (machine.peer->stage() != OnlineStage::Playing) return false;
-        return true;
-    }
-
-    // Advances the network and every machine by `count` frames of 16 ms.
-    void tick(int count) {
-        for (int i = 0; i < count; ++i) {
-            network_.advance(kFrameMs);
-            server_->serve(network_.nowMs());
-            for (Machine& machine : machines_) {
-                if (!machine.peer) continue;
-                machine.peer->pump(network_.nowMs());
-                if (machine.peer->stage() != OnlineStage::Playing) continue;
-                const Session& session = *machine.peer->session();
-                if (session.frame() >= frames_) {
-                    machine.peer->hold();
-                    continue;
-                }
-                const int frame = session.frame() + session.inputDelay();
-                const WireInput own = machine.scripts[0][std::min<std::size_t>(frame, machine.scripts[0].size() - 1)];
-                const Peer::Frame played = machine.peer->play(std::span(&own, 1));
-                if (played.advanced) ++shownFrames_;
-            }
-        }
-    }
-
-    // Plays until every machine still in has shown the frames and confirmed them.
-    void playToTheEnd() {
-        for (int round = 0; round < frames_ * 3 && !finished(); ++round) tick(1);
-        ASSERT_TRUE(finished()) << "the match did not finish";
-    }
-
-    bool finished() const {
-        for (const Machine& machine : machines_) {
-            if (!machine.peer || machine.peer->stage() == OnlineStage::Ended) continue;
-            const Session* session = machine.peer->session();
-            if (session == nullptr || session->frame() < frames_ || session->confirmed() < frames_) return false;
-        }
-        return true;
-    }
-
-    // The match as an offline run of machine m's confirmed inputs makes it.
-    FoldingMatch offline(int m) const {
-        const Session& played = *machines_[m].peer->session();
-        FoldingMatch match = played.shown().match;
-        FoldingMatch replay{{}, match.seed, 0, 0};
-        const int seats = machines_[m].peer->seats();
-        Session session(replay, seats, (1u << seats) - 1, 0);
-        for (int frame = 0; frame < played.frame(); ++frame) {
-            for (int seat = 0; seat < seats; ++seat) session.addLocalInput(seat, played.inputAt(seat, frame));
-            session.advance();
-        }
-        return session.shown().match;
-    }
-
-    SimulatedNetwork network_{17};
-    std::unique_ptr<SimulatedLink> serverLink_;
-    std::unique_ptr<RoomServer> server_;
-    std::vector<Machine> machines_;
-    int frames_;
-    int shownFrames_ = 0;
+struct OnlineMatch : Harness {
+    OnlineMatch(int machines, const NetImpairment& line, int frames)
+        : Harness(machines, line, frames, foldingMatch, playerInputs) {}
 };
 
 struct Line {
