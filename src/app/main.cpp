@@ -14,16 +14,16 @@
 #include "app/Game.h"
 #include "app/KeyboardFeed.h"
 #include "app/RunReport.h"
-#include "app/Settings.h"
-#include "app/StartSettings.h"
 #include "board/RuleTables.h"
 #include "core/GameFolders.h"
+#include "core/Settings.h"
 #include "core/TextFile.h"
 #include "platform/ErrorBox.h"
 #include "platform/SdlPlatform.h"
+#include "platform/StartSettings.h"
 #include "replay/ReplayFile.h"
-#include "replay/ReplayScene.h"
 #include "replay/ReplayStore.h"
+#include "screens/ReplayScene.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <array>
 
-#include "app/TextureIds.h"
 #include "graphics/Text.h"
+#include "graphics/TextureIds.h"
 #include "single/SingleGameScene.h"
 #include "single/SingleLook.h"
 

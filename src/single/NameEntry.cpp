@@ -5,8 +5,8 @@
 // digits can also be typed straight from the keyboard.
 #include <cstdlib>
 
-#include "app/TextureIds.h"
 #include "graphics/Text.h"
+#include "graphics/TextureIds.h"
 #include "input/InputState.h"
 #include "single/SingleGameScene.h"
 #include "single/SingleLook.h"

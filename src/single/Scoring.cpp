@@ -5,7 +5,7 @@
 // section (background and speed row); reaching 1000 clears the game.
 #include <array>
 
-#include "app/TextureIds.h"
+#include "graphics/TextureIds.h"
 #include "single/SingleGameScene.h"
 #include "single/SingleLook.h"
 

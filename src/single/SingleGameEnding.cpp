@@ -4,8 +4,8 @@
 // scene fades out to the ranking screen.
 #include <array>
 
-#include "app/TextureIds.h"
 #include "graphics/Text.h"
+#include "graphics/TextureIds.h"
 #include "input/InputState.h"
 #include "single/SingleGameScene.h"
 #include "single/SingleLook.h"

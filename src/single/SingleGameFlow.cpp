@@ -4,15 +4,15 @@
 // the next phase's work runs in the same update.
 #include <cstdio>
 
-#include "app/TextureIds.h"
-#include "board/BoardSounds.h"
-#include "board/BoardView.h"
 #include "core/Random.h"
 #include "graphics/Text.h"
+#include "graphics/TextureIds.h"
 #include "input/InputState.h"
 #include "platform/Platform.h"
 #include "single/SingleGameScene.h"
 #include "single/SingleLook.h"
+#include "view/BoardSounds.h"
+#include "view/BoardView.h"
 
 namespace morvane {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/TextureIds.h"
-#include "graphics/Text.h"
 #include "core/Buttons.h"
+#include "graphics/Text.h"
+#include "graphics/TextureIds.h"
 #include "single/SingleGameScene.h"
 
 namespace morvane {

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "app/Scene.h"
 #include "board/Board.h"
 #include "board/RuleTables.h"
 #include "core/Random.h"
 #include "graphics/BackgroundFader.h"
+#include "records/HighScoreTable.h"
 #include "replay/ReplayRecorder.h"
-#include "screens/HighScoreTable.h"
+#include "scene/Scene.h"
 
 namespace morvane {
 

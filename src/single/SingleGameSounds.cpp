@@ -2,8 +2,8 @@
 // in-game music: three intensities by section, and a tense track while the
 // stack stands high (with a margin, so that one row more or less does not
 // switch the music back and forth).
-#include "board/BoardSounds.h"
 #include "single/SingleGameScene.h"
+#include "view/BoardSounds.h"
 
 namespace morvane {
 

@@ -3,11 +3,11 @@
 // are relative to the column, whose offset the scene has set.
 #include "versus/VersusPlayer.h"
 
-#include "board/BoardView.h"
+#include "view/BoardView.h"
 
-#include "app/TextureIds.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/Text.h"
+#include "graphics/TextureIds.h"
 #include "versus/GarbageTable.h"
 
 namespace morvane {

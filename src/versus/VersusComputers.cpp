@@ -8,8 +8,8 @@
 // people stop confirming, the join runs out and the match ends.
 #include <algorithm>
 
-#include "app/TextureIds.h"
 #include "graphics/Text.h"
+#include "graphics/TextureIds.h"
 #include "input/InputState.h"
 #include "platform/Platform.h"
 #include "versus/VersusScene.h"

@@ -3,9 +3,9 @@
 // during which a late player can still press A and play.
 #include "versus/VersusScene.h"
 
-#include "app/TextureIds.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/Text.h"
+#include "graphics/TextureIds.h"
 
 namespace morvane {
 

@@ -2,11 +2,11 @@
 // The scene makes the other transitions (round start, winner, round end).
 #include "versus/VersusPlayer.h"
 
-#include "board/BoardView.h"
+#include "view/BoardView.h"
 
-#include "board/BoardSounds.h"
 #include "input/InputState.h"
 #include "versus/VersusScene.h"
+#include "view/BoardSounds.h"
 
 namespace morvane {
 

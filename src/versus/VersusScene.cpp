@@ -5,9 +5,9 @@
 
 #include <cstdio>
 
-#include "app/TextureIds.h"
 #include "core/Random.h"
 #include "graphics/SpriteRenderer.h"
+#include "graphics/TextureIds.h"
 #include "platform/Platform.h"
 
 namespace morvane {

@@ -10,11 +10,11 @@
 #include <string>
 #include <string_view>
 
-#include "app/Scene.h"
 #include "board/RuleTables.h"
 #include "bot/BotPlayer.h"
 #include "graphics/BackgroundFader.h"
 #include "replay/ReplayRecorder.h"
+#include "scene/Scene.h"
 #include "versus/GarbageTable.h"
 #include "versus/VersusPlayer.h"
 

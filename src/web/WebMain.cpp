@@ -12,10 +12,10 @@
 #include "app/BrowserFramePacer.h"
 #include "app/Game.h"
 #include "app/KeyboardFeed.h"
-#include "app/Settings.h"
-#include "app/StartSettings.h"
 #include "board/RuleTables.h"
+#include "core/Settings.h"
 #include "platform/SdlPlatform.h"
+#include "platform/StartSettings.h"
 
 // The page's own hooks: the count of steps its tests watch, and the line it
 // shows when the game has ended.

@@ -1,6 +1,6 @@
 // Tests of the setting.ini reader and writer: profile-string lookups, writes
 // that keep every other line, and failed writes that leave the old file whole.
-#include "app/Settings.h"
+#include "core/Settings.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -13,9 +13,9 @@
 #include <sstream>
 #include <string>
 
-#include "app/WindowConfig.h"
 #include "input/InputState.h"
 #include "platform/HeadlessPlatform.h"
+#include "platform/WindowConfig.h"
 
 namespace morvane {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SoundConfig.h"
+#include "platform/SoundConfig.h"
 #include "support/TempDir.h"
 
 namespace morvane {

@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-#include "app/WindowConfig.h"
+#include "platform/WindowConfig.h"
 #include "support/TempDir.h"
 
 namespace morvane {

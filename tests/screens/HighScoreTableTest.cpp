@@ -1,7 +1,7 @@
 // Tests of the high-score tables: where a score ranks, what an insert moves,
 // that the four files read back exactly (names with blanks included), that a
 // failed replacement leaves the old file whole, and what broken files give.
-#include "screens/HighScoreTable.h"
+#include "records/HighScoreTable.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "screens/ScoreLock.h"
-#include "screens/ScoreName.h"
+#include "records/ScoreLock.h"
+#include "records/ScoreName.h"
 #include "support/TempDir.h"
 
 namespace morvane {

@@ -8,13 +8,13 @@
 #include "HeadlessRun.h"
 #include "SimOptions.h"
 #include "SingleBotDriver.h"
-#include "app/Settings.h"
 #include "board/RuleTables.h"
 #include "core/GameFolders.h"
+#include "core/Settings.h"
 #include "core/TextFile.h"
 #include "replay/ReplayFile.h"
-#include "replay/ReplayScene.h"
 #include "replay/ReplayStore.h"
+#include "screens/ReplayScene.h"
 
 namespace morvane {
 

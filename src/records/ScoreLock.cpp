@@ -2,7 +2,7 @@
 // replaced by renames, and a lock on a file that a rename has just replaced
 // guards nothing. The kernel drops the lock when its process dies, so a
 // killed game never leaves the folder locked.
-#include "screens/ScoreLock.h"
+#include "records/ScoreLock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

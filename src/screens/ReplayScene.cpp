@@ -1,6 +1,4 @@
-#include "replay/ReplayScene.h"
-
-#include "app/SceneFactory.h"
+#include "screens/ReplayScene.h"
 
 #include "core/Buttons.h"
 #include "platform/Platform.h"
@@ -16,13 +14,6 @@ void ReplayScene::update() {
     viewer_->setHintLine(replayHintLine(buttonName(BTN_C), buttonName(BTN_D), buttonName(BTN_A)));
     if (!viewer_->update(*input_)) platform_->requestQuit();
     ++timer;
-}
-
-Game::SceneFactory sceneFactoryFor(std::shared_ptr<const Replay> replay, const GameFolders& folders) {
-    if (!replay) return [folders](SceneId id) { return makeSceneIn(id, folders); };
-    return [replay, folders](SceneId) -> std::unique_ptr<Scene> {
-        return std::make_unique<ReplayScene>(replay, folders.records);
-    };
 }
 
 }  // namespace morvane

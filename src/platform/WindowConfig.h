@@ -1,7 +1,7 @@
 // The "Window" section of setting.ini: full screen or a window at a zoom.
 #pragma once
 
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "platform/WindowOptions.h"
 
 namespace morvane {

@@ -3,18 +3,17 @@
 // the next-piece picture and the particles of removed rows. Cells are 8x8 tiles of blocks.bmp placed 6 pixels apart per
 // column and 4 pixels per half-row, so odd columns sit 4 pixels lower and
 // neighbouring tiles overlap.
-#include "app/TextureIds.h"
-#include "board/BoardView.h"
+#include "view/BoardView.h"
+
+#include "graphics/Atlas.h"
 #include "graphics/SpriteRenderer.h"
+#include "graphics/TextureIds.h"
 
 namespace morvane {
 
 namespace {
 
-// A rectangle of texels in a source image.
-struct Region {
-    int x, y, width, height;
-};
+using atlas::Region;
 
 constexpr int kFullAlpha = 255;
 constexpr int kBackAlpha = 128;
@@ -38,16 +37,7 @@ constexpr int kSparklePictures = 8;
 constexpr int kParticlePictures = 6;
 constexpr int kGlowCycleRows = 4;
 
-constexpr Region kFrameRegion{0, 0, 96, 176};
-constexpr Region kBackRegion{0, 0, 80, 160};
-constexpr Region kLockFlashRegion{104, 24, 8, 8};
-constexpr Region kLargeGlowRegion{0, 88, 16, 16};
-
-constexpr Region nextPieceRegion(int kind) { return {40 * (kind + 1), 0, 40, 24}; }
-constexpr Region colouredTile(int colour, int picture) { return {8 * colour, 24 + 8 * picture, 8, 8}; }
-constexpr Region lockedTile(int value) { return {8 * value, 72, 8, 8}; }
-constexpr Region smallGlow(int picture) { return {32 + 16 * picture, 88, 9, 10}; }
-constexpr Region sparkle(int x, int picture) { return {112 + 8 * columnShift(x), 24 + 8 * picture, 8, 8}; }
+constexpr Region kBackRegion{0, 0, 80, 160};  // of blank.bmp, all black
 
 int tileX(int ox, int x) { return ox + kTileLeft + kColumnPitch * x; }
 int tileY(int oy, int y) { return oy + kTileTop + kHalfRowPitch * y; }
@@ -72,7 +62,7 @@ void drawLockedCells(const Board& board, const BoardCanvas& canvas, int ox, int 
     for (int y = 0; y < kVisibleHalfRows; ++y) {
         for (int x = 0; x < kWellColumns; ++x) {
             if (board.cellAt(x, y) == kEmptyCell) continue;
-            drawImage(canvas, IMG_BLOCKS, smallGlow((y / 2) % kGlowCycleRows), tileX(ox, x) - kSmallGlowInset,
+            drawImage(canvas, IMG_BLOCKS, atlas::smallGlow((y / 2) % kGlowCycleRows), tileX(ox, x) - kSmallGlowInset,
                       tileY(oy, y) - kSmallGlowInset, kFullAlpha, true);
         }
     }
@@ -80,9 +70,10 @@ void drawLockedCells(const Board& board, const BoardCanvas& canvas, int ox, int 
     for (int y = 0; y < kVisibleHalfRows; ++y) {
         for (int x = 0; x < kWellColumns; ++x) {
             int value = board.cellAt(x, y);
-            drawImage(canvas, IMG_BLOCKS, lockedTile(value), tileX(ox, x), tileY(oy, y), kFullAlpha, false);
+            drawImage(canvas, IMG_BLOCKS, atlas::lockedTile(value), tileX(ox, x), tileY(oy, y), kFullAlpha, false);
             if (value == kEmptyCell) continue;
-            drawImage(canvas, IMG_BLOCKS, sparkle(x, sparklePicture), tileX(ox, x), tileY(oy, y), kFullAlpha, true);
+            drawImage(canvas, IMG_BLOCKS, atlas::sparkle(columnShift(x), sparklePicture), tileX(ox, x), tileY(oy, y),
+                      kFullAlpha, true);
         }
     }
 }
@@ -101,22 +92,23 @@ void drawPiece(const Board& board, const BoardCanvas& canvas, int ox, int oy) {
     if (board.frameCount % 2 != 0) {
         for (int k = 0; k < kPieceCells; ++k) {
             CellPosition p = board.pieceCell(k);
-            drawImage(canvas, IMG_BLOCKS, kLargeGlowRegion, tileX(ox, p.x) - kLargeGlowInset,
+            drawImage(canvas, IMG_BLOCKS, atlas::kLargeGlow, tileX(ox, p.x) - kLargeGlowInset,
                       tileY(oy, p.y) - kLargeGlowInset, kFullAlpha, true);
         }
     }
-    drawPieceTiles(board, canvas, colouredTile(board.pieceColour, 0), ox, oy, kFullAlpha);
+    drawPieceTiles(board, canvas, atlas::colouredTile(board.pieceColour, 0), ox, oy, kFullAlpha);
 }
 
 // Where the piece would land.
 void drawShadow(const Board& board, const BoardCanvas& canvas, int ox, int oy) {
-    drawPieceTiles(board, canvas, colouredTile(board.pieceColour, 0), ox, oy, kShadowAlpha, board.dropDistance());
+    drawPieceTiles(board, canvas, atlas::colouredTile(board.pieceColour, 0), ox, oy, kShadowAlpha,
+                   board.dropDistance());
 }
 
 void drawParticleGlows(const BoardCanvas& canvas, const ClearEffect& effect, int ox, int oy) {
     int alpha = effect.timer * kFullAlpha / effect.duration;
     for (int l = 0; l < kWellColumns; ++l) {
-        drawImage(canvas, IMG_BLOCKS, kLargeGlowRegion, ox + effect.x[l] - kLargeGlowInset,
+        drawImage(canvas, IMG_BLOCKS, atlas::kLargeGlow, ox + effect.x[l] - kLargeGlowInset,
                   oy + effect.y[l] - kLargeGlowInset, alpha, true);
     }
 }
@@ -124,8 +116,8 @@ void drawParticleGlows(const BoardCanvas& canvas, const ClearEffect& effect, int
 void drawParticles(const Board& board, const BoardCanvas& canvas, const ClearEffect& effect, int ox, int oy) {
     for (int l = 0; l < kWellColumns; ++l) {
         int picture = (board.frameCount / effect.animDiv[l]) % kParticlePictures;
-        drawImage(canvas, IMG_BLOCKS, colouredTile(effect.colour[l], picture), ox + effect.x[l], oy + effect.y[l],
-                  kFullAlpha, false);
+        drawImage(canvas, IMG_BLOCKS, atlas::colouredTile(effect.colour[l], picture), ox + effect.x[l],
+                  oy + effect.y[l], kFullAlpha, false);
     }
 }
 
@@ -134,20 +126,20 @@ void drawParticles(const Board& board, const BoardCanvas& canvas, const ClearEff
 void drawBoardPanel(const Board& board, const BoardCanvas& canvas, int ox, int oy, int alpha, bool withBack) {
     if (withBack) {
         drawImage(canvas, IMG_BLANK, kBackRegion, ox + kBackLeft, oy + kBackTop, alpha / 2, false);
-        drawImage(canvas, IMG_BLOCKS, nextPieceRegion(board.nextKind), ox + kNextLeft, oy + kNextTop, alpha, false);
+        drawImage(canvas, IMG_BLOCKS, atlas::nextPiece(board.nextKind), ox + kNextLeft, oy + kNextTop, alpha, false);
     }
-    drawImage(canvas, IMG_FRAME, kFrameRegion, ox, oy + kFrameTop, alpha, false);
+    drawImage(canvas, IMG_FRAME, atlas::kWellFrame, ox, oy + kFrameTop, alpha, false);
 }
 
 void drawBoardCells(const Board& board, const BoardCanvas& canvas, int ox, int oy) {
     drawImage(canvas, IMG_BLANK, kBackRegion, ox + kBackLeft, oy + kBackTop, kBackAlpha, false);
     drawLockedCells(board, canvas, ox, oy);
-    drawImage(canvas, IMG_BLOCKS, nextPieceRegion(board.nextKind), ox + kNextLeft, oy + kNextTop, kFullAlpha, false);
+    drawImage(canvas, IMG_BLOCKS, atlas::nextPiece(board.nextKind), ox + kNextLeft, oy + kNextTop, kFullAlpha, false);
     if (showsPiece(board.phase)) drawPiece(board, canvas, ox, oy);
     // The piece fields still hold the locked piece.
-    if (board.flashShows()) drawPieceTiles(board, canvas, kLockFlashRegion, ox, oy, kFullAlpha);
+    if (board.flashShows()) drawPieceTiles(board, canvas, atlas::kLockFlash, ox, oy, kFullAlpha);
     if (showsShadow(board.phase)) drawShadow(board, canvas, ox, oy);
-    drawImage(canvas, IMG_FRAME, kFrameRegion, ox, oy + kFrameTop, kFullAlpha, false);
+    drawImage(canvas, IMG_FRAME, atlas::kWellFrame, ox, oy + kFrameTop, kFullAlpha, false);
     for (const ClearEffect& effect : board.effects) {
         if (effect.timer % 2 != 0) drawParticleGlows(canvas, effect, ox, oy);
     }

@@ -1,7 +1,7 @@
-#include "app/StartSettings.h"
+#include "platform/StartSettings.h"
 
-#include "app/SoundConfig.h"
-#include "app/WindowConfig.h"
+#include "platform/SoundConfig.h"
+#include "platform/WindowConfig.h"
 
 namespace morvane {
 

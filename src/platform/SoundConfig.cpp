@@ -1,4 +1,4 @@
-#include "app/SoundConfig.h"
+#include "platform/SoundConfig.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -10,9 +10,9 @@
 
 #include <string>
 
-#include "app/SceneId.h"
-#include "app/SceneNotes.h"
 #include "core/SoundCue.h"
+#include "scene/SceneId.h"
+#include "scene/SceneNotes.h"
 
 namespace morvane {
 
@@ -20,6 +20,18 @@ class SpriteRenderer;
 class InputState;
 class Platform;
 class Random;
+
+// What the game lends every scene: where it asks for the next scene, the
+// renderer with its image table (renderer slots by image index), the input,
+// the platform and the game's generator.
+struct SceneServices {
+    SceneId* requestedScene = nullptr;
+    SpriteRenderer* renderer = nullptr;
+    const int* textures = nullptr;
+    InputState* input = nullptr;
+    Platform* platform = nullptr;
+    Random* random = nullptr;
+};
 
 class Scene {
 public:
@@ -29,8 +41,7 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     // Gives the scene the game's shared services; nothing is usable before.
-    void bind(SceneId* requestedScene, SpriteRenderer* renderer, const int* textures, InputState* input,
-              Platform* platform, Random* random);
+    void bind(const SceneServices& services);
 
     virtual void update();
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "platform/KeyBindings.h"
 #include "platform/SoundOptions.h"
 #include "platform/WindowOptions.h"

@@ -1,4 +1,4 @@
-#include "app/WindowConfig.h"
+#include "platform/WindowConfig.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "screens/HighScoreTable.h"
+#include "records/HighScoreTable.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -6,8 +6,8 @@
 #include <cstring>
 #include <optional>
 
-#include "screens/ScoreLock.h"
-#include "screens/ScoreName.h"
+#include "records/ScoreLock.h"
+#include "records/ScoreName.h"
 
 namespace morvane {
 

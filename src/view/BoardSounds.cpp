@@ -1,4 +1,4 @@
-#include "board/BoardSounds.h"
+#include "view/BoardSounds.h"
 
 #include "platform/Platform.h"
 

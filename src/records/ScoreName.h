@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "screens/HighScoreEntry.h"
+#include "records/HighScoreEntry.h"
 
 namespace morvane {
 

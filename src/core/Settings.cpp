@@ -1,7 +1,7 @@
 // Our own reader and writer for setting.ini. Lines are kept byte for byte as
 // they were read, so a write touches only the one line it sets (or adds one);
 // names match without regard to letter case, and CRLF files stay CRLF.
-#include "app/Settings.h"
+#include "core/Settings.h"
 
 #include "core/TextFile.h"
 

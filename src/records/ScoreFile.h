@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "graphics/Text.h"
-#include "screens/HighScoreEntry.h"
+#include "core/PlayTime.h"
+#include "records/HighScoreEntry.h"
 
 namespace morvane {
 

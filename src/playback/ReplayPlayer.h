@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "app/Scene.h"
 #include "core/Random.h"
 #include "input/InputState.h"
-#include "replay/PlaybackPlatform.h"
+#include "playback/PlaybackPlatform.h"
 #include "replay/Replay.h"
+#include "scene/Scene.h"
 
 namespace morvane {
 

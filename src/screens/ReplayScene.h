@@ -6,11 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "app/Game.h"
-#include "app/Scene.h"
 #include "core/GameFolders.h"
-#include "replay/ReplayViewer.h"
-#include "screens/HighScoreTable.h"
+#include "playback/ReplayViewer.h"
+#include "records/HighScoreTable.h"
+#include "scene/Scene.h"
 
 namespace morvane {
 
@@ -28,10 +27,5 @@ private:
     std::string dataFolder_;
     std::optional<ReplayViewer> viewer_;
 };
-
-// What a program started with a replay runs: that replay's scene whatever
-// the game asks for; without one, the game's own scenes. Either keeps its
-// files in the folders given.
-Game::SceneFactory sceneFactoryFor(std::shared_ptr<const Replay> replay, const GameFolders& folders);
 
 }  // namespace morvane

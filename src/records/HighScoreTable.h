@@ -12,8 +12,8 @@
 
 #include "board/RuleTables.h"
 #include "core/TextFile.h"
-#include "screens/HighScoreEntry.h"
-#include "screens/ScoreFile.h"
+#include "records/HighScoreEntry.h"
+#include "records/ScoreFile.h"
 
 namespace morvane {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "replay/ReplayPlayer.h"
+#include "playback/ReplayPlayer.h"
 
 namespace morvane {
 

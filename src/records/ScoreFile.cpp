@@ -1,6 +1,6 @@
 // Score files are read line by line rather than as a stream of tokens, so that
 // one bad line costs that line only and the problem can name it.
-#include "screens/ScoreFile.h"
+#include "records/ScoreFile.h"
 
 #include <algorithm>
 #include <charconv>
@@ -8,7 +8,7 @@
 #include <limits>
 #include <optional>
 
-#include "screens/ScoreName.h"
+#include "records/ScoreName.h"
 
 namespace morvane {
 

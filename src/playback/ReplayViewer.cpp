@@ -1,10 +1,10 @@
-#include "replay/ReplayViewer.h"
+#include "playback/ReplayViewer.h"
 
 #include <algorithm>
 
-#include "app/TextureIds.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/Text.h"
+#include "graphics/TextureIds.h"
 #include "input/InputState.h"
 
 namespace morvane {

@@ -1,4 +1,4 @@
-#include "replay/ReplayPlayer.h"
+#include "playback/ReplayPlayer.h"
 
 #include <vector>
 
@@ -37,7 +37,7 @@ ReplayPlayer::ReplayPlayer(std::shared_ptr<const Replay> replay, SpriteRenderer&
       input_(platform_, ""),
       scene_(makeScene(replay_->kind, dataFolder, replay_->board)) {
     random_.seed(replay_->randomBefore);
-    scene_->bind(&requested_, &renderer, textures, &input_, &platform_, &random_);
+    scene_->bind({&requested_, &renderer, textures, &input_, &platform_, &random_});
 }
 
 // A single game is recorded from the frame that seeds its generator; the

@@ -1,18 +1,17 @@
-#include "app/Scene.h"
+#include "scene/Scene.h"
 
 #include "input/ButtonNames.h"
 #include "platform/Platform.h"
 
 namespace morvane {
 
-void Scene::bind(SceneId* requestedScene, SpriteRenderer* renderer, const int* textures, InputState* input,
-                 Platform* platform, Random* random) {
-    requestedScene_ = requestedScene;
-    renderer_ = renderer;
-    textures_ = textures;
-    input_ = input;
-    platform_ = platform;
-    random_ = random;
+void Scene::bind(const SceneServices& services) {
+    requestedScene_ = services.requestedScene;
+    renderer_ = services.renderer;
+    textures_ = services.textures;
+    input_ = services.input;
+    platform_ = services.platform;
+    random_ = services.random;
 }
 
 void Scene::playSound(SoundId id, int variant) { platform_->playSound({id, variant}); }

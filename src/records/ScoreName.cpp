@@ -1,4 +1,4 @@
-#include "screens/ScoreName.h"
+#include "records/ScoreName.h"
 
 namespace morvane {
 
