@@ -1,9 +1,10 @@
 # The game's layers, bottom to top: the one place their order is written.
 # Each layer is one static library of its folders under src/, linked only to
-# the layer below it (and through it to every lower one), so a call that runs
-# up the order does not link. tests/layers reads the same table from
-# layers.txt in the build folder and fails on an #include that runs up the
-# order, names a folder the table lacks, or closes a cycle between folders.
+# the layer below it (and through it to every lower one): the linker reads the
+# layers from the top down, so a call up the order is mostly left unresolved.
+# The sure check is tests/layers: it reads the same table from layers.txt in
+# the build folder and fails on an #include that runs up the order, names a
+# folder the table lacks, or closes a cycle between folders.
 #
 # Each entry is "layer: folder...". Folders of one layer may include each other
 # (without a cycle); a layer may include every layer before it.

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "BoardFixture.h"
+#include "board/BoardFixture.h"
 
 namespace morvane {
 namespace {
