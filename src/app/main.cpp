@@ -14,6 +14,7 @@
 #include "app/Game.h"
 #include "app/KeyboardFeed.h"
 #include "app/RunReport.h"
+#include "app/SceneFactory.h"
 #include "board/RuleTables.h"
 #include "core/GameFolders.h"
 #include "core/Settings.h"
@@ -23,7 +24,6 @@
 #include "platform/StartSettings.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayStore.h"
-#include "screens/ReplayScene.h"
 
 namespace {
 

@@ -41,4 +41,13 @@ constexpr Region startWordEntry(int step) { return {80, 64 + 16 * step, 80, 16};
 inline constexpr Region kStartWord{80, 112, 80, 16};
 constexpr Region startSign(bool flash) { return {160, flash ? 176 : 160, 24, 16}; }
 
+// multi.bmp: the versus pictures of player slot 0..3.
+inline constexpr int kMultiWidth = 128;
+inline constexpr int kMultiHeight = 64;
+constexpr Region slotIcon(int slot) { return {16 * slot, 0, 16, 16}; }
+constexpr Region slotTag(int slot) { return {32 * slot, 16, 32, 16}; }
+// The garbage cell that stands for a pending row the slot sent.
+constexpr Region pendingIcon(int slot) { return {8 * slot, 32, 8, 8}; }
+inline constexpr Region kTargetMarker{32, 32, 16, 16};
+
 }  // namespace morvane::atlas

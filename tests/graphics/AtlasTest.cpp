@@ -54,7 +54,7 @@ TEST(Atlas, BlocksPicturesEachHaveTheirOwnPlaceOnTheSheet) {
     expectApartInside(regions, atlas::kBlocksWidth, atlas::kBlocksHeight);
 }
 
-TEST(Atlas, FrameAndStartWordsEachHaveTheirOwnPlace) {
+TEST(Atlas, FrameWordsAndVersusPicturesEachHaveTheirOwnPlace) {
     expectApartInside({{"well frame", atlas::kWellFrame}, {"curtain", atlas::kCurtain}}, 256, 256);
 
     std::vector<Named> words{{"start word", atlas::kStartWord},
@@ -64,6 +64,14 @@ TEST(Atlas, FrameAndStartWordsEachHaveTheirOwnPlace) {
         words.push_back({"start word entry " + std::to_string(step), atlas::startWordEntry(step)});
     }
     expectApartInside(words, 256, 256);
+
+    std::vector<Named> multi{{"target marker", atlas::kTargetMarker}};
+    for (int slot = 0; slot < 4; ++slot) {
+        multi.push_back({"slot icon " + std::to_string(slot), atlas::slotIcon(slot)});
+        multi.push_back({"slot tag " + std::to_string(slot), atlas::slotTag(slot)});
+        multi.push_back({"pending icon " + std::to_string(slot), atlas::pendingIcon(slot)});
+    }
+    expectApartInside(multi, atlas::kMultiWidth, atlas::kMultiHeight);
 }
 
 }  // namespace

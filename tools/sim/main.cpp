@@ -8,6 +8,7 @@
 #include "HeadlessRun.h"
 #include "SimOptions.h"
 #include "SingleBotDriver.h"
+#include "app/SceneFactory.h"
 #include "board/RuleTables.h"
 #include "core/GameFolders.h"
 #include "core/Settings.h"
