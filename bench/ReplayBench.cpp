@@ -11,7 +11,7 @@
 #include "bot/BotWorkspace.h"
 #include "graphics/SpriteRenderer.h"
 #include "replay/ReplayFile.h"
-#include "replay/ReplayedGame.h"
+#include "playback/ReplayedGame.h"
 #include "versus/VersusScene.h"
 #include "versus/VersusView.h"
 

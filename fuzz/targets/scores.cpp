@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "screens/ScoreFile.h"
+#include "records/ScoreFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

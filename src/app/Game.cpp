@@ -48,7 +48,7 @@ Game::Game(Platform& platform, const Settings& settings, ImageLoading loading, S
     : platform_(&platform), factory_(std::move(factory)), input_(platform, settings) {
     textures_.fill(-1);
     scene_ = std::make_unique<Scene>();
-    scene_->bind(&requestedScene_, &renderer_, textures_.data(), &input_, platform_, &random_);
+    scene_->bind(services());
     renderer_.create(platform_);
     loadImagesUpTo(loading == ImageLoading::LogoFirst ? imagesThroughLogo() : kImageCount);
 }
@@ -109,7 +109,7 @@ void Game::switchScene() {
     scene_.reset();
     scene_ = factory_(requestedScene_);
     if (!scene_->drawsOnlyTheLogo()) loadImagesUpTo(kImageCount);
-    scene_->bind(&requestedScene_, &renderer_, textures_.data(), &input_, platform_, &random_);
+    scene_->bind(services());
     scene_->attachNotes(&notes_);
 }
 

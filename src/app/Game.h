@@ -7,15 +7,15 @@
 #include <memory>
 
 #include "app/PauseLayer.h"
-#include "app/Scene.h"
 #include "app/SceneFactory.h"
-#include "app/SceneId.h"
-#include "app/Settings.h"
 #include "app/SoundNotice.h"
-#include "app/TextureIds.h"
 #include "core/Random.h"
+#include "core/Settings.h"
 #include "graphics/SpriteRenderer.h"
+#include "graphics/TextureIds.h"
 #include "input/InputState.h"
+#include "scene/Scene.h"
+#include "scene/SceneId.h"
 
 namespace morvane {
 
@@ -64,6 +64,8 @@ public:
 private:
     void loadImagesUpTo(std::size_t count);
     void switchScene();
+    // The game's side of every scene it runs.
+    SceneServices services() { return {&requestedScene_, &renderer_, textures_.data(), &input_, platform_, &random_}; }
     void leaveThroughPrompt(PauseExit exit);
 
     Platform* platform_;

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "app/Settings.h"
-#include "app/StartSettings.h"
+#include "core/Settings.h"
+#include "platform/StartSettings.h"
 #include "core/GameFolders.h"
 
 namespace morvane {

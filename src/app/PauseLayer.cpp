@@ -2,9 +2,10 @@
 
 #include <string>
 
-#include "app/TextureIds.h"
+#include "graphics/Atlas.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/Text.h"
+#include "graphics/TextureIds.h"
 #include "input/ButtonNames.h"
 #include "input/InputState.h"
 #include "platform/Platform.h"
@@ -14,13 +15,12 @@ namespace morvane {
 namespace {
 
 constexpr int kPlayers = 4;
-constexpr int kWholeImage = 5000;  // texels: the source rectangle that stands for a whole image
-constexpr int kDimAlpha = 85;      // leaves the game at a third of its brightness
-constexpr int kBigCell = 16;       // pixels, font_big.bmp
-constexpr int kSmallAdvance = 6;   // pixels per character of drawText
-constexpr int kBandAlpha = 110;    // darkens the band under the texts further, to readability
-constexpr int kBandTop = 76;       // pixels
-constexpr int kBandHeight = 84;    // pixels
+constexpr int kDimAlpha = 85;     // leaves the game at a third of its brightness
+constexpr int kBigCell = 16;      // pixels, font_big.bmp
+constexpr int kSmallAdvance = 6;  // pixels per character of drawText
+constexpr int kBandAlpha = 110;   // darkens the band under the texts further, to readability
+constexpr int kBandTop = 76;      // pixels
+constexpr int kBandHeight = 84;   // pixels
 constexpr int kTitleY = 84;
 constexpr int kFirstLineY = 116;
 constexpr int kLineSpacing = 14;
@@ -112,7 +112,7 @@ void PauseLayer::drawOverlay(SpriteRenderer& renderer, const int* textures, cons
     renderer.setTransform(1.0f, 1.0f, 0, 0, 0);
     renderer.setOffset(0, 0);
     renderer.setScaling(true);
-    renderer.setSourceRect(0, 0, kWholeImage, kWholeImage);
+    renderer.setSourceRect(0, 0, atlas::kWholeImage, atlas::kWholeImage);
     renderer.draw(textures[IMG_BLANK], 0, 0, true, kDimAlpha, 255, 255, 255);
     renderer.setSourceRect(0, 0, SpriteRenderer::kWidth, kBandHeight);
     renderer.draw(textures[IMG_BLANK], 0, kBandTop, true, kBandAlpha, 255, 255, 255);

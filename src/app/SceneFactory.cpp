@@ -1,11 +1,12 @@
 #include "app/SceneFactory.h"
 
-#include "app/Settings.h"
-#include "screens/HighScoreTable.h"
+#include "core/Settings.h"
+#include "records/HighScoreTable.h"
 
 #include "screens/LogoScene.h"
 #include "screens/OptionsScene.h"
 #include "screens/RankingScene.h"
+#include "screens/ReplayScene.h"
 #include "screens/TitleScene.h"
 #include "screens/WindowSettingsScene.h"
 #include "single/SingleGameScene.h"
@@ -29,6 +30,14 @@ std::unique_ptr<Scene> makeSceneIn(SceneId id, const GameFolders& folders) {
 
 std::unique_ptr<Scene> makeScene(SceneId id) {
     return makeSceneIn(id, GameFolders{".", kScoreFolder, kSettingsPath, false});
+}
+
+std::function<std::unique_ptr<Scene>(SceneId)> sceneFactoryFor(std::shared_ptr<const Replay> replay,
+                                                               const GameFolders& folders) {
+    if (!replay) return [folders](SceneId id) { return makeSceneIn(id, folders); };
+    return [replay, folders](SceneId) -> std::unique_ptr<Scene> {
+        return std::make_unique<ReplayScene>(replay, folders.records);
+    };
 }
 
 }  // namespace morvane

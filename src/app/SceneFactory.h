@@ -1,10 +1,11 @@
 // Builds the scene a SceneId stands for.
 #pragma once
 
+#include <functional>
 #include <memory>
 
-#include "app/Scene.h"
 #include "core/GameFolders.h"
+#include "scene/Scene.h"
 
 namespace morvane {
 
@@ -12,5 +13,13 @@ namespace morvane {
 std::unique_ptr<Scene> makeSceneIn(SceneId id, const GameFolders& folders);
 // The same for the run folder the game was started in.
 std::unique_ptr<Scene> makeScene(SceneId id);
+
+struct Replay;
+
+// What a program started with a replay runs: that replay's scene whatever
+// the game asks for; without one, the game's own scenes. Either keeps its
+// files in the folders given.
+std::function<std::unique_ptr<Scene>(SceneId)> sceneFactoryFor(std::shared_ptr<const Replay> replay,
+                                                               const GameFolders& folders);
 
 }  // namespace morvane

@@ -1,8 +1,8 @@
 #include "app/SoundNotice.h"
 
-#include "app/TextureIds.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/Text.h"
+#include "graphics/TextureIds.h"
 
 namespace morvane {
 

@@ -15,12 +15,12 @@
 #include "app/GameStart.h"
 #include "app/KeyboardFeed.h"
 #include "app/RunReport.h"
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "core/GameFolders.h"
 #include "platform/ErrorBox.h"
 #include "platform/SdlPlatform.h"
 #include "replay/ReplayFile.h"
-#include "replay/ReplayScene.h"
+#include "app/SceneFactory.h"
 
 namespace {
 

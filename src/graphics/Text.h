@@ -3,13 +3,9 @@
 // 256-character buffer.
 #pragma once
 
-#include <cstdint>
+#include "core/PlayTime.h"
 
 namespace morvane {
-
-// The longest play time the time display shows: a larger count would overflow
-// its arithmetic, so counts stop here.
-inline constexpr std::int32_t kMaxTimeFrames = 21474836;  // frames at 60 Hz, about 99 hours
 
 class SpriteRenderer;
 

@@ -19,7 +19,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "app/Settings.h"
+#include "core/Settings.h"
 
 namespace morvane {
 

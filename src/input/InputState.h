@@ -12,8 +12,8 @@
 #include <optional>
 #include <string>
 
-#include "app/Settings.h"
 #include "core/Buttons.h"
+#include "core/Settings.h"
 #include "input/FrameInput.h"
 #include "input/PlayerButtons.h"
 #include "platform/Platform.h"

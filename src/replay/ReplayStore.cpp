@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "records/ScoreName.h"
 #include "replay/ReplayFile.h"
 #include "replay/RulesHash.h"
-#include "screens/ScoreName.h"
 
 namespace morvane {
 

@@ -9,8 +9,8 @@
 
 #include "board/RuleTables.h"
 #include "core/TextFile.h"
+#include "records/HighScoreTable.h"
 #include "replay/Replay.h"
-#include "screens/HighScoreTable.h"
 
 namespace morvane {
 

@@ -1,7 +1,7 @@
 #include "screens/LogoScene.h"
 
-#include "app/TextureIds.h"
 #include "graphics/SpriteRenderer.h"
+#include "graphics/TextureIds.h"
 #include "input/InputState.h"
 
 namespace morvane {

@@ -2,7 +2,7 @@
 // out; then the title menu is asked for. Holding any button cuts the hold short.
 #pragma once
 
-#include "app/Scene.h"
+#include "scene/Scene.h"
 
 namespace morvane {
 

@@ -4,9 +4,10 @@
 // answer to the last change and setting.ini's problems.
 #include <algorithm>
 
-#include "app/TextureIds.h"
+#include "graphics/Atlas.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/Text.h"
+#include "graphics/TextureIds.h"
 #include "input/InputState.h"
 #include "platform/KeyBindings.h"
 #include "screens/OptionsScene.h"
@@ -15,7 +16,6 @@ namespace morvane {
 
 namespace {
 
-constexpr int kWholeImage = 5000;
 constexpr int kBigCell = 16;  // pixels
 constexpr int kTitleY = 14;
 constexpr int kFirstRowY = 44;
@@ -63,7 +63,7 @@ std::vector<std::string> wrapped(const std::string& text) {
 }  // namespace
 
 void OptionsScene::drawPage() {
-    renderer_->setSourceRect(0, 0, kWholeImage, kWholeImage);
+    renderer_->setSourceRect(0, 0, atlas::kWholeImage, atlas::kWholeImage);
     renderer_->setTransform(1.0f, 1.0f, 0, 0, 0);
     renderer_->draw(texture(IMG_LOGOBG), 0, 0, true, 255, 255, 255, 255);
     renderer_->setSourceRect(0, 0, kPlateWidth, kPlateHeight);

@@ -5,9 +5,9 @@
 #include <bit>
 #include <cctype>
 
-#include "app/StartSettings.h"
 #include "input/InputState.h"
 #include "platform/KeyBindings.h"
+#include "platform/StartSettings.h"
 #include "screens/OptionsScene.h"
 
 namespace morvane {

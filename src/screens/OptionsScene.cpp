@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/SoundConfig.h"
-#include "app/StartSettings.h"
 #include "input/InputState.h"
 #include "platform/KeyBindings.h"
+#include "platform/SoundConfig.h"
+#include "platform/StartSettings.h"
 
 namespace morvane {
 

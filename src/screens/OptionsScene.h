@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Scene.h"
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "platform/Platform.h"
+#include "scene/Scene.h"
 
 namespace morvane {
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/TextureIds.h"
 #include "graphics/Text.h"
+#include "graphics/TextureIds.h"
 #include "input/InputState.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayStore.h"

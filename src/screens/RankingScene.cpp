@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/TextureIds.h"
+#include "graphics/Atlas.h"
 #include "graphics/HintLine.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/Text.h"
+#include "graphics/TextureIds.h"
 #include "input/InputState.h"
 
 namespace morvane {
@@ -20,11 +21,10 @@ constexpr int kFadeOutStart = 3900;  // counter at which the screen ends by itse
 constexpr int kFadeAlphaStep = 5;    // alpha per frame
 constexpr int kShownAlpha = 254;     // the overlay's alpha once the screen is up
 constexpr int kMusicFadeFrames = kShownAlpha / kFadeAlphaStep;  // the menu music comes in with the fade
-constexpr int kWholeImage = 5000;
-constexpr int kCell = 16;         // font16 cells, pixels
-constexpr int kRowTextDy = 25;    // pixels from a row's position to its text
-constexpr int kTimeTextSize = 9;  // "mm:ss:hh" and its terminator
-constexpr int kBlinkFrames = 16;  // the new record's row shows and hides this long
+constexpr int kCell = 16;                                       // font16 cells, pixels
+constexpr int kRowTextDy = 25;                                  // pixels from a row's position to its text
+constexpr int kTimeTextSize = 9;                                // "mm:ss:hh" and its terminator
+constexpr int kBlinkFrames = 16;                                // the new record's row shows and hides this long
 constexpr int kPages = kGameModeCount * kTableFrames / kPageFrames;
 constexpr int kHintsTop = 204;    // pixels, below the last row
 constexpr int kHintSpacing = 10;  // pixels
@@ -183,7 +183,7 @@ void RankingScene::drawBackground() {
 // Images cover the screen from its corner in their own blend mode; blank.bmp's
 // mode keeps alpha / 255 of the picture beneath, which is how the screen fades.
 void RankingScene::drawImage(int imageIndex, int alpha) {
-    renderer_->setSourceRect(0, 0, kWholeImage, kWholeImage);
+    renderer_->setSourceRect(0, 0, atlas::kWholeImage, atlas::kWholeImage);
     renderer_->draw(texture(imageIndex), 0, 0, true, alpha, 255, 255, 255);
 }
 

@@ -10,9 +10,9 @@
 #include <optional>
 #include <string>
 
-#include "app/Scene.h"
-#include "replay/ReplayViewer.h"
-#include "screens/HighScoreTable.h"
+#include "playback/ReplayViewer.h"
+#include "records/HighScoreTable.h"
+#include "scene/Scene.h"
 #include "screens/RankingLayout.h"
 
 namespace morvane {
@@ -42,8 +42,8 @@ public:
     int firstEntry = 0;
     const char* modeName = "";
     std::array<std::array<bool, kPlaces>, kGameModeCount> hasReplay{};  // by GameMode and place
-    int replayCursor = -1;   // the page row chosen for B; -1 until up or down is pressed
-    int noticeFrames = 0;    // frames left of the notice why a replay does not play
+    int replayCursor = -1;  // the page row chosen for B; -1 until up or down is pressed
+    int noticeFrames = 0;   // frames left of the notice why a replay does not play
     const char* notice = "";
     int newRecordMode = -1;  // the record a game has just stored blinks (GameMode, -1: none)
     int newRecordPlace = -1;

@@ -1,7 +1,8 @@
 #include "screens/TitleScene.h"
 
-#include "app/TextureIds.h"
+#include "graphics/Atlas.h"
 #include "graphics/SpriteRenderer.h"
+#include "graphics/TextureIds.h"
 #include "input/InputState.h"
 
 namespace morvane {
@@ -19,7 +20,6 @@ constexpr int kFirstItemY = 128;
 constexpr int kItemHeight = 16;
 constexpr int kFrameAnimationFrames = 10;
 constexpr int kFramesPerAnimationStep = 3;
-constexpr int kWholeImage = 5000;
 
 constexpr SceneId kItemScenes[kItemCount] = {SceneId::SingleGame, SceneId::Versus, SceneId::Ranking,
                                              SceneId::WindowSettings, SceneId::Options};
@@ -133,7 +133,7 @@ void TitleScene::drawLeaving() {
 }
 
 void TitleScene::drawTitlePicture(int alpha) {
-    renderer_->setSourceRect(0, 0, kWholeImage, kWholeImage);
+    renderer_->setSourceRect(0, 0, atlas::kWholeImage, atlas::kWholeImage);
     renderer_->draw(texture(IMG_TITLE), 0, 0, true, alpha, 255, 255, 255);
 }
 

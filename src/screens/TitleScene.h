@@ -3,7 +3,7 @@
 // off. Left alone for 480 menu frames, it asks for the ranking screen instead.
 #pragma once
 
-#include "app/Scene.h"
+#include "scene/Scene.h"
 
 namespace morvane {
 

@@ -3,12 +3,13 @@
 #include <cstdlib>
 #include <utility>
 
-#include "app/TextureIds.h"
-#include "app/WindowConfig.h"
+#include "graphics/Atlas.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/Text.h"
+#include "graphics/TextureIds.h"
 #include "input/InputState.h"
 #include "platform/Platform.h"
+#include "platform/WindowConfig.h"
 
 namespace morvane {
 
@@ -21,7 +22,6 @@ constexpr const char* kZoomKey = "Zoom";
 constexpr int kValueBufferSize = 2;  // characters, terminator included
 constexpr int kRowCount = 3;
 constexpr int kSizeCount = 3;
-constexpr int kWholeImage = 5000;
 
 struct Label {
     const char* text;
@@ -74,7 +74,7 @@ int WindowSettingsScene::readWindowKey(const char* key) const {
 }
 
 void WindowSettingsScene::update() {
-    renderer_->setSourceRect(0, 0, kWholeImage, kWholeImage);
+    renderer_->setSourceRect(0, 0, atlas::kWholeImage, atlas::kWholeImage);
     renderer_->setTransform(1.0f, 1.0f, 0, 0, 0);
     renderer_->draw(texture(IMG_LOGOBG), 0, 0, true, 255, 255, 255, 255);
     drawTexts();

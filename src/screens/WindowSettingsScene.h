@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "app/Scene.h"
-#include "app/Settings.h"
+#include "core/Settings.h"
+#include "scene/Scene.h"
 
 namespace morvane {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-#include "app/TextureIds.h"
+#include "graphics/TextureIds.h"
 #include "graphics/Text.h"
 #include "single/SingleGameView.h"
 #include "single/SingleLook.h"

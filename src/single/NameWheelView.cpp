@@ -3,7 +3,7 @@
 // frame.
 #include <cstdlib>
 
-#include "app/TextureIds.h"
+#include "graphics/TextureIds.h"
 #include "graphics/Text.h"
 #include "single/NameWheel.h"
 #include "single/SingleGameView.h"

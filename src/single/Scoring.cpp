@@ -6,7 +6,7 @@
 // pop-ups a lock starts move on by a frame each time the figures show.
 #include <array>
 
-#include "app/TextureIds.h"
+#include "graphics/TextureIds.h"
 #include "single/SingleGame.h"
 #include "single/SingleTiming.h"
 

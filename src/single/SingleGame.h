@@ -15,7 +15,7 @@
 #include "core/FrameCues.h"
 #include "core/Random.h"
 #include "input/FrameInput.h"
-#include "screens/HighScoreEntry.h"
+#include "records/HighScoreEntry.h"
 #include "single/BackgroundFade.h"
 
 namespace morvane {

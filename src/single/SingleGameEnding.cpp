@@ -2,7 +2,7 @@
 // well, the result shows (with congratulations at level 1000), a ranking
 // score takes a name (the scene stores it), the continue count runs, and the
 // game fades out.
-#include "app/TextureIds.h"
+#include "graphics/TextureIds.h"
 #include "single/SingleGame.h"
 #include "single/SingleTiming.h"
 

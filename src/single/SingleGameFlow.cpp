@@ -2,8 +2,8 @@
 // new game clears the figures and seeds the generator, the mode menu, the
 // count-down and the play frames. Where a phase hands over "at once" the next
 // phase's work runs in the same frame.
-#include "app/TextureIds.h"
-#include "board/BoardSounds.h"
+#include "graphics/TextureIds.h"
+#include "view/BoardSounds.h"
 #include "graphics/Text.h"
 #include "single/SingleGame.h"
 #include "single/SingleTiming.h"

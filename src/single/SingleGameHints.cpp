@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/TextureIds.h"
+#include "graphics/TextureIds.h"
 #include "core/Buttons.h"
 #include "graphics/Text.h"
 #include "single/SingleGameView.h"

@@ -3,8 +3,8 @@
 // screens before the count-down go back to the title, and a top-out that
 // ranks is stored (record and replay) before the player leaves. A stored
 // record is noted for the ranking screen.
-#include "app/SceneId.h"
 #include "input/InputState.h"
+#include "scene/SceneId.h"
 #include "single/SingleGameScene.h"
 
 namespace morvane {

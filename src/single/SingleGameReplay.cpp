@@ -2,8 +2,8 @@
 // frame that seeds its generator until its result has shown, and a game that
 // enters the table keeps its replay beside its record.
 #include "input/InputState.h"
+#include "records/ScoreName.h"
 #include "replay/ReplayStore.h"
-#include "screens/ScoreName.h"
 #include "single/SingleGameScene.h"
 
 namespace morvane {

@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "app/Scene.h"
+#include "scene/Scene.h"
 #include "board/RuleTables.h"
 #include "replay/ReplayRecorder.h"
-#include "screens/HighScoreTable.h"
+#include "records/HighScoreTable.h"
 #include "single/SingleGame.h"
 
 namespace morvane {

@@ -5,8 +5,8 @@
 
 #include <array>
 
-#include "app/TextureIds.h"
-#include "board/BoardView.h"
+#include "graphics/TextureIds.h"
+#include "view/BoardView.h"
 #include "graphics/Text.h"
 #include "single/SingleLook.h"
 

@@ -1,6 +1,6 @@
 // What the single game knows of the score tables: their scores, to rank a
 // result against.
-#include "screens/HighScoreTable.h"
+#include "records/HighScoreTable.h"
 #include "single/SingleGame.h"
 
 namespace morvane {

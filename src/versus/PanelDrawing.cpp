@@ -3,7 +3,7 @@
 // are relative to the column, whose offset the caller has set. The column is
 // drawn as the frame showed it (its panel, wins and garbage then), from the
 // wells the round ended with in the frame that made them ready again.
-#include "app/TextureIds.h"
+#include "graphics/TextureIds.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/Text.h"
 #include "versus/GarbageTable.h"

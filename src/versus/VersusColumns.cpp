@@ -5,7 +5,7 @@
 // columns after it may still send it garbage within the frame.
 #include "versus/VersusMatch.h"
 
-#include "board/BoardSounds.h"
+#include "view/BoardSounds.h"
 
 namespace morvane {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/Scene.h"
+#include "scene/Scene.h"
 #include "board/RuleTables.h"
 #include "bot/BotWorkspace.h"
 #include "replay/ReplayRecorder.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/TextureIds.h"
+#include "graphics/TextureIds.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/Text.h"
 #include "platform/Platform.h"

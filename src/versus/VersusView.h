@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "board/BoardView.h"
+#include "view/BoardView.h"
 #include "versus/VersusMatch.h"
 
 namespace morvane {

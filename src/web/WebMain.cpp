@@ -22,8 +22,8 @@
 #include "core/SavedFilesWatch.h"
 #include "platform/SdlPlatform.h"
 #include "replay/ReplayFile.h"
-#include "replay/ReplayScene.h"
-#include "replay/ReplayVerdict.h"
+#include "app/SceneFactory.h"
+#include "screens/ReplayVerdict.h"
 #include "web/PlayerStorage.h"
 
 // The page's own hooks: the count of steps its tests watch, the line it

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/Settings.h"
-#include "app/TextureIds.h"
+#include "core/Settings.h"
+#include "graphics/TextureIds.h"
 #include "support/HeadlessGame.h"
 #include "support/TempDir.h"
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "HeadlessRun.h"
-#include "app/TextureIds.h"
+#include "graphics/TextureIds.h"
+#include "records/HighScoreTable.h"
 #include "replay/ReplayStore.h"
-#include "screens/HighScoreTable.h"
 #include "single/SingleGameScene.h"
 #include "support/TempDir.h"
 

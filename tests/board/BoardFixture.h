@@ -6,12 +6,12 @@
 
 #include <vector>
 
-#include "app/TextureIds.h"
 #include "board/Board.h"
-#include "board/BoardView.h"
 #include "graphics/SpriteRenderer.h"
+#include "graphics/TextureIds.h"
 #include "input/InputState.h"
 #include "platform/HeadlessPlatform.h"
+#include "view/BoardView.h"
 
 namespace morvane {
 

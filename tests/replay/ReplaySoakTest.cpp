@@ -13,7 +13,7 @@
 #include "app/Game.h"
 #include "input/InputState.h"
 #include "platform/HeadlessPlatform.h"
-#include "replay/ReplayViewer.h"
+#include "playback/ReplayViewer.h"
 #include "single/SingleGameScene.h"
 #include "versus/VersusScene.h"
 

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "ReplayFixture.h"
+#include "records/HighScoreTable.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayStore.h"
-#include "screens/HighScoreTable.h"
 
 namespace morvane::test {
 namespace {

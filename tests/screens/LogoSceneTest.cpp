@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "app/TextureIds.h"
+#include "graphics/TextureIds.h"
 #include "support/HeadlessGame.h"
 
 namespace morvane {

@@ -12,9 +12,9 @@
 
 #include "app/KeyboardFeed.h"
 #include "app/SceneFactory.h"
-#include "app/Settings.h"
-#include "app/TextureIds.h"
 #include "core/Buttons.h"
+#include "core/Settings.h"
+#include "graphics/TextureIds.h"
 #include "platform/KeyBindings.h"
 #include "support/HeadlessGame.h"
 #include "support/TempDir.h"

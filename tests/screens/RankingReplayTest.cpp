@@ -9,9 +9,9 @@
 #include <fstream>
 #include <memory>
 
-#include "app/TextureIds.h"
 #include "core/Random.h"
 #include "graphics/SpriteRenderer.h"
+#include "graphics/TextureIds.h"
 #include "input/InputState.h"
 #include "platform/HeadlessPlatform.h"
 #include "replay/ReplayFile.h"
@@ -45,7 +45,7 @@ protected:
 
     void start() {
         scene_ = std::make_unique<RankingScene>(data_.path());
-        scene_->bind(&requested_, &renderer_, textures_.data(), &input_, &platform_, &random_);
+        scene_->bind({&requested_, &renderer_, textures_.data(), &input_, &platform_, &random_});
     }
 
     void frame(int buttons = 0) {

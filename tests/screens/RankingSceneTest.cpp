@@ -15,9 +15,9 @@
 #include "core/Random.h"
 
 #include "app/SceneFactory.h"
-#include "app/TextureIds.h"
-#include "graphics/SpriteRenderer.h"
 #include "core/Buttons.h"
+#include "graphics/SpriteRenderer.h"
+#include "graphics/TextureIds.h"
 #include "input/InputState.h"
 #include "platform/HeadlessPlatform.h"
 #include "support/HeadlessGame.h"
@@ -81,7 +81,7 @@ protected:
 
     void start() {
         scene_ = std::make_unique<RankingScene>(dir_.path().string());
-        scene_->bind(&requested_, &renderer_, textures_.data(), &input_, &platform_, &random_);
+        scene_->bind({&requested_, &renderer_, textures_.data(), &input_, &platform_, &random_});
         requested_ = SceneId::Ranking;
         frames_ = 0;
     }

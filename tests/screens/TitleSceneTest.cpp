@@ -2,7 +2,7 @@
 // the timing of slide-in and leaving.
 #include <gtest/gtest.h>
 
-#include "app/TextureIds.h"
+#include "graphics/TextureIds.h"
 #include "screens/TitleScene.h"
 #include "support/HeadlessGame.h"
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "app/SceneFactory.h"
-#include "app/TextureIds.h"
 #include "core/Buttons.h"
+#include "graphics/TextureIds.h"
 #include "support/HeadlessGame.h"
 #include "support/TempDir.h"
 

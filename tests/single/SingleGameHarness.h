@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "app/TextureIds.h"
 #include "core/Random.h"
 #include "graphics/SpriteRenderer.h"
+#include "graphics/TextureIds.h"
 #include "input/InputState.h"
 #include "platform/HeadlessPlatform.h"
 #include "single/SingleGameScene.h"
@@ -75,7 +75,7 @@ protected:
     SingleGameScene& scene() {
         if (!scene_) {
             scene_ = std::make_unique<SingleGameScene>(data.path().string());
-            scene_->bind(&requested, &renderer, textures.data(), &input, &platform, &random);
+            scene_->bind({&requested, &renderer, textures.data(), &input, &platform, &random});
         }
         return *scene_;
     }

@@ -8,10 +8,10 @@
 #include <memory>
 #include <optional>
 
+#include "playback/ReplayViewer.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayFixture.h"
 #include "replay/ReplayStore.h"
-#include "replay/ReplayViewer.h"
 #include "versus/VersusGame.h"
 
 namespace morvane {

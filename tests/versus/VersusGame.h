@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "app/Game.h"
-#include "app/TextureIds.h"
 #include "board/HexGeometry.h"
+#include "graphics/TextureIds.h"
 #include "input/InputState.h"
 #include "platform/HeadlessPlatform.h"
 #include "support/TempDir.h"

@@ -9,20 +9,21 @@
 #include "Canvas.h"
 #include "CanvasShapes.h"
 #include "TileGeometry.h"
+#include "graphics/Atlas.h"
 
 namespace morvane::assetgen {
 
 namespace {
 
 constexpr int kSheetPixels = 256;
-constexpr int kFrameWidth = 96;
-constexpr int kFrameHeight = 176;
+constexpr int kFrameWidth = atlas::kWellFrame.width;
+constexpr int kFrameHeight = atlas::kWellFrame.height;
 constexpr int kWellLeft = 8;  // frame-relative position of column 0, half-row 0
 constexpr int kWellTop = 4;
 constexpr int kColumns = 13;
 constexpr int kFirstRow = -1;  // the hidden row's lower half shows below the top border
 constexpr int kLastRow = 19;
-constexpr int kCurtainLeft = 96;
+constexpr int kCurtainLeft = atlas::kCurtain.x;
 
 using Mask = std::vector<bool>;
 

@@ -11,21 +11,15 @@
 #include "CanvasLetters.h"
 #include "TileCells.h"
 #include "TilePalette.h"
+#include "graphics/Atlas.h"
 
 namespace morvane::assetgen {
 
 namespace {
 
-constexpr int kSheetWidth = 128;
-constexpr int kSheetHeight = 64;
-constexpr int kIconPixels = 16;
-constexpr int kTagWidth = 32;
-constexpr int kTagHeight = 16;
-constexpr int kTagsTop = 16;
-constexpr int kPendingTop = 32;
-constexpr int kPendingPixels = 8;
-constexpr int kMarkerLeft = 32;
-constexpr int kMarkerTop = 32;
+constexpr PixelBox boxOf(const atlas::Region& region) {
+    return {region.x, region.y, region.x + region.width, region.y + region.height};
+}
 
 const Rgb kWhite{255, 255, 255};
 const Rgb kInk = rgbHex(0x0E0A18);
@@ -39,8 +33,8 @@ void drawCentredText(Canvas& canvas, PixelBox box, const std::string& text, cons
 }
 
 void drawSlotIcon(Canvas& canvas, int slot) {
-    const PixelBox box{kIconPixels * slot, 0, kIconPixels * (slot + 1), kIconPixels};
-    const Vec2 c{box.left + 8.0f, 8.0f};
+    const PixelBox box = boxOf(atlas::slotIcon(slot));
+    const Vec2 c{box.left + 8.0f, box.top + 8.0f};
     const Rgb colour = playerColour(slot);
     const DistanceFn badge = [c](Vec2 p) { return flatHexDistance(p, c, 6.6f); };
     paintEmbossed(canvas, box, badge,
@@ -56,12 +50,12 @@ void drawSlotIcon(Canvas& canvas, int slot) {
 }
 
 void drawSlotTag(Canvas& canvas, int slot) {
-    const PixelBox box{kTagWidth * slot, kTagsTop, kTagWidth * (slot + 1), kTagsTop + kTagHeight};
+    const PixelBox box = boxOf(atlas::slotTag(slot));
     const Rgb colour = playerColour(slot);
     const EmbossStyle style{.top = mix(colour, kWhite, 0.55f),
                             .bottom = colour,
-                            .gradientTop = kTagsTop + 2.0f,
-                            .gradientBottom = kTagsTop + 14.0f,
+                            .gradientTop = box.top + 2.0f,
+                            .gradientBottom = box.top + 14.0f,
                             .bevelWidth = 1.2f,
                             .bevelStrength = 0.5f,
                             .shadowOffset = {1, 1},
@@ -71,9 +65,9 @@ void drawSlotTag(Canvas& canvas, int slot) {
 
 // A right-pointing chevron pair in white gold.
 void drawTargetMarker(Canvas& canvas) {
-    const PixelBox box{kMarkerLeft, kMarkerTop, kMarkerLeft + 16, kMarkerTop + 16};
-    const DistanceFn arrows = [](Vec2 p) {
-        const Vec2 q{p.x - kMarkerLeft, p.y - kMarkerTop};
+    const PixelBox box = boxOf(atlas::kTargetMarker);
+    const DistanceFn arrows = [box](Vec2 p) {
+        const Vec2 q{p.x - box.left, p.y - box.top};
         float d = 1e9f;
         for (const float x : {3.0f, 8.5f}) {
             d = std::min(d, chamferedStrokeDistance(q, {x, 3.5f}, {x + 4, 8}, 1.3f));
@@ -84,8 +78,8 @@ void drawTargetMarker(Canvas& canvas) {
     paintEmbossed(canvas, box, arrows,
                   {.top = rgbHex(0xFFF8D0),
                    .bottom = rgbHex(0xF0B830),
-                   .gradientTop = kMarkerTop + 3.0f,
-                   .gradientBottom = kMarkerTop + 13.0f,
+                   .gradientTop = box.top + 3.0f,
+                   .gradientBottom = box.top + 13.0f,
                    .bevelWidth = 1,
                    .bevelStrength = 0.5f});
 }
@@ -93,11 +87,11 @@ void drawTargetMarker(Canvas& canvas) {
 }  // namespace
 
 Image drawMultiImage() {
-    Canvas canvas(kSheetWidth, kSheetHeight);
+    Canvas canvas(atlas::kMultiWidth, atlas::kMultiHeight);
     for (int slot = 0; slot < kPlayers; ++slot) {
         drawSlotIcon(canvas, slot);
         drawSlotTag(canvas, slot);
-        drawGarbageTile(canvas, kPendingPixels * slot, kPendingTop, playerColour(slot));
+        drawGarbageTile(canvas, atlas::pendingIcon(slot).x, atlas::pendingIcon(slot).y, playerColour(slot));
     }
     drawTargetMarker(canvas);
     return canvas.take();

@@ -16,6 +16,7 @@
 
 #include "Lettering.h"
 #include "Words.h"
+#include "graphics/Atlas.h"
 
 namespace morvane::assetgen::lettering {
 
@@ -63,6 +64,7 @@ const std::array<Palette, 3> kRowPalettes = {{
 const Palette kQuadruplePalette = {0xFFFFFF, 0xFFC0F0, 0xE060FF, 0x9030E0};  // ring and glow; ink is a rainbow
 
 Rect itemRect(int x, int y, int w) { return Rect{x, y, w, kRowHeight}; }
+Rect rectOf(const atlas::Region& region) { return Rect{region.x, region.y, region.width, region.height}; }
 
 // The normal look: the palette as a vertical ramp with a dark ring.
 LetterStyle plainStyle(const Palette& palette) {
@@ -163,7 +165,7 @@ void drawStartWord(Image& image) {
     constexpr std::array<int, 3> kHeights = {2, 6, kWordCapHeight};
     constexpr std::array<double, 3> kWidths = {1.5, 1.22, 1.0};
     constexpr std::array<double, 3> kGlare = {0.85, 0.6, 0.35};
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < atlas::kStartWordEntrySteps; ++k) {
         const auto i = static_cast<std::size_t>(k);
         const int width = static_cast<int>(std::lround(word.width * kWidths[i]));
         const GlyphMask frame = k == 0 ? resizeMask(letterSlits(caps, kHeights[i]), width, kHeights[i])
@@ -172,15 +174,15 @@ void drawStartWord(Image& image) {
         for (Rgb colour : kStartPalette) glaring.push_back(mixRgb(colour, 0xFFFFFF, kGlare[i]));
         LetterStyle style = litStyle(glaring);
         style.bandBottom = kHeights[i] - 1;
-        paintCentred(image, itemRect(kItemWidth, 64 + kRowHeight * k, kItemWidth), frame, style);
+        paintCentred(image, rectOf(atlas::startWordEntry(k)), frame, style);
     }
-    paintCentred(image, itemRect(kItemWidth, 112, kItemWidth), word, litStyle(kStartPalette));
+    paintCentred(image, rectOf(atlas::kStartWord), word, litStyle(kStartPalette));
 }
 
 void drawStartSign(Image& image) {
     const GlyphMask sign = wordMask(kStartSign, 1);
-    paintCentred(image, Rect{160, 160, 24, kRowHeight}, sign, litStyle(kSignPalette));
-    paintCentred(image, Rect{160, 176, 24, kRowHeight}, sign, flashStyle(kSignPalette));
+    paintCentred(image, rectOf(atlas::startSign(false)), sign, litStyle(kSignPalette));
+    paintCentred(image, rectOf(atlas::startSign(true)), sign, flashStyle(kSignPalette));
 }
 
 void drawRowWords(Image& image) {

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "core/TextFile.h"
+#include "records/HighScoreTable.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayStore.h"
-#include "screens/HighScoreTable.h"
 
 namespace morvane {
 

@@ -8,15 +8,15 @@
 #include "HeadlessRun.h"
 #include "SimOptions.h"
 #include "SingleBotDriver.h"
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "board/RuleTables.h"
 #include "core/GameFolders.h"
 #include "core/TextFile.h"
 #include "replay/ReplayFile.h"
-#include "replay/ReplayScene.h"
+#include "app/SceneFactory.h"
 #include "replay/ReplayStore.h"
-#include "replay/ReplayVerdict.h"
-#include "replay/ReplayedGame.h"
+#include "screens/ReplayVerdict.h"
+#include "playback/ReplayedGame.h"
 
 namespace morvane {
 

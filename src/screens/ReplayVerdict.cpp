@@ -1,0 +1,29 @@
+#include "screens/ReplayVerdict.h"
+
+#include <cstdio>
+
+#include "screens/ReplayScene.h"
+
+namespace morvane {
+
+std::optional<ReplayVerdict> replayVerdict(const Scene& scene) {
+    const auto* replayScene = dynamic_cast<const ReplayScene*>(&scene);
+    if (replayScene == nullptr || !replayScene->viewer()) return std::nullopt;
+    return replayVerdict(replayScene->viewer()->player().game());
+}
+
+std::optional<ReplayVerdict> replayVerdict(const ReplayedGame& game) {
+    if (!game.ended()) return std::nullopt;
+    const ReplayOutcome& recorded = game.replay().outcome;
+    const ReplayOutcome played = game.outcome();
+    ReplayVerdict verdict;
+    verdict.same = played == recorded && game.playedKind() == game.replay().kind;
+    char line[160];
+    std::snprintf(line, sizeof line, "replay %s: score %d level %d time %d (recorded: score %d level %d time %d)",
+                  verdict.same ? "verified" : "DIFFERS", played.score, played.level, played.time, recorded.score,
+                  recorded.level, recorded.time);
+    verdict.line = line;
+    return verdict;
+}
+
+}  // namespace morvane
