@@ -65,6 +65,15 @@ std::optional<SimOptions> parseSimOptions(int argc, char** argv, std::string& er
             options.dataFolder = value;
         } else if (name == "--bot") {
             options.bot = value;
+        } else if (name == "--online") {
+            options.online = value;
+        } else if (name == "--room") {
+            options.room = value;
+        } else if (name == "--create") {
+            ok = toInt(value, 2, 4, number);
+            options.createSeats = static_cast<int>(number);
+        } else if (name == "--impair") {
+            options.impair = value;
         } else if (name == "--shot") {
             ok = addShot(value, options);
         } else {
@@ -78,6 +87,10 @@ std::optional<SimOptions> parseSimOptions(int argc, char** argv, std::string& er
     }
     // A bot plays up to an hour; a replay runs until it has ended. --frames
     // cuts either short.
+    if (!options.online.empty() && (!haveFrames || options.room.empty())) {
+        error = "--online needs --room and --frames";
+        return std::nullopt;
+    }
     if (!haveFrames && !options.bot.empty()) options.frames = kBotFrameLimit;
     if (!haveFrames && !options.replayFile.empty()) options.frames = kUntilReplayEnds;
     if (!haveFrames && options.bot.empty() && options.replayFile.empty()) {

@@ -6,17 +6,18 @@
 
 #include "BmpWriter.h"
 #include "HeadlessRun.h"
+#include "OnlineRun.h"
 #include "SimOptions.h"
 #include "SingleBotDriver.h"
-#include "core/Settings.h"
+#include "app/SceneFactory.h"
 #include "board/RuleTables.h"
 #include "core/GameFolders.h"
+#include "core/Settings.h"
 #include "core/TextFile.h"
+#include "playback/ReplayedGame.h"
 #include "replay/ReplayFile.h"
-#include "app/SceneFactory.h"
 #include "replay/ReplayStore.h"
 #include "screens/ReplayVerdict.h"
-#include "playback/ReplayedGame.h"
 
 namespace morvane {
 
@@ -138,6 +139,7 @@ int main(int argc, char** argv) {
     // As the game does at its start.
     morvane::removeStaleTemporaries(folders->settings);
     morvane::removeReplayLeftovers(folders->records);
+    if (!settled.online.empty()) return morvane::runOnline(settled, *folders);
     std::optional<morvane::SingleBotDriver> bot;
     if (!options->bot.empty()) {
         const std::optional<morvane::BotRequest> request = morvane::parseBotRequest(options->bot);

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Real processes on loopback: a morvane-server and two, then four, morvane-sim
+# --online clients (key scripts and computers) over impaired lines finish a
+# match and all print the same checksum of its last confirmed frame.
+#   tools/sim/check-online.sh BUILD_DIR
+set -euo pipefail
+build=$(cd "${1:?usage: check-online.sh BUILD_DIR}" && pwd)
+scripts=$(cd "$(dirname "$0")/scripts" && pwd)
+work=$(mktemp -d)
+trap 'kill -INT $server 2>/dev/null || true; rm -rf "$work"' EXIT
+cd "$build/run"
+"$build/morvane-server" --listen 127.0.0.1:0 --report 0 --data . >"$work/server.out" 2>&1 &
+server=$!
+port=
+for _ in $(seq 50); do
+    port=$(sed -n 's/.*listening on 127.0.0.1:\([0-9]*\).*/\1/p' "$work/server.out")
+    [ -n "$port" ] && break
+    sleep 0.1
+done
+[ -n "$port" ] || { echo "the server did not start"; cat "$work/server.out"; exit 1; }
+
+# match ROOM SEATS FRAMES: one client per seat, the first opening the room.
+match() {
+    local room=$1 seats=$2 frames=$3 pids=()
+    for seat in $(seq 0 $((seats - 1))); do
+        local who=(--bot medium)
+        [ $((seat % 2)) -eq 1 ] && who=(--keys "$scripts/online-player.keys")
+        local create=()
+        [ "$seat" -eq 0 ] && create=(--create "$seats")
+        timeout 120 "$build/morvane-sim" --online "127.0.0.1:$port" --room "$room" "${create[@]}" "${who[@]}" \
+            --frames "$frames" --impair 40:10:5 >"$work/$room.$seat" 2>"$work/$room.$seat.err" &
+        pids+=($!)
+        [ "$seat" -eq 0 ] && sleep 0.3
+    done
+    local failed=0
+    for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+    cat "$work/$room".[0-9]
+    if [ $failed -ne 0 ]; then cat "$work/$room".*.err; echo "$room: a client failed"; return 1; fi
+    local sums
+    sums=$(sed -n 's/.*checksum \([0-9a-f]*\)$/\1/p' "$work/$room".[0-9] | sort -u | wc -l)
+    [ "$sums" -eq 1 ] || { echo "$room: the clients disagree"; return 1; }
+    echo "$room: $seats clients agree"
+}
+match DUELS 2 900
+match QUADS 4 900
