@@ -135,6 +135,8 @@ int runOnline(const SimOptions& options, const GameFolders& folders) {
         peer.joinRoom(*code, 1);
 
     std::optional<SeatPilot> pilot;
+    std::optional<Clock::time_point> playingSince;
+    std::uint64_t sentBefore = 0;
     const Clock::time_point meetBy = Clock::now() + std::chrono::seconds(kMeetingSeconds);
     std::optional<Clock::time_point> confirmedAt;
     std::optional<Clock::time_point> lastFrameAt;
@@ -152,6 +154,10 @@ int runOnline(const SimOptions& options, const GameFolders& folders) {
         } else {
             const auto& session = *peer.session();
             const int seat = peer.firstSeat();
+            if (!playingSince) {
+                playingSince = Clock::now();
+                sentBefore = udp->bytesSent();
+            }
             if (!pilot && strength) pilot.emplace(*strength, seat);
             if (session.frame() < frames) {
                 const int frame = session.frame() + session.inputDelay();
@@ -178,6 +184,10 @@ int runOnline(const SimOptions& options, const GameFolders& folders) {
     }
     std::printf("online: frames %d rollbacks %d longest %d checksum %016llx\n", session->frame(), peer.rollbacks(),
                 peer.longestRollback(), static_cast<unsigned long long>(session->shown().match.checksum()));
+    // Beside the one line the others print alike, what this seat cost the line.
+    const double seconds = std::chrono::duration<double>(Clock::now() - *playingSince).count();
+    std::fprintf(stderr, "online: sent %.0f bytes per second (UDP payload, ENet's headers included)\n",
+                 static_cast<double>(udp->bytesSent() - sentBefore) / seconds);
     peer.leave();
     for (int flush = 0; flush < 50; ++flush) {
         transport.poll();

@@ -34,7 +34,7 @@ match() {
     done
     local failed=0
     for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
-    cat "$work/$room".[0-9]
+    cat "$work/$room".[0-9]; grep -h "bytes per second" "$work/$room".*.err || true
     if [ $failed -ne 0 ]; then cat "$work/$room".*.err; echo "$room: a client failed"; return 1; fi
     local sums
     sums=$(sed -n 's/.*checksum \([0-9a-f]*\)$/\1/p' "$work/$room".[0-9] | sort -u | wc -l)
