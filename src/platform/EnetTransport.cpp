@@ -95,9 +95,11 @@ bool EnetTransport::send(PeerId id, NetChannel channel, std::span<const std::uin
         enet_packet_destroy(packet);
         return false;
     }
-    enet_host_flush(host_);
+    if (sendAtOnce_) enet_host_flush(host_);
     return true;
 }
+
+void EnetTransport::flush() { enet_host_flush(host_); }
 
 // What an ENet event means to the game; nothing for events it keeps to itself.
 std::optional<NetEvent> EnetTransport::take(void* enetEvent) {

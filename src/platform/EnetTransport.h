@@ -33,6 +33,11 @@ public:
     int roundTripMs(PeerId peer) const override;
     std::string addressOf(PeerId peer) const override;
 
+    // A client sends each packet at once; a server that answers many in a
+    // row sends them together with flush(), one system call for all.
+    void sendEachAtOnce(bool atOnce) { sendAtOnce_ = atOnce; }
+    void flush();
+
     // Sleeps until something arrives or `timeoutMs` passes; the next poll
     // returns it. What a server waits in between frames of work.
     void wait(int timeoutMs);
@@ -55,6 +60,7 @@ private:
     std::vector<bool> closedHere_;
     std::deque<NetEvent> waited_;  // per peer slot: disconnected by us, its event is ours alone
     std::uint64_t refused_ = 0;
+    bool sendAtOnce_ = true;
 };
 
 }  // namespace morvane

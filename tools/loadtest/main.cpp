@@ -120,13 +120,13 @@ public:
                          Inputs{static_cast<std::uint8_t>(player.seat), frame, frame, {input}});
                 }
             }
-            // Between frames every player listens each millisecond, so a
-            // relayed input is timed to within one.
+            // Between frames the first room's players listen each
+            // millisecond, so that a relayed input is timed to within one;
+            // the others listen once a frame, as a game does.
             const Clock::time_point next = start + kFrame * (frame + 1);
             for (int listen = 0; listen < 32 && Clock::now() < next; ++listen) {
                 const std::uint32_t at = microsSince(start);
-                for (Room& room : rooms_)
-                    for (int seat = 0; seat < kSeats; ++seat) handle(room, seat, at);
+                for (int seat = 0; seat < kSeats; ++seat) handle(rooms_.front(), seat, at);
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
             std::this_thread::sleep_until(next);
@@ -196,7 +196,8 @@ private:
                     for (int other = 1; other < kSeats; ++other) joinWhenConnected(room, other, joined->code);
             } else if (std::holds_alternative<MatchStart>(*message)) {
                 player.playing = true;
-            } else if (const auto* inputs = std::get_if<Inputs>(&*message); inputs && nowUs != 0) {
+            } else if (const auto* inputs = std::get_if<Inputs>(&*message);
+                       inputs && nowUs != 0 && &room == &rooms_.front()) {
                 const std::uint32_t sent = sentAtUs_[inputs->firstFrame % kStamps];
                 if (nowUs >= sent && latenciesUs_.size() < 10'000'000) latenciesUs_.push_back(nowUs - sent);
             } else if (const auto* refused = std::get_if<Refused>(&*message)) {

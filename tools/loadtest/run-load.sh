@@ -17,14 +17,20 @@ ticks=$(getconf CLK_TCK)
 cpu() { awk '{print $14 + $15}' "/proc/$server/stat"; }
 rss() { awk '/VmRSS/ {print $2}' "/proc/$server/status"; }
 idle_rss=$(rss)
-"$build/morvane-loadtest" --server "127.0.0.1:$port" --rooms "$rooms" --seconds "$seconds" --data . &
-load=$!
+# Fifty rooms per load process, so that no one process has to service more
+# players in a frame than it can.
+pids=()
+for ((left = rooms; left > 0; left -= 50)); do
+    "$build/morvane-loadtest" --server "127.0.0.1:$port" --rooms $((left < 50 ? left : 50)) \
+        --seconds "$seconds" --data . &
+    pids+=($!)
+done
 # Measure over the middle of the run, once the rooms have met.
 sleep $((seconds / 5 + 5))
 cpu_start=$(cpu); t_start=$(date +%s.%N)
 sleep $((seconds / 2))
 cpu_end=$(cpu); t_end=$(date +%s.%N); busy_rss=$(rss)
-wait $load
+for pid in "${pids[@]}"; do wait "$pid"; done
 awk -v c0="$cpu_start" -v c1="$cpu_end" -v t0="$t_start" -v t1="$t_end" -v hz="$ticks" \
     -v idle="$idle_rss" -v busy="$busy_rss" -v rooms="$rooms" 'BEGIN {
     printf "server: cpu %.1f%% of one core, rss %d KiB idle, %d KiB busy, %.1f KiB per room\n",

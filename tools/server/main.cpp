@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
     }
     std::random_device entropy;
     const std::uint64_t seed = (static_cast<std::uint64_t>(entropy()) << 32) ^ entropy();
+    transport->sendEachAtOnce(false);
     morvane::RoomServer server(*transport, identity, options->limits, seed);
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
     while (stopRequested == 0) {
         transport->wait(1);
         server.serve(nowMs());
+        transport->flush();
         if (options->reportEveryMs == 0 || nowMs() < nextReport) continue;
         nextReport += options->reportEveryMs;
         const morvane::ServerCounters& counters = server.counters();
