@@ -30,8 +30,8 @@ match() {
         local create=()
         [ "$seat" -eq 0 ] && create=(--create "$seats")
         cp -r "$build/run" "$work/run.$room.$seat"
-        timeout 120 "$build/morvane-sim" --data "$work/run.$room.$seat" --online "127.0.0.1:$port" --room "$room" "${create[@]}" "${who[@]}" \
-            --frames "$frames" --impair 40:10:5 >"$work/$room.$seat" 2>"$work/$room.$seat.err" &
+        timeout 120 "$build/morvane-sim" --data "$work/run.$room.$seat" --online "127.0.0.1:$port" --room "$room" \
+            "${create[@]}" "${who[@]}" --frames "$frames" --impair 40:10:5 >"$work/$room.$seat" 2>"$work/$room.$seat.err" &
         pids+=($!)
         [ "$seat" -eq 0 ] && sleep 0.3
     done
