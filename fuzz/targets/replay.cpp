@@ -1,4 +1,4 @@
-// seeds: fuzz/seeds/normal-record.rpl
+// seeds: fuzz/seeds/normal-record.rpl fuzz/seeds/online-match.rpl
 // Replay files: any bytes decode without fault, and a replay that decodes
 // encodes to bytes that decode to the same replay.
 #include <cstddef>

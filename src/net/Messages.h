@@ -15,10 +15,12 @@
 #include <variant>
 #include <vector>
 
+#include "input/WireInput.h"
+
 namespace morvane {
 
 inline constexpr std::uint16_t kProtocolVersion = 1;
-inline constexpr int kMaxSeats = 4;
+inline constexpr int kMaxSeats = kMaxPlayers;
 inline constexpr int kMinSeats = 2;
 inline constexpr std::size_t kRoomCodeLength = 5;
 inline constexpr std::size_t kMaxVersionLength = 32;
@@ -27,14 +29,6 @@ inline constexpr int kMaxInputFrames = 120;  // per packet: two seconds behind a
 inline constexpr std::string_view kRoomCodeLetters = "ABCDEFGHJKLMNPQRSTUVWXYZ";
 
 using RoomCode = std::array<char, kRoomCodeLength>;
-
-// One frame of a player's buttons: what is held, and what went down again
-// within the frame (a tap shorter than a frame, or a re-press).
-struct WireInput {
-    std::uint8_t held = 0;
-    std::uint8_t taps = 0;
-    bool operator==(const WireInput&) const = default;
-};
 
 enum class Refusal : std::uint8_t {
     OtherVersion = 1,  // the server plays another version of the game

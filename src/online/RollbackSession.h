@@ -23,11 +23,12 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "core/FrameCues.h"
 #include "input/FrameInput.h"
-#include "input/PlayerButtons.h"
+#include "input/WireInput.h"
 #include "net/Messages.h"
 
 namespace morvane {
@@ -54,7 +55,7 @@ class RollbackSession {
 public:
     struct World {
         Match match;
-        std::array<PlayerButtons, kMaxSeats> buttons{};
+        SeatButtons buttons{};
         int frame = 0;  // frames simulated: the world stands at the start of this one
     };
 
@@ -124,8 +125,9 @@ public:
         confirmedFrom_ = frame;
         return frame;
     }
-    // The inputs as played, once confirmed: the match's replay.
-    WireInput inputAt(int seat, int frame) const { return inputs_[frame][seat].value_or(WireInput{}); }
+    // The inputs as played, once confirmed: the match's replay. A seat a
+    // computer took plays nothing from then on, whatever arrived for it.
+    WireInput inputAt(int seat, int frame) const { return bestInput(seat, frame); }
     // A seat's inputs from `first` on that are known, at most `count`.
     std::vector<WireInput> knownInputs(int seat, int first, int count) const {
         std::vector<WireInput> run;
@@ -143,6 +145,9 @@ public:
     int lastChecksummed() const { return checksums_.empty() ? 0 : checksums_.rbegin()->first; }
     int inputDelay() const { return inputDelay_; }
     bool isLocal(int seat) const { return (localSeats_ & (1u << seat)) != 0; }
+    int seats() const { return seats_; }
+    // The frame from which a computer plays the seat, once its player has gone.
+    std::optional<int> computerFrom(int seat) const { return computerFrom_[seat]; }
 
 private:
     using FrameInputs = std::array<std::optional<WireInput>, kMaxSeats>;
@@ -179,20 +184,13 @@ private:
     FrameCues simulate() {
         World next = world(frame_);
         UsedInputs& inputs = used(frame_);
-        FrameInput frameInput;
-        frameInput.ticks = ticks_;
-        const bool repeatFrame = frame_ % 2 == 0;
         if constexpr (requires { next.match.seatToComputer(0); }) {
             for (int seat = 0; seat < seats_; ++seat)
                 if (computerFrom_[seat] == frame_) next.match.seatToComputer(seat);
         }
-        for (int seat = 0; seat < seats_; ++seat) {
-            inputs[seat] = bestInput(seat, frame_);
-            PlayerButtons& buttons = next.buttons[seat];
-            buttons.take(inputs[seat].held, repeatFrame, inputs[seat].taps);
-            frameInput.players[seat] = {buttons.held, buttons.pressed, buttons.repeat,
-                                        buttons.history[kHistoryStages - 1]};
-        }
+        for (int seat = 0; seat < seats_; ++seat) inputs[seat] = bestInput(seat, frame_);
+        const FrameInput frameInput =
+            seatFrameInput(std::span(inputs.data(), static_cast<std::size_t>(seats_)), next.buttons, frame_, ticks_);
         FrameCues cues = next.match.step(frameInput);
         next.frame = ++frame_;
         world(frame_) = std::move(next);

@@ -1,5 +1,6 @@
 #include "playback/ReplayedGame.h"
 
+#include "online/OnlineVersus.h"
 #include "records/HighScoreTable.h"
 
 namespace morvane {
@@ -23,6 +24,10 @@ ReplayedGame::ReplayedGame(std::shared_ptr<const Replay> replay, const std::stri
     : replay_(std::move(replay)), platform_(replay_->seedTicks), input_(platform_, "") {
     random_.seed(replay_->randomBefore);
     rules_ = loadRules(dataFolder, rulesMissing_);
+    if (replay_->online && !rulesMissing_) {
+        game_ = OnlineVersus::start(rules_, replay_->online->seats).match;
+        return;
+    }
     if (replay_->kind == ReplayKind::Versus) {
         game_ = VersusMatch(rulesMissing_ ? nullptr : rules_);
         return;
@@ -46,6 +51,10 @@ bool ReplayedGame::step() {
     if (ended_) return true;
     if (rulesMissing_) {
         ended_ = true;
+        return true;
+    }
+    if (replay_->online) {
+        stepOnlineFrame();
         return true;
     }
     if (!started_ && recordingStartsNow()) {
@@ -79,6 +88,24 @@ void ReplayedGame::stepGame() {
     if (match.currentPhase() == VersusPhase::Setup) match.begin(random_, input_.carriedIn().frameCount);
     cues_ = match.step(frame, workspace_);
     random_ = match.generator();
+}
+
+// An online recording ends with the last frame every seat's input was known
+// for, wherever the match stood: nothing is guessed past it.
+void ReplayedGame::stepOnlineFrame() {
+    const SeatStreams& streams = *replay_->online;
+    if (nextFrame_ < streams.frames.size()) {
+        const int frame = static_cast<int>(nextFrame_);
+        VersusMatch& match = std::get<VersusMatch>(game_);
+        for (int seat = 0; seat < streams.seats; ++seat)
+            if (streams.computerFrom[seat] == static_cast<std::uint32_t>(frame)) match.seatToComputer(seat);
+        const std::span<const WireInput> inputs(streams.frames[nextFrame_].data(), streams.seats);
+        cues_ = match.step(seatFrameInput(inputs, seatButtons_, frame, replay_->seedTicks), workspace_);
+        ++nextFrame_;
+        ++framesPlayed_;
+        ++gameFramesPlayed_;
+    }
+    ended_ = nextFrame_ >= streams.frames.size();
 }
 
 // A frame the pause held passes through the input alone, as it did in the

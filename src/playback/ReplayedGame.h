@@ -1,7 +1,8 @@
 // A recorded game played again by the simulation alone: the single game or
 // the versus match as a value, fed frame by frame with the recorded input,
 // with nothing drawn and nothing heard. What `morvane-sim --verify` runs, and
-// what the replay viewer draws from.
+// what the replay viewer draws from. A match played online is stepped from
+// its seats' own input records, as its rollback session stepped it.
 #pragma once
 
 #include <memory>
@@ -11,6 +12,7 @@
 #include "bot/BotWorkspace.h"
 #include "core/FrameCues.h"
 #include "input/InputState.h"
+#include "input/WireInput.h"
 #include "playback/PlaybackPlatform.h"
 #include "replay/Replay.h"
 #include "single/SingleGame.h"
@@ -49,6 +51,7 @@ public:
 private:
     bool recordingStartsNow() const;
     bool playBackFrame();
+    void stepOnlineFrame();
     void stepGame();
     bool gameOver() const;
 
@@ -59,6 +62,7 @@ private:
     Random random_;
     std::variant<SingleGame, VersusMatch> game_;
     BotWorkspace workspace_;
+    SeatButtons seatButtons_{};  // an online match's players, as its session keeps them
     bool rulesMissing_ = false;
     FrameCues cues_;
     std::size_t nextFrame_ = 0;

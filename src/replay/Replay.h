@@ -5,10 +5,12 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "board/PieceRandomizer.h"
 #include "input/InputState.h"
+#include "input/WireInput.h"
 
 namespace morvane {
 
@@ -46,6 +48,17 @@ struct ReplayFrame {
     bool operator==(const ReplayFrame&) const = default;
 };
 
+// An online match's input: one record per seat per frame, exactly as the
+// rollback session confirmed it, and the frame from which a computer took
+// the seat of a player who left. The match's seed is the replay's seedTicks.
+struct SeatStreams {
+    std::uint8_t seats = 0;  // the match's seats, 2..kMaxPlayers
+    std::array<std::optional<std::uint32_t>, kMaxPlayers> computerFrom{};
+    std::vector<std::array<WireInput, kMaxPlayers>> frames;  // seats past `seats` hold nothing
+
+    bool operator==(const SeatStreams&) const = default;
+};
+
 struct Replay {
     ReplayKind kind = ReplayKind::Normal;
     std::uint16_t gameVersion = 0;
@@ -54,9 +67,10 @@ struct Replay {
     std::uint64_t rulesHash = 0;     // of the rule files the game was played with
     std::int64_t date = 0;           // seconds since 1970-01-01 UTC
     ReplayOutcome outcome;
-    InputCarry carry;                 // the input state the first recorded frame started from
-    BoardCarry board;                 // the single-player board before the first piece was drawn
-    std::vector<ReplayFrame> frames;  // one per recorded frame
+    InputCarry carry;                   // the input state the first recorded frame started from
+    BoardCarry board;                   // the single-player board before the first piece was drawn
+    std::vector<ReplayFrame> frames;    // one per recorded frame of a game played here
+    std::optional<SeatStreams> online;  // instead of `frames`, for a match played online
 
     bool operator==(const Replay&) const = default;
 };

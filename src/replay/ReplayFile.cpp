@@ -13,6 +13,13 @@
 //       in this order: both key sets' held bits, both key sets' downs, the
 //       held bits of pads 0..3
 //   u32 checksum: the low half of FNV-1a 64 over every byte before it
+// Version 3 is written for a match played online and keeps the same fields
+// up to the versus wins; what follows them is one input record per seat:
+//   u8 seats (2..4), 4 x u32 frame a computer took the seat (all ones: never)
+//   u32 frame count; per seat played: u32 bytes of runs, then the runs
+//       (varint length, u8 held, u8 taps)
+//   u32 checksum, as above
+// Games played here keep writing version 2, so their files stay as they were.
 #include "replay/ReplayFile.h"
 
 #include <array>
@@ -175,12 +182,11 @@ std::optional<Replay> fail(ReplayError& error, ReplayProblem problem, std::strin
     return std::nullopt;
 }
 
-}  // namespace
+constexpr std::uint32_t kNever = 0xFFFFFFFF;  // a seat its player kept to the end
 
-std::string encodeReplay(const Replay& replay) {
-    ByteWriter out;
+void writeHeader(ByteWriter& out, const Replay& replay, std::uint16_t format) {
     out.bytes().append(kMagic);
-    out.u16(kReplayFormatVersion);
+    out.u16(format);
     out.u16(replay.gameVersion);
     out.u8(static_cast<std::uint32_t>(replay.kind));
     out.u32(replay.randomBefore);
@@ -191,6 +197,23 @@ std::string encodeReplay(const Replay& replay) {
     out.i32(replay.outcome.level);
     out.i32(replay.outcome.time);
     for (const std::uint8_t wins : replay.outcome.wins) out.u8(wins);
+}
+
+// The fields after the format version; the kind is checked by the caller.
+void readHeader(ByteReader& in, Replay& replay) {
+    replay.gameVersion = in.u16();
+    replay.kind = static_cast<ReplayKind>(in.u8());
+    replay.randomBefore = in.u32();
+    replay.seedTicks = in.u32();
+    replay.rulesHash = in.u64();
+    replay.date = in.i64();
+    replay.outcome.score = in.i32();
+    replay.outcome.level = in.i32();
+    replay.outcome.time = in.i32();
+    for (std::uint8_t& wins : replay.outcome.wins) wins = in.u8();
+}
+
+void writeLocalBody(ByteWriter& out, const Replay& replay) {
     writeCarry(out, replay.carry);
     writeBoard(out, replay.board);
     out.u32(static_cast<std::uint32_t>(replay.frames.size()));
@@ -198,6 +221,131 @@ std::string encodeReplay(const Replay& replay) {
     writeRuns(runs, replay);
     out.u32(static_cast<std::uint32_t>(runs.bytes().size()));
     out.bytes().append(runs.bytes());
+}
+
+void writeSeatRuns(ByteWriter& out, const SeatStreams& streams, int seat) {
+    const auto& frames = streams.frames;
+    for (std::size_t start = 0; start < frames.size();) {
+        std::size_t end = start + 1;
+        while (end < frames.size() && frames[end][seat] == frames[start][seat]) ++end;
+        out.varint(end - start);
+        out.u8(frames[start][seat].held);
+        out.u8(frames[start][seat].taps);
+        start = end;
+    }
+}
+
+void writeOnlineBody(ByteWriter& out, const SeatStreams& streams) {
+    out.u8(streams.seats);
+    for (const std::optional<std::uint32_t>& from : streams.computerFrom) out.u32(from.value_or(kNever));
+    out.u32(static_cast<std::uint32_t>(streams.frames.size()));
+    for (int seat = 0; seat < streams.seats; ++seat) {
+        ByteWriter runs;
+        writeSeatRuns(runs, streams, seat);
+        out.u32(static_cast<std::uint32_t>(runs.bytes().size()));
+        out.bytes().append(runs.bytes());
+    }
+}
+
+std::optional<Replay> tooLong(ReplayError& error) {
+    return fail(
+        error, ReplayProblem::TooLong,
+        "the replay is longer than " + std::to_string(kMaxReplayHours) + " hours, which this game does not play");
+}
+
+std::optional<Replay> damaged(ReplayError& error) {
+    return fail(error, ReplayProblem::Damaged, "the replay file is damaged (its contents do not add up)");
+}
+
+std::optional<Replay> cutShort(ReplayError& error) {
+    return fail(error, ReplayProblem::Truncated, "the replay file is cut short");
+}
+
+std::optional<Replay> badChecksum(ReplayError& error) {
+    return fail(error, ReplayProblem::Damaged, "the replay file is damaged (its checksum does not match)");
+}
+
+// `in` stands after the header; `bytes` is the whole file.
+std::optional<Replay> decodeLocalBody(std::string_view bytes, ByteReader& in, Replay replay, ReplayError& error) {
+    const bool carrySound = readCarry(in, replay.carry) && readBoard(in, replay.board);
+    const std::uint32_t frameCount = in.u32();
+    const std::uint32_t runBytes = in.u32();
+    if (in.overran() || in.remaining() < std::size_t{runBytes} + kChecksumBytes) return cutShort(error);
+    const std::size_t runsStart = kMagic.size() + in.position();
+    const std::string_view runs = bytes.substr(runsStart, runBytes);
+    ByteReader tail(bytes.substr(runsStart + runBytes));
+    const std::uint32_t stored = tail.u32();
+    if (stored != checksum(bytes.substr(0, runsStart + runBytes)) || tail.remaining() != 0) return badChecksum(error);
+    if (frameCount > kMaxReplayFrames) return tooLong(error);
+    if (static_cast<int>(replay.kind) > kLastKind || !carrySound || !readRuns(runs, frameCount, replay))
+        return damaged(error);
+    return replay;
+}
+
+// One seat's runs, read twice as the local runs are: first to check that
+// they add up to the frame count, then into the frames already sized.
+bool readSeatRuns(std::string_view runs, int seat, SeatStreams& streams) {
+    const std::uint64_t frameCount = streams.frames.size();
+    std::uint64_t total = 0;
+    for (ByteReader in(runs); in.remaining() > 0;) {
+        const std::uint64_t length = in.varint();
+        in.u8();
+        in.u8();
+        if (in.overran() || length == 0 || length > frameCount - total) return false;
+        total += length;
+    }
+    if (total != frameCount) return false;
+    std::size_t frame = 0;
+    for (ByteReader in(runs); in.remaining() > 0;) {
+        const std::uint64_t length = in.varint();
+        const WireInput input{in.u8(), in.u8()};
+        for (std::uint64_t i = 0; i < length; ++i) streams.frames[frame++][seat] = input;
+    }
+    return true;
+}
+
+// The whole file's checksum is checked first: the seats' runs follow one
+// another, so there is no single span to check before reading them.
+std::optional<Replay> decodeOnlineBody(std::string_view bytes, ByteReader& in, Replay replay, ReplayError& error) {
+    if (in.overran() || in.remaining() < kChecksumBytes) return cutShort(error);
+    const std::string_view signedBytes = bytes.substr(0, bytes.size() - kChecksumBytes);
+    if (ByteReader(bytes.substr(signedBytes.size())).u32() != checksum(signedBytes)) return badChecksum(error);
+    ByteReader body(signedBytes.substr(kMagic.size() + in.position()));
+    SeatStreams streams;
+    streams.seats = body.u8();
+    for (std::optional<std::uint32_t>& from : streams.computerFrom)
+        if (const std::uint32_t frame = body.u32(); frame != kNever) from = frame;
+    const std::uint32_t frameCount = body.u32();
+    if (body.overran()) return damaged(error);
+    if (frameCount > kMaxReplayFrames) return tooLong(error);
+    bool sound = replay.kind == ReplayKind::Versus && streams.seats >= 2 && streams.seats <= kMaxPlayers;
+    for (const std::optional<std::uint32_t>& from : streams.computerFrom)
+        sound = sound && from.value_or(0) <= frameCount;
+    if (!sound) return damaged(error);
+    std::vector<std::string_view> seatRuns;
+    for (int seat = 0; seat < streams.seats; ++seat) {
+        const std::uint32_t runBytes = body.u32();
+        if (body.overran() || body.remaining() < runBytes) return damaged(error);
+        seatRuns.push_back(signedBytes.substr(signedBytes.size() - body.remaining(), runBytes));
+        body = ByteReader(signedBytes.substr(signedBytes.size() - body.remaining() + runBytes));
+    }
+    if (body.remaining() != 0) return damaged(error);
+    streams.frames.resize(frameCount);
+    for (int seat = 0; seat < streams.seats; ++seat)
+        if (!readSeatRuns(seatRuns[seat], seat, streams)) return damaged(error);
+    replay.online = std::move(streams);
+    return replay;
+}
+
+}  // namespace
+
+std::string encodeReplay(const Replay& replay) {
+    ByteWriter out;
+    writeHeader(out, replay, replay.online ? kOnlineReplayFormatVersion : kReplayFormatVersion);
+    if (replay.online)
+        writeOnlineBody(out, *replay.online);
+    else
+        writeLocalBody(out, replay);
     out.u32(checksum(out.bytes()));
     return std::move(out.bytes());
 }
@@ -207,41 +355,15 @@ std::optional<Replay> decodeReplay(std::string_view bytes, ReplayError& error) {
         return fail(error, ReplayProblem::NotAReplay, "not a replay file");
     ByteReader in(bytes.substr(std::min(kMagic.size(), bytes.size())));
     const std::uint16_t format = in.u16();
-    if (in.overran()) return fail(error, ReplayProblem::Truncated, "the replay file is cut short");
-    if (format != kReplayFormatVersion)
+    if (in.overran()) return cutShort(error);
+    if (format != kReplayFormatVersion && format != kOnlineReplayFormatVersion)
         return fail(error, ReplayProblem::OtherFormat,
-                    "the replay file has format version " + std::to_string(format) + "; this game reads version " +
-                        std::to_string(kReplayFormatVersion));
+                    "the replay file has format version " + std::to_string(format) + "; this game reads versions " +
+                        std::to_string(kReplayFormatVersion) + " and " + std::to_string(kOnlineReplayFormatVersion));
     Replay replay;
-    replay.gameVersion = in.u16();
-    const std::uint8_t kind = in.u8();
-    replay.kind = static_cast<ReplayKind>(kind);
-    replay.randomBefore = in.u32();
-    replay.seedTicks = in.u32();
-    replay.rulesHash = in.u64();
-    replay.date = in.i64();
-    replay.outcome.score = in.i32();
-    replay.outcome.level = in.i32();
-    replay.outcome.time = in.i32();
-    for (std::uint8_t& wins : replay.outcome.wins) wins = in.u8();
-    const bool carrySound = readCarry(in, replay.carry) && readBoard(in, replay.board);
-    const std::uint32_t frameCount = in.u32();
-    const std::uint32_t runBytes = in.u32();
-    if (in.overran() || in.remaining() < std::size_t{runBytes} + kChecksumBytes)
-        return fail(error, ReplayProblem::Truncated, "the replay file is cut short");
-    const std::size_t runsStart = kMagic.size() + in.position();
-    const std::string_view runs = bytes.substr(runsStart, runBytes);
-    ByteReader tail(bytes.substr(runsStart + runBytes));
-    const std::uint32_t stored = tail.u32();
-    if (stored != checksum(bytes.substr(0, runsStart + runBytes)) || tail.remaining() != 0)
-        return fail(error, ReplayProblem::Damaged, "the replay file is damaged (its checksum does not match)");
-    if (frameCount > kMaxReplayFrames)
-        return fail(
-            error, ReplayProblem::TooLong,
-            "the replay is longer than " + std::to_string(kMaxReplayHours) + " hours, which this game does not play");
-    if (kind > kLastKind || !carrySound || !readRuns(runs, frameCount, replay))
-        return fail(error, ReplayProblem::Damaged, "the replay file is damaged (its contents do not add up)");
-    return replay;
+    readHeader(in, replay);
+    return format == kReplayFormatVersion ? decodeLocalBody(bytes, in, std::move(replay), error)
+                                          : decodeOnlineBody(bytes, in, std::move(replay), error);
 }
 
 std::optional<Replay> loadReplay(const std::string& path, const std::string& dataFolder, ReplayError& error) {

@@ -1,4 +1,5 @@
-// The replay file: a fixed header, the frames run-length coded, a checksum.
+// The replay file: a fixed header, the frames run-length coded, a checksum;
+// a match played online keeps each seat's own input instead.
 // Reading never trusts the file: a short, damaged or foreign file, another
 // format version or other rule files give a problem with a message instead
 // of a replay.
@@ -14,8 +15,9 @@
 
 namespace morvane {
 
-inline constexpr std::uint16_t kReplayFormatVersion = 2;
-inline constexpr std::uint16_t kGameVersion = 1;  // the game release that wrote a file
+inline constexpr std::uint16_t kReplayFormatVersion = 2;        // games played here
+inline constexpr std::uint16_t kOnlineReplayFormatVersion = 3;  // matches played online
+inline constexpr std::uint16_t kGameVersion = 1;                // the game release that wrote a file
 // Four hours at 60 frames a second, far longer than any real game: a longer
 // game keeps no replay, and a file that claims more frames is refused, so
 // that a small file can never make playback hold or run without end.

@@ -5,9 +5,8 @@
 // inputs reaches, without a checksum ever differing.
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include "OnlineHarness.h"
+#include "VersusPlayers.h"
 #include "online/OnlineVersus.h"
 
 namespace morvane {
@@ -15,32 +14,6 @@ namespace {
 
 using namespace test;
 using Harness = OnlineHarness<OnlineVersus>;
-
-std::shared_ptr<const RuleTables> shippedRules() {
-    auto rules = std::make_shared<RuleTables>();
-    if (auto error = rules->load(MORVANE_SOURCE_DIR "/data")) ADD_FAILURE() << error->text();
-    return rules;
-}
-
-// A player: joins with A soon after the start, then taps moves, turns and
-// drops and holds down now and then. The first machine seats computers in
-// the seats nobody plays (C in the join).
-std::vector<WireInput> versusInputs(unsigned seed, int frames) {
-    std::mt19937 random(seed);
-    constexpr std::uint8_t kTaps[] = {BTN_LEFT, BTN_RIGHT, BTN_A, BTN_B, BTN_UP, BTN_LEFT, BTN_RIGHT};
-    std::vector<WireInput> inputs(frames);
-    // The first machine joins first and seats its computers before the others join.
-    const int join = seed == 100 ? 30 : 70 + static_cast<int>(random() % 60);
-    for (int frame = 0; frame < frames; ++frame) {
-        WireInput& input = inputs[frame];
-        if (frame == join) input.held = BTN_A;
-        if (seed == 100 && (frame == 40 || frame == 50)) input.held = BTN_C;
-        if (frame > 200 && random() % 5 == 0) input.held = kTaps[random() % std::size(kTaps)];
-        if (frame > 200 && random() % 40 == 0)
-            for (int down = 0; down < 8 && frame + down < frames; ++down) inputs[frame + down].held |= BTN_DOWN;
-    }
-    return inputs;
-}
 
 struct Line {
     const char* name;

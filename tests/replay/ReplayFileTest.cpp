@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <vector>
 
 #include "ReplayFixture.h"
@@ -78,7 +79,7 @@ TEST(ReplayFile, EveryFlippedByteIsRefused) {
 TEST(ReplayFile, ForeignFilesAndOtherVersionsAreRefusedWithTheirMessage) {
     const std::string bytes = encodeReplay(sampleReplay());
     std::string newer = bytes;
-    newer[8] = 3;  // the format version follows the 8-byte magic word
+    newer[8] = 4;  // the format version follows the 8-byte magic word
     std::string older = bytes;
     older[8] = 1;  // one-byte button bits, before the commands and the second key set
     std::string foreign = bytes;
@@ -92,8 +93,8 @@ TEST(ReplayFile, ForeignFilesAndOtherVersionsAreRefusedWithTheirMessage) {
         std::string what;
     };
     const Case cases[] = {
-        {newer, ReplayProblem::OtherFormat, "the replay file has format version 3; this game reads version 2"},
-        {older, ReplayProblem::OtherFormat, "the replay file has format version 1; this game reads version 2"},
+        {newer, ReplayProblem::OtherFormat, "the replay file has format version 4; this game reads versions 2 and 3"},
+        {older, ReplayProblem::OtherFormat, "the replay file has format version 1; this game reads versions 2 and 3"},
         {foreign, ReplayProblem::NotAReplay, "not a replay file"},
         {"12 3456 100 ABC\n", ReplayProblem::NotAReplay, "not a replay file"},
         {bytes + "x", ReplayProblem::Damaged, "the replay file is damaged (its checksum does not match)"},
@@ -216,6 +217,145 @@ TEST(ReplayFile, FrameCountsTheFileCannotHoldAreRefused) {
     const std::optional<Replay> longest = decode(withRuns(header, kMaxReplayFrames, idleRun(kMaxReplayFrames)), error);
     ASSERT_TRUE(longest) << error.what;
     EXPECT_EQ(longest->frames.size(), kMaxReplayFrames);
+}
+
+std::uint16_t formatOf(const std::string& bytes) {
+    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[8]) | static_cast<std::uint8_t>(bytes[9]) << 8);
+}
+
+// A match played online keeps its seats' own records in version 3; games
+// played here go on writing exactly the version 2 files they always wrote.
+TEST(ReplayFile, OnlineMatchesAreVersionThreeAndReadBackWhole) {
+    Replay ended = sampleOnlineReplay();
+    ended.online->computerFrom = {0, std::nullopt, 2400, std::nullopt};  // at the first and after the last frame
+    Replay fourSeats = sampleOnlineReplay();
+    fourSeats.online->seats = 4;
+    for (auto& frame : fourSeats.online->frames) frame[3] = {0x80, 0x80};
+    Replay empty = sampleOnlineReplay();
+    empty.online->frames.clear();
+    empty.online->computerFrom = {};
+    for (const Replay& replay : {sampleOnlineReplay(), ended, fourSeats, empty}) {
+        const std::string bytes = encodeReplay(replay);
+        EXPECT_EQ(formatOf(bytes), kOnlineReplayFormatVersion);
+        ReplayError error{};
+        const std::optional<Replay> back = decode(bytes, error);
+        ASSERT_TRUE(back) << error.what;
+        EXPECT_EQ(*back, replay);
+    }
+    EXPECT_EQ(formatOf(encodeReplay(sampleReplay())), kReplayFormatVersion);
+    // Runs per seat: 2,400 frames of three seats fit in far fewer bytes than frames.
+    EXPECT_LT(encodeReplay(sampleOnlineReplay()).size(), 2400u);
+}
+
+TEST(ReplayFile, EveryCutShortOrFlippedOnlineFileIsRefused) {
+    const std::string bytes = encodeReplay(sampleOnlineReplay());
+    for (std::size_t length = 0; length < bytes.size(); ++length) {
+        ReplayError error{};
+        EXPECT_FALSE(decode(bytes.substr(0, length), error)) << length;
+    }
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        std::string damaged = bytes;
+        damaged[at] = static_cast<char>(damaged[at] ^ 0x10);
+        ReplayError error{};
+        EXPECT_FALSE(decode(damaged, error)) << at;
+    }
+}
+
+// What follows an online file's header, with its checksum made to match:
+// what someone crafting a file would write.
+struct CraftedOnline {
+    ReplayKind kind = ReplayKind::Versus;
+    std::uint8_t seats = 2;
+    std::array<std::uint32_t, kMaxPlayers> computerFrom{~0u, ~0u, ~0u, ~0u};
+    std::uint32_t frameCount = 0;
+    std::vector<std::string> seatRuns;  // each written with its byte count
+    std::string after;                  // bytes past the last seat's runs
+};
+
+std::string seatRun(std::uint64_t length, std::uint8_t held = 0, std::uint8_t taps = 0) {
+    ByteWriter out;
+    out.varint(length);
+    out.u8(held);
+    out.u8(taps);
+    return out.bytes();
+}
+
+std::string crafted(const CraftedOnline& c) {
+    Replay header = sampleOnlineReplay();
+    header.kind = c.kind;
+    header.online->seats = 0;
+    header.online->frames.clear();
+    header.online->computerFrom = {};
+    std::string bytes = encodeReplay(header);
+    bytes.resize(bytes.size() - 4 - (1 + 4 * kMaxPlayers + 4));  // the header alone
+    ByteWriter out;
+    out.bytes() = bytes;
+    out.u8(c.seats);
+    for (const std::uint32_t from : c.computerFrom) out.u32(from);
+    out.u32(c.frameCount);
+    for (const std::string& runs : c.seatRuns) {
+        out.u32(static_cast<std::uint32_t>(runs.size()));
+        out.bytes() += runs;
+    }
+    out.bytes() += c.after;
+    out.u32(static_cast<std::uint32_t>(hashBytes(out.bytes())));
+    return out.bytes();
+}
+
+// Every count is checked against what the file can hold before memory is
+// taken for it, and the seats' runs must add up to the frames exactly. Each
+// case changes one thing in a sound file of two seats and ten frames.
+TEST(ReplayFile, OnlineFilesThatDoNotAddUpAreRefused) {
+    const std::string tenFrames = seatRun(10, 3, 1);
+    const std::uint32_t fourHours = kMaxReplayFrames;
+    CraftedOnline sound;
+    sound.frameCount = 10;
+    sound.seatRuns = {tenFrames, tenFrames};
+    struct Case {
+        const char* what;
+        std::function<void(CraftedOnline&)> change;
+        ReplayProblem problem;
+    };
+    const std::vector<Case> cases = {
+        {"one seat", [&](CraftedOnline& c) { c.seats = 1, c.seatRuns = {tenFrames}; }, ReplayProblem::Damaged},
+        {"five seats", [&](CraftedOnline& c) { c.seats = 5, c.seatRuns.resize(5, tenFrames); }, ReplayProblem::Damaged},
+        {"a single game's kind", [](CraftedOnline& c) { c.kind = ReplayKind::Normal; }, ReplayProblem::Damaged},
+        {"a computer after the last frame", [](CraftedOnline& c) { c.computerFrom[1] = 11; }, ReplayProblem::Damaged},
+        {"fifty hours in one run",
+         [](CraftedOnline& c) {
+             c.frameCount = 10'800'000, c.seatRuns = {seatRun(10'800'000), seatRun(10'800'000)};
+         },
+         ReplayProblem::TooLong},
+        {"one frame past four hours",
+         [&](CraftedOnline& c) {
+             c.frameCount = fourHours + 1, c.seatRuns = {seatRun(fourHours + 1), seatRun(fourHours + 1)};
+         },
+         ReplayProblem::TooLong},
+        {"a seat short of the claim", [](CraftedOnline& c) { c.seatRuns[1] = seatRun(9); }, ReplayProblem::Damaged},
+        {"a seat past the claim", [](CraftedOnline& c) { c.seatRuns[0] = seatRun(11); }, ReplayProblem::Damaged},
+        {"a run of no frames", [](CraftedOnline& c) { c.seatRuns[1].insert(0, seatRun(0)); }, ReplayProblem::Damaged},
+        {"a run cut inside", [](CraftedOnline& c) { c.seatRuns[1].resize(2); }, ReplayProblem::Damaged},
+        {"a seat's runs missing", [](CraftedOnline& c) { c.seatRuns.pop_back(); }, ReplayProblem::Damaged},
+        {"bytes after the last seat", [](CraftedOnline& c) { c.after.push_back('x'); }, ReplayProblem::Damaged},
+    };
+    ReplayError error{};
+    const std::optional<Replay> read = decode(crafted(sound), error);
+    ASSERT_TRUE(read) << error.what;
+    EXPECT_EQ(read->online->frames[9][1], (WireInput{3, 1}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CraftedOnline file = sound;
+        c.change(file);
+        EXPECT_FALSE(decode(crafted(file), error));
+        EXPECT_EQ(error.problem, c.problem);
+    }
+    // Four hours exactly is a match the file may hold.
+    CraftedOnline longest = sound;
+    longest.frameCount = fourHours;
+    longest.seatRuns = {seatRun(fourHours), seatRun(fourHours)};
+    const std::optional<Replay> fourHourMatch = decode(crafted(longest), error);
+    ASSERT_TRUE(fourHourMatch) << error.what;
+    EXPECT_EQ(fourHourMatch->online->frames.size(), kMaxReplayFrames);
 }
 
 // A replay is only as good as the rule files it was played with: changing

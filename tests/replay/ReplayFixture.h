@@ -56,4 +56,29 @@ inline Replay sampleReplay() {
     return replay;
 }
 
+// A three-seat match played online: seats that hold and tap on their own
+// rhythms, the third taken over by a computer part of the way through.
+inline Replay sampleOnlineReplay() {
+    Replay replay;
+    replay.kind = ReplayKind::Versus;
+    replay.gameVersion = 1;
+    replay.seedTicks = 0x5EED1234;
+    replay.rulesHash = 0x0123456789ABCDEFull;
+    replay.date = 1'790'000'000;
+    replay.outcome = {0, 0, 2400, {1, 3, 0, 0}};
+    SeatStreams streams;
+    streams.seats = 3;
+    streams.computerFrom[2] = 1800;
+    for (int frame = 0; frame < 2400; ++frame) {
+        std::array<WireInput, kMaxPlayers> inputs{};
+        inputs[0] = {static_cast<std::uint8_t>(frame / 30 % 3 == 0 ? BTN_LEFT : 0), 0};
+        inputs[1] = {static_cast<std::uint8_t>(frame % 7 == 0 ? BTN_A : BTN_DOWN),
+                     static_cast<std::uint8_t>(frame % 7 == 0 ? BTN_A : 0)};
+        if (frame < 1800) inputs[2] = {static_cast<std::uint8_t>(frame / 200 % 2 == 0 ? 0xFF : 0), 0};
+        streams.frames.push_back(inputs);
+    }
+    replay.online = std::move(streams);
+    return replay;
+}
+
 }  // namespace morvane::test

@@ -8,6 +8,7 @@
 #include "bot/BotPilot.h"
 #include "bot/BotWorkspace.h"
 #include "online/OnlinePeer.h"
+#include "online/OnlineReplay.h"
 #include "online/OnlineVersus.h"
 #include "platform/EnetTransport.h"
 #include "platform/ImpairedTransport.h"
@@ -184,6 +185,8 @@ int runOnline(const SimOptions& options, const GameFolders& folders) {
     }
     std::printf("online: frames %d rollbacks %d longest %d checksum %016llx\n", session->frame(), peer.rollbacks(),
                 peer.longestRollback(), static_cast<unsigned long long>(session->shown().match.checksum()));
+    // Kept as the game keeps a versus match played here.
+    const bool kept = keepOnlineReplay(*session, peer.start()->seed, folders.records);
     // Beside the one line the others print alike, what this seat cost the line.
     const double seconds = std::chrono::duration<double>(Clock::now() - *playingSince).count();
     std::fprintf(stderr, "online: sent %.0f bytes per second (UDP payload, ENet's headers included)\n",
@@ -193,7 +196,7 @@ int runOnline(const SimOptions& options, const GameFolders& folders) {
         transport.poll();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    return 0;
+    return kept ? 0 : 1;
 }
 
 }  // namespace morvane

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Real processes on loopback: a morvane-server and two, then four, morvane-sim
 # --online clients (key scripts and computers) over impaired lines finish a
-# match and all print the same checksum of its last confirmed frame.
+# match and all print the same checksum of its last confirmed frame. Each
+# client plays from a run folder of its own, where it keeps the match as
+# Data/versus.rpl; every kept replay must verify offline.
 #   tools/sim/check-online.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "${1:?usage: check-online.sh BUILD_DIR}" && pwd)
@@ -27,8 +29,9 @@ match() {
         [ $((seat % 2)) -eq 1 ] && who=(--keys "$scripts/online-player.keys")
         local create=()
         [ "$seat" -eq 0 ] && create=(--create "$seats")
-        timeout 120 "$build/morvane-sim" --online "127.0.0.1:$port" --room "$room" "${create[@]}" "${who[@]}" \
-            --frames "$frames" --impair 40:10:5 >"$work/$room.$seat" 2>"$work/$room.$seat.err" &
+        cp -r "$build/run" "$work/run.$room.$seat"
+        timeout 120 "$build/morvane-sim" --data "$work/run.$room.$seat" --online "127.0.0.1:$port" --room "$room" \
+            "${create[@]}" "${who[@]}" --frames "$frames" --impair 40:10:5 >"$work/$room.$seat" 2>"$work/$room.$seat.err" &
         pids+=($!)
         [ "$seat" -eq 0 ] && sleep 0.3
     done
@@ -40,6 +43,11 @@ match() {
     sums=$(sed -n 's/.*checksum \([0-9a-f]*\)$/\1/p' "$work/$room".[0-9] | sort -u | wc -l)
     [ "$sums" -eq 1 ] || { echo "$room: the clients disagree"; return 1; }
     echo "$room: $seats clients agree"
+    for seat in $(seq 0 $((seats - 1))); do
+        local folder="$work/run.$room.$seat"
+        "$build/morvane-sim" --data "$folder" --replay "$folder/Data/versus.rpl" --verify ||
+            { echo "$room: the replay client $seat kept does not verify"; return 1; }
+    done
 }
 match DUELS 2 900
 match QUADS 4 900

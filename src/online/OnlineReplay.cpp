@@ -1,0 +1,42 @@
+#include "online/OnlineReplay.h"
+
+#include <cstdio>
+
+#include "replay/ReplayFile.h"
+#include "replay/ReplayStore.h"
+
+namespace morvane {
+
+std::optional<Replay> onlineReplay(const RollbackSession<OnlineVersus>& session, std::uint32_t seed) {
+    const int frames = session.frame();
+    if (session.confirmed() < frames || static_cast<std::uint32_t>(frames) > kMaxReplayFrames) return std::nullopt;
+    Replay replay;
+    replay.kind = ReplayKind::Versus;
+    replay.seedTicks = seed;
+    SeatStreams streams;
+    streams.seats = static_cast<std::uint8_t>(session.seats());
+    for (int seat = 0; seat < session.seats(); ++seat)
+        if (const std::optional<int> from = session.computerFrom(seat); from && *from <= frames)
+            streams.computerFrom[seat] = static_cast<std::uint32_t>(*from);
+    streams.frames.resize(static_cast<std::size_t>(frames));
+    for (int frame = 0; frame < frames; ++frame)
+        for (int seat = 0; seat < session.seats(); ++seat) streams.frames[frame][seat] = session.inputAt(seat, frame);
+    replay.online = std::move(streams);
+    const VersusMatch& match = session.shown().match.match;
+    replay.outcome.time = frames;
+    for (int slot = 0; slot < kVersusSlotCount; ++slot)
+        replay.outcome.wins[slot] = static_cast<std::uint8_t>(match.players[slot].wins);
+    return replay;
+}
+
+bool keepOnlineReplay(const RollbackSession<OnlineVersus>& session, std::uint32_t seed, const std::string& dataFolder) {
+    std::optional<Replay> replay = onlineReplay(session, seed);
+    if (!replay) {
+        std::fprintf(stderr, "the online match's replay was not kept: its last frames were not all known\n");
+        return false;
+    }
+    stampReplay(*replay, dataFolder);
+    return saveReplay(versusReplayPath(dataFolder), *replay);
+}
+
+}  // namespace morvane
