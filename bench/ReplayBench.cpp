@@ -12,8 +12,8 @@
 #include "graphics/SpriteRenderer.h"
 #include "replay/ReplayFile.h"
 #include "playback/ReplayedGame.h"
-#include "versus/VersusScene.h"
-#include "versus/VersusView.h"
+#include "screens/VersusScene.h"
+#include "versusview/VersusView.h"
 
 namespace morvane {
 namespace {

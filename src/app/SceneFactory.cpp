@@ -9,8 +9,8 @@
 #include "screens/ReplayScene.h"
 #include "screens/TitleScene.h"
 #include "screens/WindowSettingsScene.h"
-#include "single/SingleGameScene.h"
-#include "versus/VersusScene.h"
+#include "screens/SingleGameScene.h"
+#include "screens/VersusScene.h"
 
 namespace morvane {
 

@@ -20,8 +20,8 @@
 #include "input/InputState.h"
 #include "platform/HeadlessPlatform.h"
 #include "support/TempDir.h"
-#include "versus/VersusScene.h"
-#include "versus/VersusView.h"
+#include "screens/VersusScene.h"
+#include "versusview/VersusView.h"
 
 namespace morvane::test {
 
