@@ -10,8 +10,8 @@
 #include "HeadlessRun.h"
 #include "bot/BotWorkspace.h"
 #include "graphics/SpriteRenderer.h"
-#include "replay/ReplayFile.h"
 #include "playback/ReplayedGame.h"
+#include "replay/ReplayFile.h"
 #include "screens/VersusScene.h"
 #include "versusview/VersusView.h"
 

@@ -19,8 +19,8 @@
 #include "graphics/TextureIds.h"
 #include "input/InputState.h"
 #include "platform/HeadlessPlatform.h"
-#include "support/TempDir.h"
 #include "screens/VersusScene.h"
+#include "support/TempDir.h"
 #include "versusview/VersusView.h"
 
 namespace morvane::test {
