@@ -13,7 +13,7 @@
 
 #include "HeadlessRun.h"
 #include "bot/BotWorkspace.h"
-#include "versus/VersusScene.h"
+#include "screens/VersusScene.h"
 
 namespace morvane {
 namespace {

@@ -10,10 +10,10 @@
 #include "HeadlessRun.h"
 #include "bot/BotWorkspace.h"
 #include "graphics/SpriteRenderer.h"
-#include "replay/ReplayFile.h"
 #include "playback/ReplayedGame.h"
-#include "versus/VersusScene.h"
-#include "versus/VersusView.h"
+#include "replay/ReplayFile.h"
+#include "screens/VersusScene.h"
+#include "versusview/VersusView.h"
 
 namespace morvane {
 namespace {

@@ -13,17 +13,17 @@ set(MORVANE_LAYERS
   "platform: platform"    # the Platform interface, SDL and headless implementations, setting.ini sections
   "graphics: graphics"    # renderer, rasterizer, text, image ids, atlas regions
   "input: input"          # devices merged into per-player buttons
-  "board: board"          # the well as a value: rules, movement, clears, garbage
+  "board: board"          # the well as a value: rules, movement, clears, garbage, the cues of its step
   "bot: bot"              # computer players
   "records: records"      # score tables, their lock and names
-  "view: view"            # drawing of a board and its sounds
+  "sim: single versus"    # the single game and the versus match as values: step, cues, checksum
+  "view: view singleview versusview"  # drawing of a board, a single game and a versus match
   "replay: replay"        # replay format, recorder and store
   "net: net"              # online messages and the meeting server's rooms
   "scene: scene"          # Scene, SceneId, the game's notes
-  "game: single versus"   # the single game and the versus match with their scenes
   "online: online"        # rollback sessions and online peers over the simulations
   "playback: playback"    # replays played back by the simulations, drawn by their views
-  "screens: screens"      # logo, title, ranking, settings, options, replay scene
+  "screens: screens"      # every scene: logo, title, ranking, settings, options, single game, versus, replay
   "app: app"              # Game, SceneFactory, pause, pacing, main
   "web: web")             # the browser's entry point (built by cmake/Web.cmake)
 

@@ -7,10 +7,10 @@
 #include "screens/OptionsScene.h"
 #include "screens/RankingScene.h"
 #include "screens/ReplayScene.h"
+#include "screens/SingleGameScene.h"
 #include "screens/TitleScene.h"
+#include "screens/VersusScene.h"
 #include "screens/WindowSettingsScene.h"
-#include "single/SingleGameScene.h"
-#include "versus/VersusScene.h"
 
 namespace morvane {
 

@@ -2,13 +2,10 @@
 
 #include <algorithm>
 
+#include "graphics/Atlas.h"
 #include "graphics/SpriteRenderer.h"
 
 namespace morvane {
-
-namespace {
-constexpr int kWholeImage = 5000;  // texels: a source rectangle past every image's edge
-}
 
 void BackgroundFader::setImage(int slot, int fadeSpeed) {
     previous = current;
@@ -20,7 +17,7 @@ void BackgroundFader::setImage(int slot, int fadeSpeed) {
 void BackgroundFader::draw(SpriteRenderer& renderer) {
     ++timer;
     const int alpha = std::min(timer * speed, 255);
-    renderer.setSourceRect(0, 0, kWholeImage, kWholeImage);
+    renderer.setSourceRect(0, 0, atlas::kWholeImage, atlas::kWholeImage);
     if (previous != -1 && alpha != 255) renderer.draw(previous, 0, 0, true, 255, 255, 255, 255);
     renderer.draw(current, 0, 0, true, alpha, 255, 255, 255);
 }

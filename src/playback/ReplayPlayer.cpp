@@ -1,8 +1,8 @@
 #include "playback/ReplayPlayer.h"
 
 #include "input/ButtonNames.h"
-#include "single/SingleGameView.h"
-#include "versus/VersusView.h"
+#include "singleview/SingleGameView.h"
+#include "versusview/VersusView.h"
 
 namespace morvane {
 

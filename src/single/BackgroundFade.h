@@ -1,23 +1,26 @@
 // Where the single game's background cross-fade stands: the old picture stays
 // opaque underneath while the new one's alpha grows by `speed` each frame. A
-// plain value of image ids; the step advances it, drawing only reads it.
+// plain value of background numbers (the view knows their images); the step
+// advances it, drawing only reads it.
 #pragma once
 
 #include <algorithm>
 
 namespace morvane {
 
-inline constexpr int kNoImage = -1;
+// Backgrounds 0..11 are the stage pictures; these two are not.
+inline constexpr int kNoBackground = -1;
+inline constexpr int kBlankBackground = -2;  // the plain blank picture
 
 struct BackgroundFade {
     int speed = 0;
     int timer = 0;
-    int previous = kNoImage;  // image ids
-    int current = kNoImage;
+    int previous = kNoBackground;
+    int current = kNoBackground;
 
-    void setImage(int image, int fadeSpeed) {
+    void setBackground(int background, int fadeSpeed) {
         previous = current;
-        current = image;
+        current = background;
         speed = fadeSpeed;
         timer = 0;
     }

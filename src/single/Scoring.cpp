@@ -6,7 +6,6 @@
 // pop-ups a lock starts move on by a frame each time the figures show.
 #include <array>
 
-#include "graphics/TextureIds.h"
 #include "single/SingleGame.h"
 #include "single/SingleTiming.h"
 
@@ -91,7 +90,7 @@ void SingleGame::accountLock(FrameCues& cues) {
 // the board is not stepped again once the level reaches 1000.
 void SingleGame::enterSection(int section, FrameCues& cues) {
     cues.sound(SoundId::SectionAdvance);
-    fader.setImage(IMG_BG00 + section + 1, kBackgroundFadeStep);
+    fader.setBackground(section + 1, kBackgroundFadeStep);
     if (section <= kLastSpeedSection) board.setSpeed(rules_->speedRow(gameMode(), section));
     if (level < kFinalLevel) return;
     cues.sound(SoundId::Curtain);

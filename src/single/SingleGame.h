@@ -3,7 +3,7 @@
 // 1000, a curtain rises over the well, the result shows, a ranking score takes
 // a name, a continue is offered, and the game fades out. step() advances one
 // frame from the players' buttons alone and returns its sounds; the picture
-// (single/SingleGameView.h) only reads the value. Files, the recorder and the
+// (singleview/SingleGameView.h) only reads the value. Files, the recorder and the
 // next screen stay with the scene, which acts on what `report` says.
 #pragma once
 

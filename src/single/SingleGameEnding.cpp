@@ -2,7 +2,6 @@
 // well, the result shows (with congratulations at level 1000), a ranking
 // score takes a name (the scene stores it), the continue count runs, and the
 // game fades out.
-#include "graphics/TextureIds.h"
 #include "single/SingleGame.h"
 #include "single/SingleTiming.h"
 
@@ -91,7 +90,7 @@ void SingleGame::continuePromptPhase(const PlayerInput& player, FrameCues& cues)
     if (player.pressed & BTN_A) {
         cues.sound(SoundId::MenuConfirm);
         boardResetDue = true;
-        fader.setImage(IMG_BG00, kBackgroundFadeStep);
+        fader.setBackground(0, kBackgroundFadeStep);
         enterPhase(SinglePhase::NewGame, true);
     }
 }

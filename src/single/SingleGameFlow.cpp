@@ -2,9 +2,8 @@
 // new game clears the figures and seeds the generator, the mode menu, the
 // count-down and the play frames. Where a phase hands over "at once" the next
 // phase's work runs in the same frame.
-#include "graphics/TextureIds.h"
-#include "view/BoardSounds.h"
-#include "graphics/Text.h"
+#include "board/BoardSounds.h"
+#include "core/PlayTime.h"
 #include "single/SingleGame.h"
 #include "single/SingleTiming.h"
 
@@ -63,9 +62,9 @@ void SingleGame::showBackground() {
 
 // The blank picture becomes the one the first background fades in over.
 void SingleGame::setupPhase(FrameCues& cues) {
-    fader.setImage(IMG_BLANK, kInstantFade);
+    fader.setBackground(kBlankBackground, kInstantFade);
     showBackground();
-    fader.setImage(IMG_BG00, kBackgroundFadeStep);
+    fader.setBackground(0, kBackgroundFadeStep);
     resetBoard();
     enterPhase(SinglePhase::PanelFadeIn, true);
     panelFadeInPhase(cues);
@@ -100,7 +99,7 @@ void SingleGame::modeSelectPhase(const PlayerInput& player, FrameCues& cues) {
     chooseMode(player, cues);
     if (mode == kNoMode) return;
     board.setSpeed(rules_->speedRow(gameMode(), 0));
-    fader.setImage(IMG_BG00 + 1, kBackgroundFadeStep);
+    fader.setBackground(1, kBackgroundFadeStep);
     enterPhase(SinglePhase::CountDown, true);
     anim = kDigitDrop;
 }

@@ -2,7 +2,7 @@
 // music: three intensities by section, and a tense track while the stack
 // stands high (with a margin, so that one row more or less does not switch
 // the music back and forth).
-#include "view/BoardSounds.h"
+#include "board/BoardSounds.h"
 #include "single/SingleGame.h"
 #include "single/SingleTiming.h"
 

@@ -5,7 +5,7 @@
 // columns after it may still send it garbage within the frame.
 #include "versus/VersusMatch.h"
 
-#include "view/BoardSounds.h"
+#include "board/BoardSounds.h"
 
 namespace morvane {
 

@@ -10,7 +10,7 @@
 // they were decided, as a pad's reading would. What a frame showed is kept
 // beside the state (the phase and timer it ran, each column as it was drawn),
 // because the match moves on within the frame after drawing a column; the
-// view (versus/VersusView.h) draws only from the value.
+// view (versusview/VersusView.h) draws only from the value.
 #pragma once
 
 #include <array>

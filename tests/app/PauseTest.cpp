@@ -8,7 +8,7 @@
 
 #include "HeadlessRun.h"
 #include "core/Random.h"
-#include "single/SingleGameScene.h"
+#include "screens/SingleGameScene.h"
 
 namespace morvane {
 namespace {

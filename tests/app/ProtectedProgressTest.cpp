@@ -15,7 +15,7 @@
 #include "graphics/TextureIds.h"
 #include "records/HighScoreTable.h"
 #include "replay/ReplayStore.h"
-#include "single/SingleGameScene.h"
+#include "screens/SingleGameScene.h"
 #include "support/TempDir.h"
 
 namespace morvane {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "HeadlessRun.h"
-#include "single/SingleGameScene.h"
+#include "screens/SingleGameScene.h"
 
 namespace morvane {
 namespace {

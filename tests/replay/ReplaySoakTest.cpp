@@ -14,8 +14,8 @@
 #include "input/InputState.h"
 #include "platform/HeadlessPlatform.h"
 #include "playback/ReplayViewer.h"
-#include "single/SingleGameScene.h"
-#include "versus/VersusScene.h"
+#include "screens/SingleGameScene.h"
+#include "screens/VersusScene.h"
 
 namespace morvane::test {
 namespace {

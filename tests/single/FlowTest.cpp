@@ -76,8 +76,8 @@ TEST_F(SingleFlow, ConfirmedModeLoadsItsFirstSpeedRowAndTheFirstSectionBackgroun
     EXPECT_EQ(phase(), SinglePhase::CountDown);
     EXPECT_EQ(game().mode, 2);
     EXPECT_EQ(game().board.speed, game().rules().speedRow(GameMode::Master, 0));
-    EXPECT_EQ(game().fader.current, IMG_BG00 + 1);
-    EXPECT_EQ(game().fader.previous, IMG_BG00);
+    EXPECT_EQ(game().fader.current, 1);
+    EXPECT_EQ(game().fader.previous, 0);
 }
 
 TEST_F(SingleFlow, CountDownDropsThreeTwoOneThenRaisesTheStartSignAndPlayBeginsAtFrame121) {
@@ -272,7 +272,7 @@ TEST_F(SingleFlow, ContinueStartsANewGameFromTheModeMenuInTheSameScene) {
     s.timer = 500;
     tap(BTN_A);
     EXPECT_EQ(phase(), SinglePhase::NewGame);
-    EXPECT_EQ(s.fader.current, IMG_BG00);
+    EXPECT_EQ(s.fader.current, 0);
     EXPECT_EQ(s.board.phase, BoardPhase::Entry);
     step();
     EXPECT_EQ(phase(), SinglePhase::ModeSelect);
@@ -293,7 +293,7 @@ TEST_F(SingleFlow, LevelThousandShowsTheModeCongratulationsFor360FramesAfterA240
     step();
     EXPECT_EQ(game().level, kFinalLevel);
     EXPECT_EQ(phase(), SinglePhase::CurtainRise);
-    EXPECT_EQ(game().fader.current, IMG_BG00 + 11);
+    EXPECT_EQ(game().fader.current, 11);
     steps(239);
     EXPECT_EQ(phase(), SinglePhase::CurtainRise);
     step();

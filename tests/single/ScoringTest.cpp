@@ -44,11 +44,11 @@ TEST_P(SingleLevelRule, PieceAddsOneButStopsAtX99AndRowsAddOneEach) {
     lock(c.rows);
     EXPECT_EQ(s.level, c.after);
     if (c.section < 0) {
-        EXPECT_EQ(s.fader.current, -1) << "no new background";
+        EXPECT_EQ(s.fader.current, kNoBackground) << "no new background";
         EXPECT_EQ(s.board.speed, kUntouchedSpeed);
         return;
     }
-    EXPECT_EQ(s.fader.current, IMG_BG00 + c.section + 1);
+    EXPECT_EQ(s.fader.current, c.section + 1);
     if (c.section <= 9) {
         EXPECT_EQ(s.board.speed, s.rules().speedRow(GameMode::Normal, c.section));
         EXPECT_EQ(s.singlePhase(), SinglePhase::Play);

@@ -20,7 +20,7 @@
 #include "graphics/TextureIds.h"
 #include "input/InputState.h"
 #include "platform/HeadlessPlatform.h"
-#include "single/SingleGameScene.h"
+#include "screens/SingleGameScene.h"
 #include "support/TempDir.h"
 
 namespace morvane::test {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "SingleGameHarness.h"
-#include "single/SingleGameView.h"
+#include "singleview/SingleGameView.h"
 
 namespace morvane {
 namespace {
@@ -83,7 +83,7 @@ TEST_F(SingleGameValue, ChecksumTellsApartStatesThatDifferInOneField) {
     EXPECT_NE(changed([](SingleGame& g) { g.anim += 0.5f; }), baseSum);
     EXPECT_NE(changed([](SingleGame& g) { g.random.next(); }), baseSum);
     EXPECT_NE(changed([](SingleGame& g) { g.board.cells[3][7] = 5; }), baseSum);
-    EXPECT_NE(changed([](SingleGame& g) { g.fader.setImage(IMG_BG00, 8); }), baseSum);
+    EXPECT_NE(changed([](SingleGame& g) { g.fader.setBackground(0, 8); }), baseSum);
     EXPECT_NE(changed([](SingleGame& g) { g.name[1] = 'Q'; }), baseSum);
 }
 

@@ -15,7 +15,7 @@
 #include "bot/BotWorkspace.h"
 #include "core/Random.h"
 #include "versus/VersusGame.h"
-#include "versus/VersusView.h"
+#include "versusview/VersusView.h"
 
 namespace morvane {
 namespace {

@@ -19,9 +19,9 @@
 #include "graphics/TextureIds.h"
 #include "input/InputState.h"
 #include "platform/HeadlessPlatform.h"
+#include "screens/VersusScene.h"
 #include "support/TempDir.h"
-#include "versus/VersusScene.h"
-#include "versus/VersusView.h"
+#include "versusview/VersusView.h"
 
 namespace morvane::test {
 

@@ -5,7 +5,7 @@
 #include <cctype>
 #include <cstdio>
 
-#include "single/SingleGameScene.h"
+#include "screens/SingleGameScene.h"
 
 namespace morvane {
 

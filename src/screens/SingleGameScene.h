@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "scene/Scene.h"
 #include "board/RuleTables.h"
-#include "replay/ReplayRecorder.h"
 #include "records/HighScoreTable.h"
+#include "replay/ReplayRecorder.h"
+#include "scene/Scene.h"
 #include "single/SingleGame.h"
 
 namespace morvane {

@@ -1,14 +1,14 @@
 // The single-player screen's frame: the game steps on the merged buttons and
 // the platform's tick count (a new game's seed), the frame's sounds play, the
 // scene acts on what the game reports, records the frame and draws it.
-#include "single/SingleGameScene.h"
+#include "screens/SingleGameScene.h"
 
 #include <cstdio>
 
 #include "core/Random.h"
 #include "input/InputState.h"
 #include "platform/Platform.h"
-#include "single/SingleGameView.h"
+#include "singleview/SingleGameView.h"
 
 namespace morvane {
 

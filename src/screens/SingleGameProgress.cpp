@@ -5,7 +5,7 @@
 // record is noted for the ranking screen.
 #include "input/InputState.h"
 #include "scene/SceneId.h"
-#include "single/SingleGameScene.h"
+#include "screens/SingleGameScene.h"
 
 namespace morvane {
 

@@ -1,4 +1,4 @@
-#include "view/BoardSounds.h"
+#include "board/BoardSounds.h"
 
 namespace morvane {
 

@@ -3,11 +3,11 @@
 // frame.
 #include <cstdlib>
 
-#include "graphics/TextureIds.h"
 #include "graphics/Text.h"
+#include "graphics/TextureIds.h"
 #include "single/NameWheel.h"
-#include "single/SingleGameView.h"
-#include "single/SingleLook.h"
+#include "singleview/SingleGameView.h"
+#include "singleview/SingleLook.h"
 
 namespace morvane {
 

@@ -1,6 +1,6 @@
 // The versus scene's frame: the match steps on the frame's input, then its
 // sounds play, the frame is recorded and the match is drawn.
-#include "versus/VersusScene.h"
+#include "screens/VersusScene.h"
 
 #include <cstdio>
 #include <memory>
@@ -8,7 +8,7 @@
 #include "graphics/SpriteRenderer.h"
 #include "input/InputState.h"
 #include "platform/Platform.h"
-#include "versus/VersusView.h"
+#include "versusview/VersusView.h"
 
 namespace morvane {
 

@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "scene/Scene.h"
 #include "board/RuleTables.h"
 #include "bot/BotWorkspace.h"
 #include "replay/ReplayRecorder.h"
+#include "scene/Scene.h"
 #include "versus/VersusMatch.h"
 
 namespace morvane {

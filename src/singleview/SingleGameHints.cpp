@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "graphics/TextureIds.h"
 #include "core/Buttons.h"
 #include "graphics/Text.h"
-#include "single/SingleGameView.h"
-#include "single/SingleLook.h"
+#include "graphics/TextureIds.h"
+#include "singleview/SingleGameView.h"
+#include "singleview/SingleLook.h"
 
 namespace morvane {
 

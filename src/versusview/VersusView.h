@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "view/BoardView.h"
 #include "versus/VersusMatch.h"
+#include "view/BoardView.h"
 
 namespace morvane {
 

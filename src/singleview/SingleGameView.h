@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/TextureIds.h"
 #include "single/SingleGame.h"
 
 namespace morvane {
@@ -30,6 +31,9 @@ private:
     };
 
     int texture(int image) const { return textures_[image]; }
+    int backgroundTexture(int background) const {
+        return texture(background == kBlankBackground ? IMG_BLANK : IMG_BG00 + background);
+    }
     int flashFont() const;
     void drawBackground() const;
     void drawPanel(int alpha, bool withBack) const;

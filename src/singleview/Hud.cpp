@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <array>
 
-#include "graphics/TextureIds.h"
 #include "graphics/Text.h"
-#include "single/SingleGameView.h"
-#include "single/SingleLook.h"
+#include "graphics/TextureIds.h"
+#include "singleview/SingleGameView.h"
+#include "singleview/SingleLook.h"
 
 namespace morvane {
 

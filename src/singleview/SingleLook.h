@@ -3,6 +3,7 @@
 // call that all of them use.
 #pragma once
 
+#include "graphics/Atlas.h"
 #include "graphics/SpriteRenderer.h"
 #include "single/SingleTiming.h"
 
@@ -15,10 +16,7 @@ inline constexpr int kGlyphCell = 16;  // pixels, the large fonts' cells
 
 constexpr bool isFlashFrame(int frame) { return frame % kFlashPeriod == 0; }
 
-// A rectangle of texels in a source image.
-struct Region {
-    int x, y, width, height;
-};
+using atlas::Region;
 
 // One sprite in the image's own blend mode, white.
 inline void drawRegion(SpriteRenderer& renderer, int slot, const Region& region, float x, float y,

@@ -4,7 +4,7 @@
 #include "input/InputState.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayStore.h"
-#include "versus/VersusScene.h"
+#include "screens/VersusScene.h"
 
 namespace morvane {
 

@@ -3,11 +3,12 @@
 // are relative to the column, whose offset the caller has set. The column is
 // drawn as the frame showed it (its panel, wins and garbage then), from the
 // wells the round ended with in the frame that made them ready again.
-#include "graphics/TextureIds.h"
+#include "graphics/Atlas.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/Text.h"
+#include "graphics/TextureIds.h"
 #include "versus/GarbageTable.h"
-#include "versus/VersusView.h"
+#include "versusview/VersusView.h"
 
 namespace morvane {
 
@@ -27,15 +28,6 @@ constexpr PanelText kPanelTexts[kPanelStateCount] = {
     {"READY?", 22}, {" OK!", 22}, {"ENTER?", 22}, {"WAIT...", 22}, {nullptr, 0}, {"YOU LOSE", 16}, {"YOU WIN!", 16},
 };
 
-// Regions of multi.bmp.
-struct Region {
-    int x, y, width, height;
-};
-constexpr Region kMarkerRegion{32, 32, 16, 16};
-constexpr Region slotIcon(int slot) { return {16 * slot, 0, 16, 16}; }
-constexpr Region slotTag(int slot) { return {32 * slot, 16, 32, 16}; }
-constexpr Region pendingIcon(int sender) { return {8 * sender, 32, 8, 8}; }
-
 constexpr int kPendingIconPitch = 8;  // pixels; icons sit side by side from x 8
 constexpr int kPendingIconY = 186;
 constexpr int kBottomLineY = 198;  // the slot tag and the target marker
@@ -48,7 +40,7 @@ constexpr int kWinsY = 26;
 constexpr int kLabelX = 30, kLabelY = 26;  // a computer's strength, beside the wins count
 constexpr int kSeatX = 8, kSeatY = 112;    // "COMPUTER", under the panel's state text
 
-void drawMulti(const BoardCanvas& canvas, const Region& region, int x, int y) {
+void drawMulti(const BoardCanvas& canvas, const atlas::Region& region, int x, int y) {
     canvas.renderer.setSourceRect(region.x, region.y, region.width, region.height);
     canvas.renderer.draw(canvas.textures[IMG_MULTI], static_cast<float>(x), static_cast<float>(y), true, kFullAlpha,
                          kWhite, kWhite, kWhite);
@@ -76,7 +68,7 @@ void drawPendingGarbage(const BoardCanvas& canvas, const ColumnPicture& column) 
     for (int place = 0; place < kGarbagePlaces; ++place) {
         const int sender = senderOfKind(column.garbage[place]);
         if (sender < 0) continue;
-        drawMulti(canvas, pendingIcon(sender), kPendingIconPitch * (place + 1), kPendingIconY);
+        drawMulti(canvas, atlas::pendingIcon(sender), kPendingIconPitch * (place + 1), kPendingIconY);
     }
 }
 
@@ -97,14 +89,14 @@ void drawPlayingWell(const BoardCanvas& canvas, const Board& board, const Column
     drawBoardCells(board, canvas, 0, 0);
     fullScale(canvas);
     drawPendingGarbage(canvas, column);
-    drawMulti(canvas, kMarkerRegion, kMarkerX, kBottomLineY);
-    drawMulti(canvas, slotIcon(target), kTargetIconX, kBottomLineY);
+    drawMulti(canvas, atlas::kTargetMarker, kMarkerX, kBottomLineY);
+    drawMulti(canvas, atlas::slotIcon(target), kTargetIconX, kBottomLineY);
 }
 
 void drawFooter(const BoardCanvas& canvas, int slot, int wins) {
     drawText(kWinsIconX, kWinsY, &canvas.renderer, canvas.textures[IMG_FONT_EX], "!");
     drawText(kWinsX, kWinsY, &canvas.renderer, canvas.textures[IMG_FONT], "%d", wins);
-    drawMulti(canvas, slotTag(slot), kTagX, kBottomLineY);
+    drawMulti(canvas, atlas::slotTag(slot), kTagX, kBottomLineY);
 }
 
 void drawComputerLabels(const BoardCanvas& canvas, const ComputerSeat& seat, bool seatLabel) {

@@ -4,7 +4,7 @@
 #include "input/InputState.h"
 #include "records/ScoreName.h"
 #include "replay/ReplayStore.h"
-#include "single/SingleGameScene.h"
+#include "screens/SingleGameScene.h"
 
 namespace morvane {
 

@@ -1,14 +1,14 @@
 // The single game's picture, phase by phase: the well fading in, the mode
 // menu, the count-down, play, the curtain, the result, the name entry, the
 // continue count and the fade-out.
-#include "single/SingleGameView.h"
+#include "singleview/SingleGameView.h"
 
 #include <array>
 
-#include "graphics/TextureIds.h"
-#include "view/BoardView.h"
 #include "graphics/Text.h"
-#include "single/SingleLook.h"
+#include "graphics/TextureIds.h"
+#include "singleview/SingleLook.h"
+#include "view/BoardView.h"
 
 namespace morvane {
 
@@ -43,15 +43,13 @@ constexpr int kGameOverBand = 24;        // pixels
 constexpr int kCongratulationBand = 56;  // pixels
 constexpr int kNameBand = 96;            // pixels
 constexpr int kExitFadeStep = 8;         // alpha per frame
-constexpr int kWholeImage = 5000;        // texels: past every image's edge
 
 constexpr Region dimModeName(int mode) { return {0, 64 + kMenuLineHeight * mode, 80, 16}; }
 constexpr Region litModeName(int mode, bool flash) { return {flash ? 80 : 0, 128 + kMenuLineHeight * mode, 80, 16}; }
 constexpr Region startWord(int frame) {
-    return frame < kEntryWordFrames ? Region{80, 64 + 16 * (frame / 2), 80, 16} : Region{80, 112, 80, 16};
+    return frame < kEntryWordFrames ? atlas::startWordEntry(frame / 2) : atlas::kStartWord;
 }
-constexpr Region startSign(bool flash) { return {160, flash ? 176 : 160, 24, 16}; }
-constexpr Region curtain(int height) { return {96, 0, 96, height}; }
+constexpr Region curtain(int height) { return {atlas::kCurtain.x, atlas::kCurtain.y, atlas::kCurtain.width, height}; }
 
 // The second congratulation line, by mode.
 constexpr std::array<const char*, kGameModeCount> kModeCongratulations = {
@@ -71,7 +69,7 @@ constexpr std::array<const char*, kTopGrade + 1> kGradeNames = {"F", "E", "D", "
 void SingleGameView::draw() const {
     switch (game_.shown.phase) {
         case SinglePhase::Setup:
-            drawRegion(renderer_, texture(IMG_BLANK), {0, 0, kWholeImage, kWholeImage}, 0, 0);
+            drawRegion(renderer_, texture(IMG_BLANK), {0, 0, atlas::kWholeImage, atlas::kWholeImage}, 0, 0);
             drawPanelFadeIn(0);
             break;
         case SinglePhase::PanelFadeIn: drawPanelFadeIn(game_.shown.timer); break;
@@ -92,10 +90,10 @@ int SingleGameView::flashFont() const { return texture(isFlashFrame(game_.shown.
 void SingleGameView::drawBackground() const {
     const BackgroundFade& fade = game_.shown.fader;
     const int alpha = fade.alpha();
-    renderer_.setSourceRect(0, 0, kWholeImage, kWholeImage);
-    if (fade.previous != kNoImage && alpha != kFullAlpha)
-        renderer_.draw(texture(fade.previous), 0, 0, true, kFullAlpha, kWhite, kWhite, kWhite);
-    renderer_.draw(texture(fade.current), 0, 0, true, alpha, kWhite, kWhite, kWhite);
+    renderer_.setSourceRect(0, 0, atlas::kWholeImage, atlas::kWholeImage);
+    if (fade.previous != kNoBackground && alpha != kFullAlpha)
+        renderer_.draw(backgroundTexture(fade.previous), 0, 0, true, kFullAlpha, kWhite, kWhite, kWhite);
+    renderer_.draw(backgroundTexture(fade.current), 0, 0, true, alpha, kWhite, kWhite, kWhite);
 }
 
 void SingleGameView::drawPanel(int alpha, bool withBack) const {
@@ -145,8 +143,8 @@ void SingleGameView::drawCountDown() const {
         return;
     }
     const float y = static_cast<float>(kOriginY + kDigitBaseline) - game_.shown.anim;
-    drawRegion(renderer_, texture(IMG_WORDS), startSign(isFlashFrame(timer)), static_cast<float>(kOriginX + kSignLeft),
-               y);
+    drawRegion(renderer_, texture(IMG_WORDS), atlas::startSign(isFlashFrame(timer)),
+               static_cast<float>(kOriginX + kSignLeft), y);
 }
 
 void SingleGameView::drawPlay() const {
@@ -235,7 +233,7 @@ void SingleGameView::drawContinuePrompt() const {
 void SingleGameView::drawExitFade() const {
     const int alpha = kFullAlpha - kExitFadeStep * game_.shown.timer;
     drawBackground();
-    drawRegion(renderer_, texture(IMG_BLANK), {0, 0, kWholeImage, kWholeImage}, 0, 0, alpha);
+    drawRegion(renderer_, texture(IMG_BLANK), {0, 0, atlas::kWholeImage, atlas::kWholeImage}, 0, 0, alpha);
     drawPanel(alpha, true);
 }
 

@@ -1,12 +1,13 @@
 // The match's frame, phase by phase: what each phase of the last step drew
 // over the background and the columns.
-#include "versus/VersusView.h"
+#include "versusview/VersusView.h"
 
 #include <algorithm>
 
-#include "graphics/TextureIds.h"
+#include "graphics/Atlas.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/Text.h"
+#include "graphics/TextureIds.h"
 #include "platform/Platform.h"
 
 namespace morvane {
@@ -20,7 +21,6 @@ constexpr int kColumnTop = 16;     // pixels the columns sit below the top of th
 constexpr int kInstantFade = 255;  // background fade step: full strength from the first frame
 constexpr int kOpaque = 255;
 constexpr int kBackgroundImage = IMG_BG00 + 9;
-constexpr int kWholeImage = 5000;  // texels: a source rectangle past every image's edge
 constexpr int kHintY = 230;
 constexpr int kTextAdvance = 6;  // pixels per character of drawText
 
@@ -40,13 +40,13 @@ int texture(const BoardCanvas& canvas, int image) { return canvas.textures[image
 // Only the new image shows: the versus background never cross-fades.
 void drawBackground(const VersusMatch& match, const BoardCanvas& canvas) {
     const int alpha = std::min(match.backgroundFrames() * kInstantFade, kOpaque);
-    canvas.renderer.setSourceRect(0, 0, kWholeImage, kWholeImage);
+    canvas.renderer.setSourceRect(0, 0, atlas::kWholeImage, atlas::kWholeImage);
     canvas.renderer.draw(texture(canvas, kBackgroundImage), 0, 0, true, alpha, 255, 255, 255);
 }
 
 // blank.bmp keeps alpha / 255 of the picture beneath: the fades to and from black.
 void drawBlank(const BoardCanvas& canvas, int alpha) {
-    canvas.renderer.setSourceRect(0, 0, kWholeImage, kWholeImage);
+    canvas.renderer.setSourceRect(0, 0, atlas::kWholeImage, atlas::kWholeImage);
     canvas.renderer.draw(texture(canvas, IMG_BLANK), 0, 0, true, alpha, 255, 255, 255);
 }
 
