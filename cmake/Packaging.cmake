@@ -36,7 +36,7 @@ endforeach()
 find_program(GZIP_PROGRAM gzip REQUIRED)
 set(MORVANE_PACKAGING_OUT ${CMAKE_BINARY_DIR}/packaging)
 set(compressed)
-foreach(source morvane.6 morvane-sim.6 changelog)
+foreach(source morvane.6 morvane-sim.6 morvane-server.6 changelog)
   set(target ${MORVANE_PACKAGING_OUT}/${source}.gz)
   add_custom_command(OUTPUT ${target}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${MORVANE_PACKAGING_OUT}
@@ -47,6 +47,7 @@ foreach(source morvane.6 morvane-sim.6 changelog)
 endforeach()
 add_custom_target(packaging_documents ALL DEPENDS ${compressed})
 install(FILES ${MORVANE_PACKAGING_OUT}/morvane.6.gz ${MORVANE_PACKAGING_OUT}/morvane-sim.6.gz
+              ${MORVANE_PACKAGING_OUT}/morvane-server.6.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 set(MORVANE_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/morvane)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright DESTINATION ${MORVANE_DOC_DIR})
