@@ -121,6 +121,9 @@ public:
     int rollbacks() const { return rollbacks_; }
     int longestRollback() const { return longest_; }
     int pingMs() const { return pingMs_; }
+    // The server's last refusal; while still connecting, one that may pass
+    // (no such room yet, full, taken): createRoom or joinRoom may ask again.
+    const std::optional<Refusal>& refusal() const { return refusal_; }
     // A desync's frame, once one was found.
     std::optional<int> desyncFrame() const { return desyncFrame_; }
 
@@ -176,9 +179,10 @@ private:
             seats_ = joined->seats;
             firstSeat_ = joined->firstSeat;
             localSeats_ = joined->localSeats;
+            refusal_.reset();
             stage_ = OnlineStage::InRoom;
         } else if (const auto* refused = std::get_if<Refused>(&*message)) {
-            end(refusalText(refused->reason));
+            refuse(refused->reason);
         } else if (const auto* start = std::get_if<MatchStart>(&*message)) {
             startMatch(*start);
         } else if (const auto* inputs = std::get_if<Inputs>(&*message)) {
@@ -270,6 +274,16 @@ private:
         }
     }
 
+    // Another version or other rules end it; a room that is not there (yet),
+    // full or taken leaves the machine greeted, free to ask again.
+    void refuse(Refusal reason) {
+        refusal_ = reason;
+        if (reason == Refusal::OtherVersion || reason == Refusal::OtherRules || reason == Refusal::BadRequest ||
+            stage_ != OnlineStage::Connecting)
+            return end(refusalText(reason));
+        request_.reset();
+    }
+
     void send(NetChannel channel, const Message& message) { transport_.send(server_, channel, encodeMessage(message)); }
 
     void end(std::string problem) {
@@ -300,6 +314,7 @@ private:
     std::vector<std::pair<int, std::uint64_t>> remoteChecksums_;
     int sentChecksum_ = 0;
     std::optional<int> desyncFrame_;
+    std::optional<Refusal> refusal_;
     int rollbacks_ = 0;
     int longest_ = 0;
     int pingMs_ = 0;

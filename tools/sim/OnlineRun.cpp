@@ -26,6 +26,7 @@ constexpr int kMeetingSeconds = 30;  // to find the others in the room
 constexpr auto kLinger = std::chrono::milliseconds(1500);
 constexpr auto kGiveUp = std::chrono::seconds(20);  // waiting for the others to confirm the last frame
 constexpr int kJoinPressEvery = 20;                 // frames: a computer seat taps A in the join this often
+constexpr int kAskAgainEvery = 15;                  // frames between asks for a room that is not there yet
 
 std::uint64_t nowMs() {
     return static_cast<std::uint64_t>(
@@ -147,6 +148,10 @@ int runOnline(const SimOptions& options, const GameFolders& folders) {
         peer.pump(nowMs());
         if (peer.stage() == OnlineStage::Ended) break;
         if (peer.stage() != OnlineStage::Playing) {
+            // The room may not be open yet when a seat asks to join it: ask again.
+            if (peer.stage() == OnlineStage::Connecting && peer.refusal() == Refusal::NoSuchRoom &&
+                options.createSeats == 0 && tick % kAskAgainEvery == 0)
+                peer.joinRoom(*code, 1);
             if (Clock::now() > meetBy) {
                 std::fprintf(stderr, "morvane-sim: nobody came to room %s in %d seconds\n", options.room.c_str(),
                              kMeetingSeconds);
