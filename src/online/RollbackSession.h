@@ -75,9 +75,11 @@ public:
 
     // This frame's buttons of a seat played here; they act inputDelay frames on.
     // The frame they were given for.
+    // An input once given stays: it may be on its way to the others already,
+    // so a second one for the same frame (the session waited) is dropped.
     int addLocalInput(int seat, WireInput input) {
         const int frame = frame_ + inputDelay_;
-        record(seat, frame, input);
+        if (!known(seat, frame)) record(seat, frame, input);
         return frame;
     }
 

@@ -156,6 +156,20 @@ TEST(RollbackSession, WaitsRatherThanGuessTooFar) {
     EXPECT_TRUE(session.advance().advanced);
 }
 
+// While the session waits, the frame for its own input stays the same: the
+// input given first is the one played, since it may have gone to the others.
+TEST(RollbackSession, AnOwnInputOnceGivenStays) {
+    Session session({}, 2, 0b01, 2);
+    for (int tick = 0; tick < kMaxPrediction; ++tick) {
+        session.addLocalInput(0, {});
+        ASSERT_TRUE(session.advance().advanced);
+    }
+    const int frame = session.addLocalInput(0, {BTN_A, BTN_A});
+    EXPECT_FALSE(session.advance().advanced) << "nothing heard from seat 1";
+    EXPECT_EQ(session.addLocalInput(0, {BTN_A, 0}), frame);
+    EXPECT_EQ(session.inputAt(0, frame), (WireInput{BTN_A, BTN_A}));
+}
+
 // Inputs claimed for frames far ahead, or for seats that are not remote,
 // change nothing.
 TEST(RollbackSession, IgnoresInputsNoHonestPeerSends) {
