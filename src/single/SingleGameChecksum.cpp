@@ -1,6 +1,5 @@
 // The single game's checksum (FNV-1a 64 over the fields its header lists) and
 // where a score ranks among the table's scores.
-#include <bit>
 #include <cstring>
 
 #include "single/SingleGame.h"
@@ -19,7 +18,12 @@ public:
     }
     void add(int value) { add(static_cast<std::uint32_t>(value)); }
     void add(bool value) { add(value ? 1u : 0u); }
-    void add(float value) { add(std::bit_cast<std::uint32_t>(value)); }
+    // memcpy rather than std::bit_cast: the web toolchain's library lacks it.
+    void add(float value) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        add(bits);
+    }
     std::uint64_t value() const { return hash_; }
 
 private:
