@@ -5,12 +5,14 @@
 #include <memory>
 
 #include "core/GameFolders.h"
+#include "online/OnlineAccess.h"
 #include "scene/Scene.h"
 
 namespace morvane {
 
-// The scenes of a game whose records and settings are in these folders.
-std::unique_ptr<Scene> makeSceneIn(SceneId id, const GameFolders& folders);
+// The scenes of a game whose records and settings are in these folders;
+// versus offers online play where `online` opens a network.
+std::unique_ptr<Scene> makeSceneIn(SceneId id, const GameFolders& folders, const OnlineAccess& online = {});
 // The same for the run folder the game was started in.
 std::unique_ptr<Scene> makeScene(SceneId id);
 
@@ -20,6 +22,7 @@ struct Replay;
 // the game asks for; without one, the game's own scenes. Either keeps its
 // files in the folders given.
 std::function<std::unique_ptr<Scene>(SceneId)> sceneFactoryFor(std::shared_ptr<const Replay> replay,
-                                                               const GameFolders& folders);
+                                                               const GameFolders& folders,
+                                                               const OnlineAccess& online = {});
 
 }  // namespace morvane

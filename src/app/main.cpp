@@ -2,7 +2,9 @@
 // runs one game step per frame while the window has the focus. Escape (on
 // release, or twice in a running game) or closing the window ends it.
 // `morvane --replay FILE` plays that replay instead and ends with it;
-// `--data DIR` plays from that run folder instead of the one found.
+// `--data DIR` plays from that run folder instead of the one found;
+// `--server HOST:PORT` meets online players there instead of at the server
+// setting.ini names ([Online] Server).
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include "app/RunReport.h"
 #include "core/Settings.h"
 #include "core/GameFolders.h"
+#include "platform/EnetTransport.h"
 #include "platform/ErrorBox.h"
 #include "platform/SdlPlatform.h"
 #include "replay/ReplayFile.h"
@@ -37,24 +40,45 @@ int cannotStart(const std::string& problem) {
 struct CommandLine {
     std::string replayFile;
     std::string dataFolder;
+    std::string server;
 };
 
 std::optional<CommandLine> parseCommandLine(int argc, char** argv) {
     CommandLine line;
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
-        if (i + 1 >= argc || (name != "--replay" && name != "--data")) return std::nullopt;
-        (name == "--replay" ? line.replayFile : line.dataFolder) = argv[++i];
+        std::string* value = name == "--replay" ? &line.replayFile
+                             : name == "--data" ? &line.dataFolder
+                             : name == "--server" ? &line.server
+                                                  : nullptr;
+        if (value == nullptr || i + 1 >= argc) return std::nullopt;
+        *value = argv[++i];
     }
     return line;
 }
 
+// Online play meets at the command line's server, else setting.ini's, else
+// one on this machine; the address is checked when the player goes online.
+morvane::OnlineAccess onlineAccess(const CommandLine& line, const morvane::Settings& settings) {
+    morvane::OnlineAccess access;
+    access.version = MORVANE_VERSION;
+    const std::string setting = settings.read("Online", "Server", 256);
+    if (!line.server.empty())
+        access.server = line.server;
+    else if (!setting.empty())
+        access.server = setting;
+    access.openTransport = [](std::string& error) -> std::unique_ptr<morvane::NetTransport> {
+        return morvane::EnetTransport::client(1, error);
+    };
+    return access;
+}
+
 int run(const std::shared_ptr<const morvane::Replay>& replay, const morvane::GameFolders& folders,
-        const morvane::GameStart& start) {
+        const morvane::GameStart& start, const morvane::OnlineAccess& online) {
     const morvane::StartSettings& chosen = start.startSettings;
     morvane::SdlPlatform platform(chosen.window, chosen.keys, chosen.sound);
     morvane::Game game(platform, start.settings, morvane::Game::ImageLoading::LogoFirst,
-                       morvane::sceneFactoryFor(replay, folders));
+                       morvane::sceneFactoryFor(replay, folders, online));
     morvane::KeyboardFeed keyboard(game, platform);
     morvane::SteadyPacingClock clock;
     morvane::FramePacer pacer(clock, platform.vsyncPaces());
@@ -64,7 +88,7 @@ int run(const std::shared_ptr<const morvane::Replay>& replay, const morvane::Gam
         pacer.waitForNextFrame();
         platform.pumpEvents(keyboard);
         if (platform.quitRequested()) break;
-        if (platform.hasFocus()) {
+        if (platform.hasFocus() || game.scene().stepsWithoutFocus()) {
             game.step();
             if (reporting) report.stepDone(clock.nowNanos());
         } else {
@@ -88,7 +112,7 @@ int run(const std::shared_ptr<const morvane::Replay>& replay, const morvane::Gam
 int main(int argc, char** argv) {
     const std::optional<CommandLine> line = parseCommandLine(argc, argv);
     if (!line) {
-        std::fprintf(stderr, "usage: morvane [--replay FILE] [--data DIR]\n");
+        std::fprintf(stderr, "usage: morvane [--replay FILE] [--data DIR] [--server HOST:PORT]\n");
         return 2;
     }
     std::error_code pathError;
@@ -111,7 +135,7 @@ int main(int argc, char** argv) {
     const std::optional<morvane::GameStart> start = morvane::prepareGameStart(*folders, problem);
     if (!start) return cannotStart(problem);
     try {
-        return run(replay, *folders, *start);
+        return run(replay, *folders, *start, onlineAccess(*line, start->settings));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "morvane: %s\n", error.what());
         return 1;

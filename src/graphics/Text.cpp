@@ -49,6 +49,20 @@ void drawTextCells(int x, int y, SpriteRenderer* renderer, int slot, int cellWid
     va_end(arguments);
 }
 
+std::vector<std::string> wrapText(const std::string& text, int lineChars) {
+    const auto width = static_cast<std::size_t>(std::max(1, lineChars));
+    std::vector<std::string> lines;
+    std::string rest = text;
+    while (rest.size() > width) {
+        std::size_t cut = rest.rfind(' ', width);
+        if (cut == std::string::npos || cut == 0) cut = width;
+        lines.push_back(rest.substr(0, cut));
+        rest = rest.substr(std::min(rest.size(), cut + 1));
+    }
+    lines.push_back(rest);
+    return lines;
+}
+
 char* formatTime(int frames, char* buffer) {
     frames = std::clamp(frames, 0, kMaxTimeFrames);
     const int hundredths = frames * 100 / 60;

@@ -3,6 +3,9 @@
 // 256-character buffer.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "core/PlayTime.h"
 
 namespace morvane {
@@ -20,6 +23,10 @@ void drawTextFaded(int x, int y, SpriteRenderer* renderer, int slot, int alpha, 
 // Cells of any size; advance cellWidth + spacing.
 void drawTextCells(int x, int y, SpriteRenderer* renderer, int slot, int cellWidth, int cellHeight, int spacing,
                    const char* format, ...) __attribute__((format(printf, 8, 9)));
+
+// The text in lines of at most `lineChars` characters, broken at the last
+// blank that fits; a word longer than a line is cut.
+std::vector<std::string> wrapText(const std::string& text, int lineChars);
 
 // Frames at 60 per second as "mm:ss:hh" (minutes wrap at 60); writes into
 // buffer (9 characters suffice) and returns it. Counts past kMaxTimeFrames

@@ -37,7 +37,7 @@ public:
     OnlinePeer(NetTransport& transport, OnlineSetup setup, MatchMaker makeMatch)
         : transport_(transport), setup_(std::move(setup)), makeMatch_(std::move(makeMatch)) {
         server_ = transport_.connect(setup_.server);
-        if (server_ == kNoPeer) end("Cannot reach the server at " + setup_.server.host + ".");
+        if (server_ == kNoPeer) end(unreachable());
     }
 
     // With a code, the room gets that one (agreed with the others beforehand).
@@ -55,7 +55,9 @@ public:
             if (event->peer != server_) continue;
             switch (event->kind) {
                 case NetEvent::Kind::Connected: greet(); break;
-                case NetEvent::Kind::Disconnected: end("The connection to the server was lost."); break;
+                case NetEvent::Kind::Disconnected:
+                    end(greeted_ ? "The connection to the server was lost." : unreachable());
+                    break;
                 case NetEvent::Kind::Received: receive(event->data); break;
             }
         }
@@ -282,6 +284,10 @@ private:
             stage_ != OnlineStage::Connecting)
             return end(refusalText(reason));
         request_.reset();
+    }
+
+    std::string unreachable() const {
+        return "Cannot reach the server at " + setup_.server.host + ":" + std::to_string(setup_.server.port) + ".";
     }
 
     void send(NetChannel channel, const Message& message) { transport_.send(server_, channel, encodeMessage(message)); }

@@ -1,5 +1,6 @@
 #include "online/OnlineReplay.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "replay/ReplayFile.h"
@@ -8,8 +9,11 @@
 namespace morvane {
 
 std::optional<Replay> onlineReplay(const RollbackSession<OnlineVersus>& session, std::uint32_t seed) {
-    const int frames = session.frame();
-    if (session.confirmed() < frames || static_cast<std::uint32_t>(frames) > kMaxReplayFrames) return std::nullopt;
+    // Inputs may be known for frames not yet played: the replay ends at the
+    // frame shown at the latest.
+    const int frames = std::min(session.confirmed(), session.frame());
+    const auto* last = session.worldAfter(frames);
+    if (last == nullptr || static_cast<std::uint32_t>(frames) > kMaxReplayFrames) return std::nullopt;
     Replay replay;
     replay.kind = ReplayKind::Versus;
     replay.seedTicks = seed;
@@ -22,7 +26,7 @@ std::optional<Replay> onlineReplay(const RollbackSession<OnlineVersus>& session,
     for (int frame = 0; frame < frames; ++frame)
         for (int seat = 0; seat < session.seats(); ++seat) streams.frames[frame][seat] = session.inputAt(seat, frame);
     replay.online = std::move(streams);
-    const VersusMatch& match = session.shown().match.match;
+    const VersusMatch& match = last->match.match;
     replay.outcome.time = frames;
     for (int slot = 0; slot < kVersusSlotCount; ++slot)
         replay.outcome.wins[slot] = static_cast<std::uint8_t>(match.players[slot].wins);
@@ -32,7 +36,7 @@ std::optional<Replay> onlineReplay(const RollbackSession<OnlineVersus>& session,
 bool keepOnlineReplay(const RollbackSession<OnlineVersus>& session, std::uint32_t seed, const std::string& dataFolder) {
     std::optional<Replay> replay = onlineReplay(session, seed);
     if (!replay) {
-        std::fprintf(stderr, "the online match's replay was not kept: its last frames were not all known\n");
+        std::fprintf(stderr, "the online match's replay was not kept: it ran longer than a replay may\n");
         return false;
     }
     stampReplay(*replay, dataFolder);

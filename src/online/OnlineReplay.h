@@ -12,9 +12,9 @@
 
 namespace morvane {
 
-// The match up to the frame shown, with its outcome there; nothing while a
-// frame shown still waits for someone's input, or when the match ran longer
-// than a replay may.
+// The match up to its last confirmed frame, with its outcome there (the
+// session corrected since the last input arrived); nothing when the match
+// ran longer than a replay may.
 std::optional<Replay> onlineReplay(const RollbackSession<OnlineVersus>& session, std::uint32_t seed);
 
 // Stamps it and saves it as the data folder's last versus match; false

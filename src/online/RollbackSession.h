@@ -119,6 +119,11 @@ public:
     }
 
     const World& shown() const { return world(frame_); }
+    // The world after `frame` frames while the ring still holds it (the
+    // newest kWorldRing); once corrected, the confirmed one is final.
+    const World* worldAfter(int frame) const {
+        return frame <= frame_ && frame > frame_ - kWorldRing && frame >= 0 ? &world(frame) : nullptr;
+    }
     int frame() const { return frame_; }
     // Every seat's input is known for every frame before this one.
     int confirmed() const {

@@ -13,6 +13,7 @@ enum class SceneId : std::int32_t {
     SingleGame = 4,
     Versus = 5,
     Options = 6,
+    Online = 7,
 };
 
 // Unlike every SceneId, so the very first step always switches.

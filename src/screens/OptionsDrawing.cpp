@@ -10,16 +10,13 @@
 #include "graphics/TextureIds.h"
 #include "input/InputState.h"
 #include "platform/KeyBindings.h"
+#include "screens/MenuPage.h"
 #include "screens/OptionsScene.h"
 
 namespace morvane {
 
 namespace {
 
-constexpr int kBigCell = 16;  // pixels
-constexpr int kTitleY = 14;
-constexpr int kFirstRowY = 44;
-constexpr int kRowHeight = 13;
 constexpr int kLabelX = 36;
 constexpr int kValueX = 168;
 constexpr int kCursorX = 26;
@@ -28,13 +25,6 @@ constexpr int kLineChars = 46;   // what fits between the margins
 constexpr int kMessageGap = 8;   // pixels between the last row and the message
 constexpr int kProblemLines = 6;
 constexpr int kProblemLineHeight = 10;
-// A dark plate under the rows quiets the background's own frames; blank.bmp
-// keeps alpha/255 of what lies beneath.
-constexpr int kPlateX = 16;
-constexpr int kPlateY = 38;
-constexpr int kPlateWidth = 288;
-constexpr int kPlateHeight = 194;
-constexpr int kPlateAlpha = 80;
 
 const char* pageTitle(OptionsPage page) {
     switch (page) {
@@ -46,32 +36,10 @@ const char* pageTitle(OptionsPage page) {
     return "";
 }
 
-// Long lines break at the last blank that fits; a word longer than a line is cut.
-std::vector<std::string> wrapped(const std::string& text) {
-    std::vector<std::string> lines;
-    std::string rest = text;
-    while (rest.size() > static_cast<size_t>(kLineChars)) {
-        size_t cut = rest.rfind(' ', kLineChars);
-        if (cut == std::string::npos || cut == 0) cut = kLineChars;
-        lines.push_back(rest.substr(0, cut));
-        rest = rest.substr(std::min(rest.size(), cut + 1));
-    }
-    lines.push_back(rest);
-    return lines;
-}
-
 }  // namespace
 
 void OptionsScene::drawPage() {
-    renderer_->setSourceRect(0, 0, atlas::kWholeImage, atlas::kWholeImage);
-    renderer_->setTransform(1.0f, 1.0f, 0, 0, 0);
-    renderer_->draw(texture(IMG_LOGOBG), 0, 0, true, 255, 255, 255, 255);
-    renderer_->setSourceRect(0, 0, kPlateWidth, kPlateHeight);
-    renderer_->draw(texture(IMG_BLANK), kPlateX, kPlateY, true, kPlateAlpha, 255, 255, 255);
-    const char* title = pageTitle(page);
-    const int width = static_cast<int>(std::char_traits<char>::length(title)) * kBigCell;
-    drawTextCells((kFrameWidth - width) / 2, kTitleY, renderer_, texture(IMG_FONT_BIG), kBigCell, kBigCell, 0, "%s",
-                  title);
+    drawMenuPage(*renderer_, textures_, pageTitle(page));
     switch (page) {
         case OptionsPage::Main: drawMain(); break;
         case OptionsPage::Keys1:
@@ -126,7 +94,7 @@ void OptionsScene::drawPadPage() {
 
 // Values that left and right change carry arrows on the cursor's row.
 void OptionsScene::drawRow(int row, const std::string& label, const std::string& value) {
-    const int y = kFirstRowY + kRowHeight * row;
+    const int y = kMenuPageRowsY + kMenuPageRowHeight * row;
     const bool current = row == cursor;
     const int font = texture(current ? IMG_FONT : IMG_FONT_GRAY);
     drawText(kLabelX, y, renderer_, font, "%s", label.c_str());
@@ -142,15 +110,15 @@ void OptionsScene::drawRow(int row, const std::string& label, const std::string&
 
 // setting.ini's problems only on the main page, where there is room.
 void OptionsScene::drawFooter() {
-    int y = kFirstRowY + kRowHeight * rowCount() + kMessageGap;
-    for (const std::string& line : wrapped(message)) {
+    int y = kMenuPageRowsY + kMenuPageRowHeight * rowCount() + kMessageGap;
+    for (const std::string& line : wrapText(message, kLineChars)) {
         drawText(kLabelX - kTextAdvance, y, renderer_, texture(IMG_WHITEFONT), "%s", line.c_str());
         y += kProblemLineHeight;
     }
     if (page != OptionsPage::Main) return;
     int shown = 0;
     for (const std::string& problem : problems) {
-        for (const std::string& line : wrapped(problem)) {
+        for (const std::string& line : wrapText(problem, kLineChars)) {
             if (shown++ >= kProblemLines) return;
             drawText(kLabelX - kTextAdvance, y, renderer_, texture(IMG_FONT_GRAY), "%s", line.c_str());
             y += kProblemLineHeight;

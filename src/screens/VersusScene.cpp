@@ -12,7 +12,8 @@
 
 namespace morvane {
 
-VersusScene::VersusScene(const std::string& dataFolder) : dataFolder_(dataFolder) {
+VersusScene::VersusScene(const std::string& dataFolder, bool onlineOffered)
+    : dataFolder_(dataFolder), onlineOffered_(onlineOffered) {
     auto rules = std::make_shared<RuleTables>();
     rulesError_ = rules->load(dataFolder);
     if (rulesError_) std::fprintf(stderr, "morvane: versus game unavailable: %s\n", rulesError_->text().c_str());
@@ -23,6 +24,10 @@ void VersusScene::update() {
     FrameInput input = input_->frameInput();
     input.ticks = platform_->tickCount();
     if (match_.currentPhase() == VersusPhase::Setup) startMatch(input.ticks);
+    if (goesOnline(input)) {
+        playSound(SoundId::MenuConfirm);
+        request(SceneId::Online);
+    }
     const FrameCues cues = match_.step(input, workspace_);
     *random_ = match_.generator();
     phase = static_cast<int>(match_.currentPhase());
@@ -41,6 +46,15 @@ void VersusScene::startMatch(std::uint32_t ticks) {
     match_.begin(*random_, input_->carriedIn().frameCount);
 }
 
+// Only while nobody has confirmed: leaving then throws nothing away.
+bool VersusScene::goesOnline(const FrameInput& input) const {
+    if (!onlineOffered_ || match_.currentPhase() != VersusPhase::Join || match_.countSlots(PanelState::Ok) > 0)
+        return false;
+    for (const PlayerInput& player : input.players)
+        if (player.pressed & BTN_B) return true;
+    return false;
+}
+
 void VersusScene::heldByPause() {
     recorder.captureHeld(input_->lastRaw());
     match_.holdFrame();
@@ -55,6 +69,8 @@ void VersusScene::draw() {
     std::string hint;
     if (match_.shownPhase() == VersusPhase::Join)
         hint = computerJoinHint(buttonName(BTN_C), buttonName(BTN_D), match_.nextComputerStrength());
+    if (match_.shownPhase() == VersusPhase::Join && onlineOffered_ && match_.countSlots(PanelState::Ok) == 0)
+        hint.append(" ").append(buttonName(BTN_B)).append(":ONLINE");
     drawVersusMatch(match_, {*renderer_, textures_}, hint);
 }
 

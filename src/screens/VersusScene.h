@@ -1,7 +1,8 @@
 // The versus game on screen: the scene owns the match (versus/VersusMatch.h),
 // feeds it each frame's merged buttons and tick count, plays the sounds it
 // reports, records the match and draws it. When the match is over it goes
-// back to the title.
+// back to the title. Where the game can go online, B in the join, before
+// anyone has confirmed, leads to the online page instead.
 #pragma once
 
 #include <optional>
@@ -19,7 +20,7 @@ class VersusScene : public Scene {
 public:
     // Loads the rule tables from the data folder; a failure is reported on
     // stderr and the scene then goes straight back to the title.
-    explicit VersusScene(const std::string& dataFolder = "./Data");
+    explicit VersusScene(const std::string& dataFolder = "./Data", bool onlineOffered = false);
 
     void update() override;
     bool running() const override {
@@ -39,6 +40,7 @@ public:
 
 private:
     void startMatch(std::uint32_t ticks);
+    bool goesOnline(const FrameInput& input) const;
     void play(const FrameCues& cues);
     void draw();
     void recordFrame();
@@ -50,6 +52,7 @@ private:
     std::string dataFolder_;
     bool roundPlayed_ = false;    // a match where nobody played is not worth keeping
     bool matchUnderway_ = false;  // somebody has confirmed
+    bool onlineOffered_ = false;
 };
 
 }  // namespace morvane

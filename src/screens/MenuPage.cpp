@@ -1,0 +1,37 @@
+#include "screens/MenuPage.h"
+
+#include <string>
+
+#include "graphics/Atlas.h"
+#include "graphics/SpriteRenderer.h"
+#include "graphics/Text.h"
+#include "graphics/TextureIds.h"
+
+namespace morvane {
+
+namespace {
+
+constexpr int kBigCell = 16;  // pixels
+constexpr int kTitleY = 14;
+// A dark plate under the rows quiets the background's own frames; blank.bmp
+// keeps alpha/255 of what lies beneath.
+constexpr int kPlateX = 16;
+constexpr int kPlateY = 38;
+constexpr int kPlateWidth = 288;
+constexpr int kPlateHeight = 194;
+constexpr int kPlateAlpha = 80;
+
+}  // namespace
+
+void drawMenuPage(SpriteRenderer& renderer, const int* textures, const char* title) {
+    renderer.setSourceRect(0, 0, atlas::kWholeImage, atlas::kWholeImage);
+    renderer.setTransform(1.0f, 1.0f, 0, 0, 0);
+    renderer.draw(textures[IMG_LOGOBG], 0, 0, true, 255, 255, 255, 255);
+    renderer.setSourceRect(0, 0, kPlateWidth, kPlateHeight);
+    renderer.draw(textures[IMG_BLANK], kPlateX, kPlateY, true, kPlateAlpha, 255, 255, 255);
+    const int width = static_cast<int>(std::char_traits<char>::length(title)) * kBigCell;
+    drawTextCells((kFrameWidth - width) / 2, kTitleY, &renderer, textures[IMG_FONT_BIG], kBigCell, kBigCell, 0, "%s",
+                  title);
+}
+
+}  // namespace morvane

@@ -1,0 +1,136 @@
+// How the online scene looks: its page (the menu, the wait in the room with
+// the room's code large, or what went wrong) in the settings pages' style,
+// and during the match the versus screen with a small line of how the
+// connection goes.
+#include <string>
+
+#include "graphics/SpriteRenderer.h"
+#include "graphics/Text.h"
+#include "graphics/TextureIds.h"
+#include "input/InputState.h"
+#include "screens/MenuPage.h"
+#include "screens/OnlineVersusScene.h"
+#include "versusview/VersusView.h"
+
+namespace morvane {
+
+namespace {
+
+constexpr int kLabelX = 36;
+constexpr int kValueX = 168;
+constexpr int kCursorX = 26;
+constexpr int kTextAdvance = 6;  // pixels per character of the 8x8 fonts
+constexpr int kLineChars = 46;   // what fits between the margins
+constexpr int kLineHeight = 10;
+constexpr int kNoticeY = kMenuPageRowsY + kMenuPageRowHeight * OnlineMenu::kRows + 8;
+constexpr int kFooterY = 206;  // the server's address and the keys, at the plate's foot
+constexpr int kBigCell = 16;
+constexpr int kCodeY = 84;
+constexpr int kBlinkFrames = 16;  // the letter being entered blinks at this half-period
+constexpr int kStatusY = 1;       // the connection's line, over the columns' top edge
+
+void drawCentred(SpriteRenderer& renderer, int font, int y, const std::string& text) {
+    const int x = (kFrameWidth - kTextAdvance * static_cast<int>(text.size())) / 2;
+    drawText(x, y, &renderer, font, "%s", text.c_str());
+}
+
+std::string codeText(const RoomCode& code) { return std::string(code.begin(), code.end()); }
+
+}  // namespace
+
+void OnlineVersusScene::drawPage() const {
+    drawMenuPage(*renderer_, textures_, "ONLINE");
+    switch (step) {
+        case Step::Menu: drawMenu(); break;
+        case Step::Meeting: drawMeeting(); break;
+        case Step::Notice: drawNotice(); break;
+        case Step::Playing:
+        case Step::Finishing: break;
+    }
+    drawText(kLabelX - kTextAdvance, kFooterY, renderer_, texture(IMG_FONT_GRAY), "SERVER %s",
+             access_.server.c_str());
+}
+
+void OnlineVersusScene::drawMenu() const {
+    const auto row = [this](int index, const std::string& label, const std::string& value, bool sideways) {
+        const int y = kMenuPageRowsY + kMenuPageRowHeight * index;
+        const bool current = index == menu.cursor;
+        const int font = texture(current ? IMG_FONT : IMG_FONT_GRAY);
+        drawText(kLabelX, y, renderer_, font, "%s", label.c_str());
+        if (current && sideways)
+            drawText(kValueX - 2 * kTextAdvance, y, renderer_, font, "< %s >", value.c_str());
+        else if (!value.empty())
+            drawText(kValueX, y, renderer_, font, "%s", value.c_str());
+        if (current) drawText(kCursorX, y, renderer_, texture(IMG_WHITEFONT), ">");
+    };
+    row(OnlineMenu::kHostRow, "HOST A ROOM", std::to_string(menu.seats) + " SEATS", true);
+    row(OnlineMenu::kJoinRow, "JOIN A ROOM", menu.enteringCode ? "" : codeText(menu.code), false);
+    row(OnlineMenu::kPlayersRow, "PLAYERS HERE", std::to_string(menu.playersHere), true);
+    row(OnlineMenu::kBackRow, "BACK", "", false);
+    if (menu.enteringCode) {
+        // The letters as the name wheel shows its own: the one being entered
+        // bright and blinking, the others grey.
+        const int y = kMenuPageRowsY + kMenuPageRowHeight * OnlineMenu::kJoinRow;
+        for (int i = 0; i < static_cast<int>(kRoomCodeLength); ++i) {
+            const bool entering = i == menu.codeCursor;
+            if (entering && (timer / kBlinkFrames) % 2 == 1) continue;
+            drawText(kValueX + kTextAdvance * i, y, renderer_, texture(entering ? IMG_WHITEFONT : IMG_FONT_GRAY),
+                     "%c", menu.code[static_cast<std::size_t>(i)]);
+        }
+        drawText(kLabelX - kTextAdvance, kNoticeY, renderer_, texture(IMG_FONT_GRAY),
+                 "UP/DOWN OR TYPE: LETTER  %s: NEXT  %s: BACK", buttonName(BTN_A).c_str(), buttonName(BTN_B).c_str());
+        return;
+    }
+    int y = kNoticeY;
+    for (const std::string& line : wrapText(notice, kLineChars)) {
+        drawText(kLabelX - kTextAdvance, y, renderer_, texture(IMG_WHITEFONT), "%s", line.c_str());
+        y += kLineHeight;
+    }
+}
+
+void OnlineVersusScene::drawMeeting() const {
+    const int white = texture(IMG_WHITEFONT);
+    const int grey = texture(IMG_FONT_GRAY);
+    if (!peer_ || !peer_->roomCode()) {
+        drawCentred(*renderer_, white, kCodeY, "CONNECTING...");
+    } else {
+        drawCentred(*renderer_, grey, kCodeY - 20, "ROOM");
+        const std::string code = codeText(*peer_->roomCode());
+        const int width = kBigCell * static_cast<int>(code.size());
+        drawTextCells((kFrameWidth - width) / 2, kCodeY, renderer_, texture(IMG_FONT_BIG), kBigCell, kBigCell, 0, "%s",
+                      code.c_str());
+        if (hosting_) drawCentred(*renderer_, grey, kCodeY + 26, "GIVE THIS CODE TO THE OTHERS");
+        drawCentred(*renderer_, white, kCodeY + 50,
+                    "WAITING FOR " + std::to_string(peer_->seats()) + " PLAYERS" +
+                        std::string(static_cast<std::size_t>(timer / 20 % 4), '.'));
+    }
+    drawCentred(*renderer_, grey, kCodeY + 80, buttonName(BTN_B) + ": LEAVE");
+}
+
+void OnlineVersusScene::drawNotice() const {
+    int y = kMenuPageRowsY;
+    for (const std::string& line : wrapText(notice, kLineChars)) {
+        drawText(kLabelX - kTextAdvance, y, renderer_, texture(IMG_WHITEFONT), "%s", line.c_str());
+        y += kLineHeight;
+    }
+    drawText(kLabelX - kTextAdvance, y + kLineHeight, renderer_, texture(IMG_FONT_GRAY), "%s: OK",
+             buttonName(BTN_A).c_str());
+}
+
+void OnlineVersusScene::drawMatch() const {
+    if (!peer_ || !peer_->session()) return;
+    const VersusMatch& match = peer_->session()->shown().match.match;
+    std::string hint;
+    if (match.shownPhase() == VersusPhase::Join)
+        hint = computerJoinHint(buttonName(BTN_C), buttonName(BTN_D), match.nextComputerStrength());
+    drawVersusMatch(match, {*renderer_, textures_}, hint);
+    drawStatusLine();
+}
+
+// Small, at the top edge: what the connection costs right now.
+void OnlineVersusScene::drawStatusLine() const {
+    if (!peer_) return;
+    drawText(2, kStatusY, renderer_, texture(IMG_FONT_GRAY), "PING %d  ROLLBACK %d", peer_->pingMs(), recentRollback_);
+}
+
+}  // namespace morvane

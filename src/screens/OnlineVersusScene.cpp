@@ -1,0 +1,211 @@
+#include "screens/OnlineVersusScene.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "board/RuleTables.h"
+#include "core/TextFile.h"
+#include "input/InputState.h"
+#include "online/OnlineReplay.h"
+#include "platform/Platform.h"
+#include "replay/RulesHash.h"
+
+namespace morvane {
+
+namespace {
+
+// After the match ends, this machine waits this long at most for the last
+// frames to be confirmed before it keeps what it has and leaves.
+constexpr std::uint32_t kConfirmLastFramesMs = 3000;
+constexpr int kRollbackShownFrames = 60;
+
+}  // namespace
+
+OnlineVersusScene::OnlineVersusScene(OnlineAccess access, std::string dataFolder)
+    : access_(std::move(access)), dataFolder_(std::move(dataFolder)) {
+    auto rules = std::make_shared<RuleTables>();
+    if (const std::optional<RuleError> error = rules->load(dataFolder_)) {
+        rulesProblem_ = error->text();
+    } else {
+        rules_ = std::move(rules);
+        rulesHash_ = hashRuleFiles(dataFolder_);
+    }
+}
+
+OnlineVersusScene::~OnlineVersusScene() { leaveRoom(); }
+
+void OnlineVersusScene::update() {
+    switch (step) {
+        case Step::Menu: updateMenu(); break;
+        case Step::Meeting: updateMeeting(); break;
+        case Step::Playing: updatePlaying(false); break;
+        case Step::Finishing: updateFinishing(); break;
+        case Step::Notice: updateNotice(); break;
+    }
+    if (step == Step::Playing || step == Step::Finishing)
+        drawMatch();
+    else
+        drawPage();
+}
+
+void OnlineVersusScene::heldByPause() {
+    if (step == Step::Playing) updatePlaying(true);
+}
+
+void OnlineVersusScene::updateMenu() {
+    playMusic(MusicTrack::Title, 0);
+    const bool escape = (input_->commands(InputQuery::Pressed) & CMD_QUIT) != 0;
+    const OnlineMenu::Answer answer = escape ? OnlineMenu::Answer{OnlineMenu::Choice::Back, SoundId::MenuBack}
+                                             : menu.update(input_->query(0, InputQuery::Repeat), input_->typed());
+    if (answer.sound) playSound(*answer.sound);
+    switch (answer.choice) {
+        case OnlineMenu::Choice::None: break;
+        case OnlineMenu::Choice::Back: request(SceneId::Versus); break;
+        case OnlineMenu::Choice::Host: startMeeting(true); break;
+        case OnlineMenu::Choice::Join: startMeeting(false); break;
+    }
+}
+
+void OnlineVersusScene::startMeeting(bool host) {
+    notice.clear();
+    if (!rules_) return endWithNotice("The versus game cannot start: " + rulesProblem_);
+    const std::optional<NetAddress> server = parseNetAddress(access_.server, kDefaultServerPort);
+    if (!server)
+        return endWithNotice("The server address \"" + access_.server +
+                             "\" is not HOST:PORT. Set it in setting.ini, [Online] Server=HOST:PORT.");
+    std::string error;
+    transport_ = access_.openTransport(error);
+    if (!transport_) return endWithNotice("No network: " + error);
+    const std::shared_ptr<const RuleTables> rules = rules_;
+    peer_ = std::make_unique<Peer>(*transport_, OnlineSetup{*server, access_.version, rulesHash_, 2},
+                                   [rules](const MatchStart& start) { return OnlineVersus::start(rules, start.seats); });
+    hosting_ = host;
+    if (host)
+        peer_->createRoom(menu.seats, menu.playersHere);
+    else
+        peer_->joinRoom(menu.code, menu.playersHere);
+    step = Step::Meeting;
+}
+
+void OnlineVersusScene::updateMeeting() {
+    peer_->pump(platform_->tickCount());
+    if (peer_->stage() == OnlineStage::Ended) return endWithNotice(peer_->problem());
+    // Still connecting, a refusal that could pass on another try (no such
+    // room, full) goes back to the page for the player to decide.
+    if (peer_->stage() == OnlineStage::Connecting && peer_->refusal())
+        return endWithNotice(refusalText(*peer_->refusal()));
+    if ((input_->commands(InputQuery::Pressed) & CMD_QUIT) || (input_->query(0, InputQuery::Pressed) & BTN_B)) {
+        playSound(SoundId::MenuBack);
+        leaveRoom();
+        step = Step::Menu;
+        return;
+    }
+    if (peer_->stage() == OnlineStage::Playing) {
+        step = Step::Playing;
+        played_ = true;
+        updatePlaying(false);
+    }
+}
+
+// This machine's players' buttons as they travel, in seat order.
+std::vector<WireInput> OnlineVersusScene::ownInputs(bool idle) const {
+    std::vector<WireInput> own(static_cast<std::size_t>(peer_->localSeats()));
+    if (idle) return own;
+    const FrameInput frame = input_->frameInput();
+    for (std::size_t i = 0; i < own.size() && i < frame.players.size(); ++i)
+        own[i] = {static_cast<std::uint8_t>(frame.players[i].held & kPlayButtons),
+                  static_cast<std::uint8_t>(frame.players[i].pressed & kPlayButtons)};
+    return own;
+}
+
+void OnlineVersusScene::updatePlaying(bool heldByPrompt) {
+    peer_->pump(platform_->tickCount());
+    if (peer_->stage() == OnlineStage::Ended) {
+        if (peer_->desyncFrame()) keepDesyncReport();
+        keepReplay();
+        return endWithNotice(peer_->problem());
+    }
+    const std::vector<WireInput> own = ownInputs(heldByPrompt);
+    const Peer::Frame frame = peer_->play(own);
+    // The line shows the longest correction of about the last second.
+    if (frame.resimulated > 0) {
+        recentRollback_ = std::max(rollbackAge_ < kRollbackShownFrames ? recentRollback_ : 0, frame.resimulated);
+        rollbackAge_ = 0;
+    } else if (++rollbackAge_ >= kRollbackShownFrames) {
+        recentRollback_ = 0;
+    }
+    if (frame.advanced) playCues(frame.cues);
+    if (peer_->session()->shown().match.match.over()) {
+        step = Step::Finishing;
+        stepStartedMs_ = platform_->tickCount();
+    }
+}
+
+void OnlineVersusScene::updateFinishing() {
+    peer_->pump(platform_->tickCount());
+    peer_->hold();
+    const auto* session = peer_->session();
+    const bool allConfirmed = session->confirmed() >= session->frame();
+    if (!allConfirmed && peer_->stage() != OnlineStage::Ended &&
+        platform_->tickCount() - stepStartedMs_ < kConfirmLastFramesMs)
+        return;
+    keepReplay();
+    leaveRoom();
+    request(SceneId::Title);
+}
+
+void OnlineVersusScene::updateNotice() {
+    const bool dismissed = (input_->commands(InputQuery::Pressed) & CMD_QUIT) ||
+                           (input_->query(0, InputQuery::Pressed) & (BTN_A | BTN_B));
+    if (!dismissed) return;
+    playSound(SoundId::MenuBack);
+    if (played_)
+        request(SceneId::Title);
+    else
+        step = Step::Menu;
+}
+
+// The page shows the text; the connection, if any, is over.
+void OnlineVersusScene::endWithNotice(const std::string& text) {
+    notice = text;
+    std::fprintf(stderr, "morvane: online: %s\n", text.c_str());
+    leaveRoom();
+    step = Step::Notice;
+}
+
+void OnlineVersusScene::keepProgress() {
+    if (step != Step::Playing) return;
+    keepReplay();
+    endWithNotice("You left the match.");
+}
+
+// Leaving tells the server, which tells the others.
+void OnlineVersusScene::leaveRoom() {
+    if (peer_) peer_->leave();
+    peer_.reset();
+    transport_.reset();
+}
+
+// Kept as the last versus match, once: what every machine confirmed, corrected
+// with all that arrived.
+void OnlineVersusScene::keepReplay() {
+    if (kept_ || !peer_ || !peer_->session() || !peer_->start()) return;
+    peer_->pump(platform_->tickCount());
+    peer_->hold();
+    kept_ = keepOnlineReplay(*peer_->session(), peer_->start()->seed, dataFolder_);
+}
+
+// Beside the replays: what this machine knew when the match went out of
+// step, to lay beside the other machines' reports.
+void OnlineVersusScene::keepDesyncReport() const {
+    const std::string path = dataFolder_ + "/desync.txt";
+    if (replaceTextFile(path, peer_->desyncReport(), "desync report"))
+        std::fprintf(stderr, "morvane: online: the desync report is in %s\n", path.c_str());
+}
+
+void OnlineVersusScene::playCues(const FrameCues& cues) {
+    for (int k = 0; k < cues.musicCount(); ++k) playMusic(cues.musicAt(k).track, cues.musicAt(k).fadeFrames);
+    for (int k = 0; k < cues.soundCount(); ++k) playSound(cues.soundAt(k).id, cues.soundAt(k).variant);
+}
+
+}  // namespace morvane

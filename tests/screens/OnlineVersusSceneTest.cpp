@@ -1,0 +1,222 @@
+// The online scene as players meet it: two games, each on its own machine of
+// a simulated network with the meeting server between them. One hosts, the
+// other types the code it shows; both confirm in the join and play; one
+// leaves through the quit prompt, and the other plays on against a computer
+// in that seat. What went wrong before a match shows on the page and leads
+// back to it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "net/RoomServer.h"
+#include "platform/SimulatedNetwork.h"
+#include "playback/ReplayedGame.h"
+#include "replay/ReplayFile.h"
+#include "replay/RulesHash.h"
+#include "screens/OnlineVersusScene.h"
+#include "screens/ReplayVerdict.h"
+#include "screens/TitleScene.h"
+#include "screens/VersusScene.h"
+#include "support/HeadlessGame.h"
+#include "support/TempDir.h"
+
+namespace morvane {
+namespace {
+
+namespace fs = std::filesystem;
+using Step = OnlineVersusScene::Step;
+
+constexpr std::uint64_t kFrameMs = 16;
+const NetAddress kServerAddress{"server", 7788};
+constexpr const char* kVersion = "test";
+
+// A machine's own run folder: the shipped rules, and room for its replay.
+class Machine {
+public:
+    Machine(SimulatedNetwork& network, int index, const std::string& server = "server:7788") {
+        fs::copy(MORVANE_RUN_DIR "/Data", data_.path() / "Data", fs::copy_options::recursive);
+        fs::remove(data_.path() / "Data" / "versus.rpl");
+        OnlineAccess access;
+        access.server = server;
+        access.version = kVersion;
+        access.openTransport = [&network, index](std::string&) -> std::unique_ptr<NetTransport> {
+            return network.endpoint({"machine" + std::to_string(index), 1});
+        };
+        const std::string dataFolder = dataFolder_();
+        game = std::make_unique<test::HeadlessGame>([access, dataFolder](SceneId id) -> std::unique_ptr<Scene> {
+            if (id == SceneId::Title) return std::make_unique<TitleScene>();
+            return std::make_unique<OnlineVersusScene>(access, dataFolder);
+        });
+    }
+
+    std::string dataFolder_() const { return (data_.path() / "Data").string(); }
+    OnlineVersusScene* scene() { return dynamic_cast<OnlineVersusScene*>(&game->scene()); }
+
+    test::TempDir data_;
+    std::unique_ptr<test::HeadlessGame> game;
+};
+
+class OnlineScene : public ::testing::Test {
+protected:
+    OnlineScene() {
+        serverLink_ = network_.endpoint(kServerAddress);
+        server_ = std::make_unique<RoomServer>(
+            *serverLink_, ServerIdentity{kVersion, hashRuleFiles(MORVANE_RUN_DIR "/Data")}, ServerLimits{}, 5);
+    }
+
+    // One frame of the network, the server and every game.
+    void frame(std::initializer_list<Machine*> machines) {
+        network_.advance(kFrameMs);
+        server_->serve(network_.nowMs());
+        for (Machine* machine : machines) {
+            machine->game->platform.setTickCount(static_cast<std::uint32_t>(network_.nowMs()));
+            machine->game->step();
+        }
+    }
+
+    // Runs frames until `done` holds, at most `limit` of them.
+    template <typename Done>
+    bool runUntil(std::initializer_list<Machine*> machines, int limit, Done done) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            frame(machines);
+        }
+        return done();
+    }
+
+    // Taps buttons (or commands) on one machine for a frame of everyone.
+    void tap(Machine& machine, int buttons, std::initializer_list<Machine*> machines) {
+        machine.game->press(buttons);
+        frame(machines);
+        machine.game->release(buttons);
+        frame(machines);
+    }
+
+    SimulatedNetwork network_{23};
+    std::unique_ptr<SimulatedLink> serverLink_;
+    std::unique_ptr<RoomServer> server_;
+};
+
+TEST_F(OnlineScene, TwoMachinesMeetByCodePlayAndTheOneWhoLeavesIsPlayedByAComputer) {
+    Machine host(network_, 0);
+    Machine guest(network_, 1);
+    const auto both = {&host, &guest};
+    frame(both);  // the first frame builds the scenes
+    ASSERT_NE(host.scene(), nullptr);
+
+    tap(host, BTN_A, both);  // HOST A ROOM, two seats
+    ASSERT_TRUE(runUntil(both, 100, [&] { return host.scene()->peer() && host.scene()->peer()->roomCode(); }));
+    EXPECT_EQ(host.scene()->step, Step::Meeting);
+    const RoomCode code = *host.scene()->peer()->roomCode();
+
+    // The guest types the code, then confirms it.
+    for (char letter : code) guest.game->game.input().type(letter);
+    frame(both);
+    EXPECT_TRUE(guest.scene()->menu.enteringCode);
+    EXPECT_EQ(guest.scene()->menu.code, code);
+    tap(guest, BTN_A, both);
+    ASSERT_TRUE(runUntil(both, 200, [&] {
+        return host.scene()->step == Step::Playing && guest.scene()->step == Step::Playing;
+    }));
+
+    // Both confirm in the match's join; the round starts on both machines.
+    const auto shown = [](Machine& machine) -> const VersusMatch& {
+        return machine.scene()->peer()->session()->shown().match.match;
+    };
+    ASSERT_TRUE(runUntil(both, 200, [&] { return shown(host).currentPhase() == VersusPhase::Join; }));
+    tap(host, BTN_A, both);
+    tap(guest, BTN_A, both);
+    ASSERT_TRUE(runUntil(both, 600, [&] {
+        return shown(host).currentPhase() == VersusPhase::Play && shown(guest).currentPhase() == VersusPhase::Play;
+    }));
+    for (int i = 0; i < 300; ++i) {
+        guest.game->press(i % 40 < 20 ? BTN_LEFT : BTN_RIGHT);
+        frame(both);
+        guest.game->release(BTN_LEFT | BTN_RIGHT);
+    }
+    const auto* hostSession = host.scene()->peer()->session();
+    const auto* guestSession = guest.scene()->peer()->session();
+    const int checked = std::min(hostSession->lastChecksummed(), guestSession->lastChecksummed());
+    ASSERT_GT(checked, 0);
+    EXPECT_EQ(hostSession->checksumAfter(checked), guestSession->checksumAfter(checked));
+
+    // The guest leaves with the two-step Escape: the prompt, then out.
+    tap(guest, CMD_QUIT, both);
+    EXPECT_TRUE(guest.game->game.pause().quitPrompt());
+    tap(guest, CMD_QUIT, both);
+    EXPECT_TRUE(guest.game->platform.quitRequested());
+    ASSERT_TRUE(runUntil({&host}, 300, [&] { return hostSession->computerFrom(1).has_value(); }))
+        << "the server told the host the guest left";
+    const int before = hostSession->frame();
+    for (int i = 0; i < 120; ++i) frame({&host});
+    EXPECT_GT(hostSession->frame(), before + 100) << "the host plays on";
+    EXPECT_TRUE(shown(host).computer(1).has_value());
+
+    // What the guest played until it left is its last versus match, and it
+    // plays back to the same end.
+    ReplayError error{};
+    const std::optional<Replay> kept = loadReplay(guest.dataFolder_() + "/versus.rpl", guest.dataFolder_(), error);
+    ASSERT_TRUE(kept) << error.what;
+    ReplayedGame replayed(std::make_shared<const Replay>(*kept), guest.dataFolder_());
+    for (int i = 0; i < 20000 && !replayed.ended(); ++i) replayed.step();
+    const std::optional<ReplayVerdict> verdict = replayVerdict(replayed);
+    ASSERT_TRUE(verdict);
+    EXPECT_TRUE(verdict->same) << verdict->line;
+}
+
+// What ends a try before a match shows on the page, and A goes back to it.
+TEST_F(OnlineScene, WhatEndsATryIsShownAndLeadsBackToThePage) {
+    const struct {
+        const char* what;
+        const char* server;
+        bool join;
+        const char* shown;
+    } cases[] = {
+        {"no such room", "server:7788", true, "There is no room with that code."},
+        {"no server there", "nobody:7788", false, "Cannot reach the server at nobody:7788."},
+        {"not an address", "server:port", false, "is not HOST:PORT"},
+    };
+    for (const auto& c : cases) {
+        Machine machine(network_, 5, c.server);
+        frame({&machine});
+        if (c.join) {
+            machine.scene()->menu.cursor = OnlineMenu::kJoinRow;
+            tap(machine, BTN_A, {&machine});  // the code entry, then A on each letter
+            for (std::size_t i = 0; i < kRoomCodeLength; ++i) tap(machine, BTN_A, {&machine});
+        } else {
+            tap(machine, BTN_A, {&machine});
+        }
+        ASSERT_TRUE(runUntil({&machine}, 2000, [&] { return machine.scene()->step == Step::Notice; })) << c.what;
+        EXPECT_NE(machine.scene()->notice.find(c.shown), std::string::npos) << c.what << ": " << machine.scene()->notice;
+        tap(machine, BTN_A, {&machine});
+        EXPECT_EQ(machine.scene()->step, Step::Menu) << c.what;
+    }
+    EXPECT_EQ(server_->rooms(), 0);
+}
+
+// B in the join goes online only where the game has a network, and only
+// while nobody has confirmed: leaving must not throw a gathered match away.
+TEST(VersusJoinOnline, BLeadsOnlineOnlyWhereOfferedAndBeforeAnyoneConfirmed) {
+    for (const bool offered : {false, true}) {
+        for (const bool confirmedFirst : {false, true}) {
+            test::HeadlessGame game([offered](SceneId id) -> std::unique_ptr<Scene> {
+                if (id == SceneId::Online) return std::make_unique<TitleScene>();  // stands in for the online page
+                return std::make_unique<VersusScene>("./Data", offered);
+            });
+            for (int i = 0; i < 60; ++i) game.step();
+            auto* versus = dynamic_cast<VersusScene*>(&game.scene());
+            ASSERT_NE(versus, nullptr);
+            ASSERT_EQ(versus->currentPhase(), VersusPhase::Join);
+            if (confirmedFirst) game.tap(BTN_A);
+            game.tap(BTN_B);
+            game.step();
+            const bool wentOnline = dynamic_cast<TitleScene*>(&game.scene()) != nullptr;
+            EXPECT_EQ(wentOnline, offered && !confirmedFirst) << "offered " << offered << ", confirmed " << confirmedFirst;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace morvane
