@@ -76,7 +76,7 @@ void Game::step() {
     if (pause_.holdsScene(running, scene_->guardsProgress(), input_)) {
         scene_->heldByPause();
         leaveThroughPrompt(pause_.takeExit());
-        pause_.draw(renderer_, textures_.data(), *platform_, input_);
+        pause_.draw(renderer_, textures_.data(), *platform_, input_, scene_->cannotStandStill());
         return;
     }
     renderer_.beginFrame(true);

@@ -94,7 +94,7 @@ void PauseLayer::answerPrompt(bool quit, bool resume, int buttons) {
 }
 
 void PauseLayer::draw(SpriteRenderer& renderer, const int* textures, const Platform& platform,
-                      const InputState& input) {
+                      const InputState& input, bool playsOn) {
     if (keepPending_) {
         kept_ = renderer.framePixels();
         keepPending_ = false;
@@ -102,13 +102,13 @@ void PauseLayer::draw(SpriteRenderer& renderer, const int* textures, const Platf
     const DrawState sceneState = renderer.drawState();
     renderer.beginFrame(false);
     if (!kept_.empty()) renderer.setFramePixels(kept_);
-    if (paused_) drawOverlay(renderer, textures, platform, input);
+    if (paused_) drawOverlay(renderer, textures, platform, input, playsOn);
     renderer.setDrawState(sceneState);
     renderer.endFrame();
 }
 
 void PauseLayer::drawOverlay(SpriteRenderer& renderer, const int* textures, const Platform& platform,
-                             const InputState& input) const {
+                             const InputState& input, bool playsOn) const {
     renderer.setTransform(1.0f, 1.0f, 0, 0, 0);
     renderer.setOffset(0, 0);
     renderer.setScaling(true);
@@ -120,6 +120,8 @@ void PauseLayer::drawOverlay(SpriteRenderer& renderer, const int* textures, cons
                   kBigCell, 0, "PAUSE");
     if (quitPrompt_) {
         drawPrompt(renderer, textures, platform, input);
+        if (playsOn)
+            drawCentred(renderer, textures[IMG_WHITEFONT], kBandTop + kBandHeight + 6, "THE MATCH GOES ON MEANWHILE");
         return;
     }
     const int font = textures[IMG_FONT];

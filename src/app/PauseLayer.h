@@ -37,7 +37,9 @@ public:
     // Draws the frame of play kept at the pause, with the overlay while
     // paused. The first draw after the pause opened keeps that frame: the
     // renderer still holds it, as the step has not begun a new one.
-    void draw(SpriteRenderer& renderer, const int* textures, const Platform& platform, const InputState& input);
+    // `playsOn`: the scene goes on under the prompt, which then says so.
+    void draw(SpriteRenderer& renderer, const int* textures, const Platform& platform, const InputState& input,
+              bool playsOn = false);
 
     bool paused() const { return paused_; }
     bool quitPrompt() const { return quitPrompt_; }
@@ -48,8 +50,8 @@ private:
     void open(bool quitPrompt);
     bool holdWhilePaused(int commands, int buttons);
     void answerPrompt(bool quit, bool resume, int buttons);
-    void drawOverlay(SpriteRenderer& renderer, const int* textures, const Platform& platform,
-                     const InputState& input) const;
+    void drawOverlay(SpriteRenderer& renderer, const int* textures, const Platform& platform, const InputState& input,
+                     bool playsOn) const;
     void drawPrompt(SpriteRenderer& renderer, const int* textures, const Platform& platform,
                     const InputState& input) const;
 

@@ -88,7 +88,7 @@ int run(const std::shared_ptr<const morvane::Replay>& replay, const morvane::Gam
         pacer.waitForNextFrame();
         platform.pumpEvents(keyboard);
         if (platform.quitRequested()) break;
-        if (platform.hasFocus() || game.scene().stepsWithoutFocus()) {
+        if (platform.hasFocus() || game.scene().cannotStandStill()) {
             game.step();
             if (reporting) report.stepDone(clock.nowNanos());
         } else {

@@ -70,9 +70,10 @@ public:
     // back one screen, instead of ending the program.
     virtual bool escapeGoesBack() const { return false; }
 
-    // True while the scene must go on stepping without the window's focus:
-    // others over the network wait for this machine.
-    virtual bool stepsWithoutFocus() const { return false; }
+    // True while the scene cannot stand still, as others over the network
+    // wait for this machine: it steps without the window's focus, and under
+    // the quit prompt it plays on (in heldByPause) while the prompt says so.
+    virtual bool cannotStandStill() const { return false; }
 
     // True for the one scene that can start before every image is loaded:
     // it draws nothing but the logo, which loads first.

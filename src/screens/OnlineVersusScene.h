@@ -47,7 +47,7 @@ public:
     bool guardsProgress() const override { return step == Step::Playing; }
     void keepProgress() override;
     bool escapeGoesBack() const override { return step != Step::Playing; }
-    bool stepsWithoutFocus() const override { return step != Step::Menu && step != Step::Notice; }
+    bool cannotStandStill() const override { return step != Step::Menu && step != Step::Notice; }
 
     Step step = Step::Menu;
     OnlineMenu menu;
