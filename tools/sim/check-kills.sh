@@ -15,9 +15,17 @@ kills=${2:-3}
 seed=${3:-$(date +%s)}
 source "$(dirname "$0")/../common/server-on-loopback.sh"
 work=$(mktemp -d)
-pids=()
-# Seats still running when the check ends are its own: stopped by their ids.
-trap 'for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done; server_cleanup; rm -rf "$work"' EXIT
+pids=()  # per seat, its timeout, which passes a SIGTERM on to the seat
+
+# Seats still running after a failed round or at the end are the check's own:
+# stopped by their ids.
+stop_seats() {
+    local pid
+    for pid in "${pids[@]}"; do kill -TERM "$pid" 2>/dev/null || true; done
+    for pid in "${pids[@]}"; do timeout 5 tail --pid="$pid" -f /dev/null || true; done
+    pids=()
+}
+trap 'stop_seats; server_cleanup; rm -rf "$work"' EXIT
 
 readonly frames=480       # a match of eight seconds
 readonly seat_limit=90    # seconds a seat may take: meeting, match, waiting for the others
@@ -159,8 +167,7 @@ for n in $(seq "$kills"); do
         passed=$((passed + 1))
     else
         failures+=("$((seed + n - 1))")
-        for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
-        pids=()
+        stop_seats
         server_cleanup
     fi
 done
