@@ -188,6 +188,7 @@ std::string refusalText(Refusal refusal) {
         case Refusal::ServerFull: return "The server is full; try again later.";
         case Refusal::BadRequest: return "The server did not understand the game.";
         case Refusal::CodeTaken: return "A room with that code is open already.";
+        case Refusal::RoomClosed: return "A player left before the match began; the room is closed.";
     }
     return "The server refused.";
 }

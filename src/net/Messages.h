@@ -37,9 +37,10 @@ enum class Refusal : std::uint8_t {
     RoomFull = 4,
     ServerFull = 5,
     BadRequest = 6,
-    CodeTaken = 7,  // a room with the code asked for is open already
+    CodeTaken = 7,   // a room with the code asked for is open already
+    RoomClosed = 8,  // told to those waiting in a room when another member left it before the start
 };
-inline constexpr std::uint8_t kLastRefusal = static_cast<std::uint8_t>(Refusal::CodeTaken);
+inline constexpr std::uint8_t kLastRefusal = static_cast<std::uint8_t>(Refusal::RoomClosed);
 
 // The sentence a player is shown.
 std::string refusalText(Refusal refusal);

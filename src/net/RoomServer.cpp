@@ -174,7 +174,8 @@ void RoomServer::keepInputs(const Client& client, const Inputs& inputs) {
     }
 }
 
-// The others hear which seats are now empty; an empty room is closed.
+// The others hear which seats are now empty; an empty room is closed, and so
+// is one whose match has not started.
 void RoomServer::leaveRoom(PeerId peer, Client& client) {
     if (!client.room) return;
     const auto it = rooms_.find(*client.room);
@@ -186,6 +187,17 @@ void RoomServer::leaveRoom(PeerId peer, Client& client) {
     if (self == room.members.end()) return;
     const Member gone = *self;
     room.members.erase(self);
+    // A room that never started cannot be joined in the gone member's seats,
+    // so it closes; those still waiting in it are told, free to look again.
+    if (!room.started) {
+        for (const Member& member : room.members) {
+            sendTo(member.peer, NetChannel::Control, Refused{Refusal::RoomClosed});
+            const auto other = clients_.find(member.peer);
+            if (other != clients_.end()) other->second.room.reset();
+        }
+        rooms_.erase(it);
+        return;
+    }
     // The others get the leaver's last inputs, in case theirs were lost on
     // the way, and the frame from which a computer plays the seat.
     for (int seat = gone.firstSeat; seat < gone.firstSeat + gone.localSeats; ++seat) {
@@ -200,14 +212,7 @@ void RoomServer::leaveRoom(PeerId peer, Client& client) {
             sendTo(member.peer, NetChannel::Control, SeatLeft{index, !client.saidGoodbye, kept.endFrame});
         }
     }
-    // A room that never started cannot be joined in the gone member's seats.
-    if (room.members.empty() || !room.started) {
-        for (const Member& member : room.members) {
-            auto other = clients_.find(member.peer);
-            if (other != clients_.end()) other->second.room.reset();
-        }
-        rooms_.erase(it);
-    }
+    if (room.members.empty()) rooms_.erase(it);
 }
 
 void RoomServer::refuse(PeerId peer, Refusal reason, bool thenDrop) {

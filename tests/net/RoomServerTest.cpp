@@ -194,6 +194,38 @@ TEST_F(RoomServerTest, LeaversAreAnnouncedAndEmptyRoomsClosed) {
     EXPECT_EQ(server.rooms(), 0);
 }
 
+// Before the start a room has no seats to hand to a computer: whoever goes,
+// with a goodbye or killed, closes it, and those who waited in it hear so at
+// once rather than wait for a match that cannot come, free to meet again.
+TEST_F(RoomServerTest, ARoomLeftBeforeItsMatchClosesAndTellsWhoWaited) {
+    for (const bool killed : {false, true}) {
+        Client& host = client();
+        const RoomCode code = openRoom(host, 3);
+        Client& guest = client();
+        guest.send(JoinRoom{code, 1});
+        settle();
+        ASSERT_TRUE(guest.last<RoomJoined>());
+        if (killed) {
+            host.link.reset();
+            network.advance(SimulatedNetwork::kTimeoutMs);
+        } else {
+            host.send(Leave{});
+        }
+        settle();
+        EXPECT_EQ(guest.last<Refused>(), Refused{Refusal::RoomClosed}) << "killed " << killed;
+        EXPECT_FALSE(guest.last<SeatLeft>()) << "killed " << killed;
+        EXPECT_FALSE(guest.dropped);
+        EXPECT_EQ(server.rooms(), 0);
+        Client& late = client();
+        late.send(JoinRoom{code, 1});
+        settle();
+        EXPECT_EQ(late.last<Refused>(), Refused{Refusal::NoSuchRoom});
+        EXPECT_NE(openRoom(guest, 2), RoomCode{}) << "the one who waited may open a room of its own";
+        guest.send(Leave{});
+        settle();
+    }
+}
+
 TEST_F(RoomServerTest, BoundsRoomsAddressesAndBadPackets) {
     for (int room = 0; room < 3; ++room) openRoom(client("busy"), 2);
     Client& fourth = client("busy");

@@ -55,6 +55,15 @@ public:
         for (int wait = 0; wait < 100 && !allPlaying(); ++wait) tick(1);
     }
 
+    // Machine m goes without a word, as a crashed or unplugged one does: the
+    // server hears of it only when its line falls silent. Its seat.
+    int cutOff(std::size_t m) {
+        const int seat = machines_[m].peer->firstSeat();
+        machines_[m].peer.reset();
+        machines_[m].link.reset();
+        return seat;
+    }
+
     bool allPlaying() const {
         for (const Machine& machine : machines_)
             if (machine.peer->stage() != OnlineStage::Playing) return false;
@@ -122,5 +131,11 @@ public:
     int shownFrames_ = 0;
     int soundsHeard_ = 0;
 };
+
+// Names parameterised cases by the `name` of their parameter.
+template <typename Param>
+std::string caseName(const ::testing::TestParamInfo<Param>& info) {
+    return info.param.name;
+}
 
 }  // namespace morvane::test

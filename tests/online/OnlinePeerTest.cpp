@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, OnlineMatches,
                                            Line{"two_at_200ms_15pc", 2, {100, 10, 15, 0}},
                                            Line{"four_at_80ms_5pc", 4, {40, 10, 5, 0}},
                                            Line{"four_at_200ms_15pc", 4, {100, 10, 15, 0}}),
-                         [](const ::testing::TestParamInfo<Line>& info) { return std::string(info.param.name); });
+                         caseName<Line>);
 
 // A machine whose match runs differently (here: another seed) is found out
 // at the first checksum, on both sides, and each can say what it knew.
@@ -131,9 +131,7 @@ TEST(OnlineKills, TheOthersPlayOnAndTheRoomIsFreed) {
         ASSERT_TRUE(match.allPlaying()) << "round " << round;
         const int victim = static_cast<int>(random() % machines);
         match.tick(50 + static_cast<int>(random() % 500));
-        const int seat = match.machines_[victim].peer->firstSeat();
-        match.machines_[victim].peer.reset();
-        match.machines_[victim].link.reset();
+        const int seat = match.cutOff(victim);
         match.playToTheEnd();
         std::optional<FoldingMatch> agreed;
         for (const Machine& machine : match.machines_) {

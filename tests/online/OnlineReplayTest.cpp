@@ -4,7 +4,6 @@
 // whose player left plays on as the computer that took it, from that frame.
 #include <gtest/gtest.h>
 
-#include "OnlineHarness.h"
 #include "VersusPlayers.h"
 #include "online/OnlineReplay.h"
 #include "playback/ReplayedGame.h"
@@ -15,7 +14,6 @@ namespace morvane {
 namespace {
 
 using namespace test;
-using Harness = OnlineHarness<OnlineVersus>;
 
 struct Match {
     const char* name;
@@ -29,18 +27,12 @@ class OnlineReplays : public ::testing::TestWithParam<Match> {};
 
 TEST_P(OnlineReplays, VerifyOfflineToTheStateTheMachinesEndedOn) {
     const Match& param = GetParam();
-    const std::shared_ptr<const RuleTables> rules = shippedRules();
-    Harness match(
-        param.machines, param.line, param.frames,
-        [&](const MatchStart& start) { return OnlineVersus::start(rules, start.seats); }, versusInputs);
+    OnlineVersusMatch match(param.machines, param.line, param.frames);
     ASSERT_TRUE(match.allPlaying());
     int leftSeat = -1;
     if (param.leaverAfter > 0) {
         match.tick(param.leaverAfter);
-        auto& leaver = match.machines_.back();
-        leftSeat = leaver.peer->firstSeat();
-        leaver.peer.reset();
-        leaver.link.reset();
+        leftSeat = match.cutOff(match.machines_.size() - 1);
     }
     match.playToTheEnd();
     for (const auto& machine : match.machines_) {
@@ -76,15 +68,12 @@ INSTANTIATE_TEST_SUITE_P(Matches, OnlineReplays,
                          ::testing::Values(Match{"two_at_80ms_5pc", 2, {40, 10, 5, 0}, 4000, 0},
                                            Match{"four_at_200ms_15pc", 4, {100, 10, 15, 0}, 4000, 0},
                                            Match{"three_one_leaves", 3, {40, 10, 5, 0}, 3000, 900}),
-                         [](const ::testing::TestParamInfo<Match>& info) { return std::string(info.param.name); });
+                         caseName<Match>);
 
 // A replay that says nothing of the match's seed or input plays a different
 // match: the check must notice rather than pass whatever it is given.
 TEST(OnlineReplays, AnotherSeedOrAnotherInputDoesNotVerify) {
-    const std::shared_ptr<const RuleTables> rules = shippedRules();
-    Harness match(
-        2, {40, 10, 5, 0}, 4000, [&](const MatchStart& start) { return OnlineVersus::start(rules, start.seats); },
-        versusInputs);
+    OnlineVersusMatch match(2, {40, 10, 5, 0}, 4000);
     match.playToTheEnd();
     const auto& peer = *match.machines_[0].peer;
     const Replay kept = *onlineReplay(*peer.session(), peer.start()->seed);

@@ -5,15 +5,12 @@
 // inputs reaches, without a checksum ever differing.
 #include <gtest/gtest.h>
 
-#include "OnlineHarness.h"
 #include "VersusPlayers.h"
-#include "online/OnlineVersus.h"
 
 namespace morvane {
 namespace {
 
 using namespace test;
-using Harness = OnlineHarness<OnlineVersus>;
 
 struct Line {
     const char* name;
@@ -26,18 +23,14 @@ class OnlineVersusMatches : public ::testing::TestWithParam<Line> {};
 
 TEST_P(OnlineVersusMatches, AgreeEveryFrameAndEndAsAnOfflineRun) {
     const Line& line = GetParam();
-    const std::shared_ptr<const RuleTables> rules = shippedRules();
-    const int machines = line.machines;
-    Harness match(
-        machines, line.impairment, line.frames,
-        [&](const MatchStart& start) { return OnlineVersus::start(rules, start.seats); }, versusInputs);
+    OnlineVersusMatch match(line.machines, line.impairment, line.frames);
     for (const auto& machine : match.machines_) ASSERT_EQ(machine.peer->stage(), OnlineStage::Playing);
     match.playToTheEnd();
     const OnlineVersus expected = match.offline(0);
     const int wins = expected.match.players[0].wins + expected.match.players[1].wins + expected.match.players[2].wins +
                      expected.match.players[3].wins;
     EXPECT_TRUE(wins > 0 || expected.match.phase == VersusPhase::Play) << "the players got to play";
-    if (machines == 2) {
+    if (line.machines == 2) {
         EXPECT_TRUE(expected.match.computer(2).has_value()) << "a computer took an empty seat";
     }
     for (const auto& machine : match.machines_) {
@@ -54,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, OnlineVersusMatches,
                                            Line{"two_at_200ms_15pc", 2, {100, 10, 15, 0}, 10000},
                                            Line{"four_at_80ms_5pc", 4, {40, 10, 5, 0}, 10000},
                                            Line{"four_at_200ms_15pc", 4, {100, 10, 15, 0}, 10000}),
-                         [](const ::testing::TestParamInfo<Line>& info) { return std::string(info.param.name); });
+                         caseName<Line>);
 
 }  // namespace
 }  // namespace morvane

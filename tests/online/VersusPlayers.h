@@ -1,5 +1,6 @@
-// The players of the online versus tests: the shipped rules, and scripts of
-// people who join, seat computers, move, turn and drop.
+// The players of the online versus tests: the shipped rules, scripts of
+// people who join, seat computers, move, turn and drop, and the whole match
+// of such players on a simulated network.
 #pragma once
 
 #include <memory>
@@ -8,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include "OnlineHarness.h"
 #include "board/RuleTables.h"
 #include "core/Buttons.h"
 #include "input/WireInput.h"
+#include "online/OnlineVersus.h"
 
 namespace morvane::test {
 
@@ -39,5 +42,17 @@ inline std::vector<WireInput> versusInputs(unsigned seed, int frames) {
     }
     return inputs;
 }
+
+// An online versus match on the shipped rules, every machine playing
+// versusInputs from a seed of its own.
+struct OnlineVersusMatch : OnlineHarness<OnlineVersus> {
+    OnlineVersusMatch(int machines, const NetImpairment& line, int frames)
+        : OnlineHarness(machines, line, frames, versusOn(shippedRules()), versusInputs) {}
+
+private:
+    static MatchMaker versusOn(std::shared_ptr<const RuleTables> rules) {
+        return [rules](const MatchStart& start) { return OnlineVersus::start(rules, start.seats); };
+    }
+};
 
 }  // namespace morvane::test

@@ -5,21 +5,12 @@
 #   tools/loadtest/check-server.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "${1:?usage: check-server.sh BUILD_DIR}" && pwd)
+source "$(dirname "$0")/../common/server-on-loopback.sh"
 work=$(mktemp -d)
-trap 'kill -INT $server 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'server_cleanup; rm -rf "$work"' EXIT
 cd "$build/run"
-"$build/morvane-server" --listen 127.0.0.1:0 --report 0 --data . >"$work/server.out" 2>&1 &
-server=$!
-port=
-for _ in $(seq 50); do
-    port=$(sed -n 's/.*listening on 127.0.0.1:\([0-9]*\).*/\1/p' "$work/server.out")
-    [ -n "$port" ] && break
-    sleep 0.1
-done
-[ -n "$port" ] || { echo "the server did not start:"; cat "$work/server.out"; exit 1; }
-result=$(timeout 60 "$build/morvane-loadtest" --server "127.0.0.1:$port" --rooms 5 --seconds 3 --data .)
+start_server "$build" "$work/server.out" --report 0
+result=$(timeout 60 "$build/morvane-loadtest" --server "127.0.0.1:$server_port" --rooms 5 --seconds 3 --data .)
 echo "$result"
 grep -q "rooms 5 started 5 whole 5" <<<"$result" || { echo "a room broke"; exit 1; }
-kill -INT $server
-wait $server
-grep -q "stopped" "$work/server.out" || { echo "the server did not stop cleanly"; exit 1; }
+stop_server && grep -q "stopped" "$work/server.out" || { echo "the server did not stop cleanly"; exit 1; }

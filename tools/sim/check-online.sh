@@ -8,18 +8,11 @@
 set -euo pipefail
 build=$(cd "${1:?usage: check-online.sh BUILD_DIR}" && pwd)
 scripts=$(cd "$(dirname "$0")/scripts" && pwd)
+source "$(dirname "$0")/../common/server-on-loopback.sh"
 work=$(mktemp -d)
-trap 'kill -INT $server 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'server_cleanup; rm -rf "$work"' EXIT
 cd "$build/run"
-"$build/morvane-server" --listen 127.0.0.1:0 --report 0 --data . >"$work/server.out" 2>&1 &
-server=$!
-port=
-for _ in $(seq 50); do
-    port=$(sed -n 's/.*listening on 127.0.0.1:\([0-9]*\).*/\1/p' "$work/server.out")
-    [ -n "$port" ] && break
-    sleep 0.1
-done
-[ -n "$port" ] || { echo "the server did not start"; cat "$work/server.out"; exit 1; }
+start_server "$build" "$work/server.out" --report 0
 
 # match ROOM SEATS FRAMES: one client per seat, the first opening the room.
 match() {
@@ -30,7 +23,7 @@ match() {
         local create=()
         [ "$seat" -eq 0 ] && create=(--create "$seats")
         cp -r "$build/run" "$work/run.$room.$seat"
-        timeout 120 "$build/morvane-sim" --data "$work/run.$room.$seat" --online "127.0.0.1:$port" --room "$room" \
+        timeout 120 "$build/morvane-sim" --data "$work/run.$room.$seat" --online "127.0.0.1:$server_port" --room "$room" \
             "${create[@]}" "${who[@]}" --frames "$frames" --impair 40:10:5 >"$work/$room.$seat" 2>"$work/$room.$seat.err" &
         pids+=($!)
         [ "$seat" -eq 0 ] && sleep 0.3
