@@ -14,6 +14,8 @@ namespace {
 // has to come from elsewhere.
 constexpr int kMostPlayersHere = kMaxPlayers - 1;
 
+char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+
 int sideways(int buttons) { return ((buttons & BTN_RIGHT) ? 1 : 0) - ((buttons & BTN_LEFT) ? 1 : 0); }
 
 char turnLetter(char letter, int step) {
@@ -28,7 +30,7 @@ char turnLetter(char letter, int step) {
 OnlineMenu::Answer OnlineMenu::update(int buttons, std::string_view typed) {
     if (enteringCode) return updateCode(buttons, typed);
     // Typing a code starts its entry wherever the cursor is.
-    if (!typed.empty() && kRoomCodeLetters.find(typed.front()) != std::string_view::npos) {
+    if (!typed.empty() && kRoomCodeLetters.find(upper(typed.front())) != std::string_view::npos) {
         cursor = kJoinRow;
         enteringCode = true;
         codeCursor = 0;
@@ -70,7 +72,7 @@ OnlineMenu::Answer OnlineMenu::changeSideways(int buttons) {
 OnlineMenu::Answer OnlineMenu::updateCode(int buttons, std::string_view typed) {
     const int last = static_cast<int>(kRoomCodeLength) - 1;
     for (char c : typed) {
-        const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const char letter = upper(c);
         if (letter == '\b') {
             codeCursor = std::max(0, codeCursor - 1);
         } else if (kRoomCodeLetters.find(letter) != std::string_view::npos) {
