@@ -78,7 +78,7 @@ void OnlineVersusScene::drawMenu() const {
                      "%c", menu.code[static_cast<std::size_t>(i)]);
         }
         drawText(kLabelX - kTextAdvance, kNoticeY, renderer_, texture(IMG_FONT_GRAY),
-                 "UP/DOWN OR TYPE: LETTER  %s: NEXT  %s: BACK", buttonName(BTN_A).c_str(), buttonName(BTN_B).c_str());
+                 "UP/DOWN: LETTER  %s: NEXT  %s: BACK", buttonName(BTN_A).c_str(), buttonName(BTN_B).c_str());
         return;
     }
     int y = kNoticeY;

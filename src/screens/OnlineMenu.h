@@ -1,6 +1,7 @@
 // The online page's menu as a value: host a room for two to four seats, or
 // join one by its code, entered a letter at a time as a name is (up and down
-// turn the letter, right or A moves on, left or B back; typing works too),
+// turn the letter, right or A moves on, left or B back; letters typed on
+// keys that play no part go in as well),
 // with how many of this machine's players take part.
 #pragma once
 
