@@ -73,7 +73,10 @@ void Game::step() {
     lastRequest_ = requestedScene_;
     const bool running = scene_->running();
     input_.setConfirmKeysActive(!running);
-    if (pause_.holdsScene(running, scene_->guardsProgress(), input_)) {
+    // A scene that cannot stand still plays without a pause; its quit prompt
+    // still opens.
+    const bool pausable = running && !scene_->cannotStandStill();
+    if (pause_.holdsScene(pausable, scene_->guardsProgress(), input_)) {
         scene_->heldByPause();
         leaveThroughPrompt(pause_.takeExit());
         pause_.draw(renderer_, textures_.data(), *platform_, input_, scene_->cannotStandStill());
@@ -88,7 +91,7 @@ void Game::step() {
 }
 
 void Game::pauseForFocusLoss() {
-    if (pause_.paused() || !scene_->running()) return;
+    if (pause_.paused() || !scene_->running() || scene_->cannotStandStill()) return;
     pause_.pause();
     pause_.draw(renderer_, textures_.data(), *platform_, input_);
 }

@@ -50,7 +50,8 @@ public:
     void attachNotes(SceneNotes* notes) { notes_ = notes; }
 
     // True while a game or round is being played (from its count-down on):
-    // only then can the player pause, and Escape asks before quitting.
+    // only then can the player pause (unless the scene cannot stand still),
+    // and Escape asks before quitting; the menus' confirm keys rest.
     virtual bool running() const { return false; }
 
     // A frame in which the pause kept the scene from updating; the input

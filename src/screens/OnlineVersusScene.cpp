@@ -48,6 +48,12 @@ void OnlineVersusScene::update() {
         drawPage();
 }
 
+bool OnlineVersusScene::running() const {
+    if (step != Step::Playing || !peer_ || !peer_->session()) return false;
+    const VersusPhase phase = peer_->session()->shown().match.match.currentPhase();
+    return phase == VersusPhase::Countdown || phase == VersusPhase::Play;
+}
+
 void OnlineVersusScene::heldByPause() {
     if (step == Step::Playing) updatePlaying(true);
 }

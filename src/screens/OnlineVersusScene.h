@@ -44,6 +44,9 @@ public:
     // The quit prompt holds the scene: the match plays on without this
     // machine's buttons.
     void heldByPause() override;
+    // From the count-down on, as a match on one screen: Enter and Space
+    // are no confirm keys then (there is no pause to open online).
+    bool running() const override;
     bool guardsProgress() const override { return step == Step::Playing; }
     void keepProgress() override;
     bool escapeGoesBack() const override { return step != Step::Playing; }

@@ -142,6 +142,15 @@ TEST_F(OnlineScene, TwoMachinesMeetByCodePlayAndTheOneWhoLeavesIsPlayedByAComput
     ASSERT_GT(checked, 0);
     EXPECT_EQ(hostSession->checksumAfter(checked), guestSession->checksumAfter(checked));
 
+    // Nothing pauses a match others play: neither the pause key nor losing
+    // the window's focus.
+    const int framesBefore = guestSession->frame();
+    tap(guest, CMD_PAUSE, both);
+    guest.game->game.pauseForFocusLoss();
+    frame(both);
+    EXPECT_FALSE(guest.game->game.pause().paused());
+    EXPECT_GT(guestSession->frame(), framesBefore + 1);
+
     // The guest leaves with the two-step Escape: the prompt, then out.
     tap(guest, CMD_QUIT, both);
     EXPECT_TRUE(guest.game->game.pause().quitPrompt());
