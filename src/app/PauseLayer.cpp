@@ -93,8 +93,8 @@ void PauseLayer::answerPrompt(bool quit, bool resume, int buttons) {
     }
 }
 
-void PauseLayer::draw(SpriteRenderer& renderer, const int* textures, const Platform& platform,
-                      const InputState& input, bool playsOn) {
+void PauseLayer::draw(SpriteRenderer& renderer, const int* textures, const Platform& platform, const InputState& input,
+                      bool playsOn) {
     if (keepPending_) {
         kept_ = renderer.framePixels();
         keepPending_ = false;

@@ -37,8 +37,7 @@ std::unique_ptr<Scene> makeScene(SceneId id) {
 }
 
 std::function<std::unique_ptr<Scene>(SceneId)> sceneFactoryFor(std::shared_ptr<const Replay> replay,
-                                                               const GameFolders& folders,
-                                                               const OnlineAccess& online) {
+                                                               const GameFolders& folders, const OnlineAccess& online) {
     if (!replay) return [folders, online](SceneId id) { return makeSceneIn(id, folders, online); };
     return [replay, folders](SceneId) -> std::unique_ptr<Scene> {
         return std::make_unique<ReplayScene>(replay, folders.records);

@@ -17,13 +17,13 @@
 #include "app/GameStart.h"
 #include "app/KeyboardFeed.h"
 #include "app/RunReport.h"
-#include "core/Settings.h"
+#include "app/SceneFactory.h"
 #include "core/GameFolders.h"
+#include "core/Settings.h"
 #include "platform/EnetTransport.h"
 #include "platform/ErrorBox.h"
 #include "platform/SdlPlatform.h"
 #include "replay/ReplayFile.h"
-#include "app/SceneFactory.h"
 
 namespace {
 
@@ -47,8 +47,8 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv) {
     CommandLine line;
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
-        std::string* value = name == "--replay" ? &line.replayFile
-                             : name == "--data" ? &line.dataFolder
+        std::string* value = name == "--replay"   ? &line.replayFile
+                             : name == "--data"   ? &line.dataFolder
                              : name == "--server" ? &line.server
                                                   : nullptr;
         if (value == nullptr || i + 1 >= argc) return std::nullopt;

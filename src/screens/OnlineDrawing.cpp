@@ -47,8 +47,7 @@ void OnlineVersusScene::drawPage() const {
         case Step::Playing:
         case Step::Finishing: break;
     }
-    drawText(kLabelX - kTextAdvance, kFooterY, renderer_, texture(IMG_FONT_GRAY), "SERVER %s",
-             access_.server.c_str());
+    drawText(kLabelX - kTextAdvance, kFooterY, renderer_, texture(IMG_FONT_GRAY), "SERVER %s", access_.server.c_str());
 }
 
 void OnlineVersusScene::drawMenu() const {
@@ -74,8 +73,8 @@ void OnlineVersusScene::drawMenu() const {
         for (int i = 0; i < static_cast<int>(kRoomCodeLength); ++i) {
             const bool entering = i == menu.codeCursor;
             if (entering && (timer / kBlinkFrames) % 2 == 1) continue;
-            drawText(kValueX + kTextAdvance * i, y, renderer_, texture(entering ? IMG_WHITEFONT : IMG_FONT_GRAY),
-                     "%c", menu.code[static_cast<std::size_t>(i)]);
+            drawText(kValueX + kTextAdvance * i, y, renderer_, texture(entering ? IMG_WHITEFONT : IMG_FONT_GRAY), "%c",
+                     menu.code[static_cast<std::size_t>(i)]);
         }
         drawText(kLabelX - kTextAdvance, kNoticeY, renderer_, texture(IMG_FONT_GRAY),
                  "UP/DOWN: LETTER  %s: NEXT  %s: BACK", buttonName(BTN_A).c_str(), buttonName(BTN_B).c_str());

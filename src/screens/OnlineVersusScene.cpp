@@ -83,8 +83,9 @@ void OnlineVersusScene::startMeeting(bool host) {
     transport_ = access_.openTransport(error);
     if (!transport_) return endWithNotice("No network: " + error);
     const std::shared_ptr<const RuleTables> rules = rules_;
-    peer_ = std::make_unique<Peer>(*transport_, OnlineSetup{*server, access_.version, rulesHash_, 2},
-                                   [rules](const MatchStart& start) { return OnlineVersus::start(rules, start.seats); });
+    peer_ =
+        std::make_unique<Peer>(*transport_, OnlineSetup{*server, access_.version, rulesHash_, 2},
+                               [rules](const MatchStart& start) { return OnlineVersus::start(rules, start.seats); });
     hosting_ = host;
     if (host)
         peer_->createRoom(menu.seats, menu.playersHere);
@@ -161,8 +162,8 @@ void OnlineVersusScene::updateFinishing() {
 }
 
 void OnlineVersusScene::updateNotice() {
-    const bool dismissed = (input_->commands(InputQuery::Pressed) & CMD_QUIT) ||
-                           (input_->query(0, InputQuery::Pressed) & (BTN_A | BTN_B));
+    const bool dismissed =
+        (input_->commands(InputQuery::Pressed) & CMD_QUIT) || (input_->query(0, InputQuery::Pressed) & (BTN_A | BTN_B));
     if (!dismissed) return;
     playSound(SoundId::MenuBack);
     if (played_)

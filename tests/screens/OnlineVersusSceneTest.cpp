@@ -44,14 +44,14 @@ public:
         access.openTransport = [&network, index](std::string&) -> std::unique_ptr<NetTransport> {
             return network.endpoint({"machine" + std::to_string(index), 1});
         };
-        const std::string dataFolder = dataFolder_();
+        const std::string dataFolder = dataFolder();
         game = std::make_unique<test::HeadlessGame>([access, dataFolder](SceneId id) -> std::unique_ptr<Scene> {
             if (id == SceneId::Title) return std::make_unique<TitleScene>();
             return std::make_unique<OnlineVersusScene>(access, dataFolder);
         });
     }
 
-    std::string dataFolder_() const { return (data_.path() / "Data").string(); }
+    std::string dataFolder() const { return (data_.path() / "Data").string(); }
     OnlineVersusScene* scene() { return dynamic_cast<OnlineVersusScene*>(&game->scene()); }
 
     test::TempDir data_;
@@ -117,9 +117,8 @@ TEST_F(OnlineScene, TwoMachinesMeetByCodePlayAndTheOneWhoLeavesIsPlayedByAComput
     EXPECT_TRUE(guest.scene()->menu.enteringCode);
     EXPECT_EQ(guest.scene()->menu.code, code);
     tap(guest, BTN_A, both);
-    ASSERT_TRUE(runUntil(both, 200, [&] {
-        return host.scene()->step == Step::Playing && guest.scene()->step == Step::Playing;
-    }));
+    ASSERT_TRUE(runUntil(both, 200,
+                         [&] { return host.scene()->step == Step::Playing && guest.scene()->step == Step::Playing; }));
 
     // Both confirm in the match's join; the round starts on both machines.
     const auto shown = [](Machine& machine) -> const VersusMatch& {
@@ -166,9 +165,9 @@ TEST_F(OnlineScene, TwoMachinesMeetByCodePlayAndTheOneWhoLeavesIsPlayedByAComput
     // What the guest played until it left is its last versus match, and it
     // plays back to the same end.
     ReplayError error{};
-    const std::optional<Replay> kept = loadReplay(guest.dataFolder_() + "/versus.rpl", guest.dataFolder_(), error);
+    const std::optional<Replay> kept = loadReplay(guest.dataFolder() + "/versus.rpl", guest.dataFolder(), error);
     ASSERT_TRUE(kept) << error.what;
-    ReplayedGame replayed(std::make_shared<const Replay>(*kept), guest.dataFolder_());
+    ReplayedGame replayed(std::make_shared<const Replay>(*kept), guest.dataFolder());
     for (int i = 0; i < 20000 && !replayed.ended(); ++i) replayed.step();
     const std::optional<ReplayVerdict> verdict = replayVerdict(replayed);
     ASSERT_TRUE(verdict);
@@ -198,7 +197,8 @@ TEST_F(OnlineScene, WhatEndsATryIsShownAndLeadsBackToThePage) {
             tap(machine, BTN_A, {&machine});
         }
         ASSERT_TRUE(runUntil({&machine}, 2000, [&] { return machine.scene()->step == Step::Notice; })) << c.what;
-        EXPECT_NE(machine.scene()->notice.find(c.shown), std::string::npos) << c.what << ": " << machine.scene()->notice;
+        EXPECT_NE(machine.scene()->notice.find(c.shown), std::string::npos)
+            << c.what << ": " << machine.scene()->notice;
         tap(machine, BTN_A, {&machine});
         EXPECT_EQ(machine.scene()->step, Step::Menu) << c.what;
     }
@@ -222,7 +222,8 @@ TEST(VersusJoinOnline, BLeadsOnlineOnlyWhereOfferedAndBeforeAnyoneConfirmed) {
             game.tap(BTN_B);
             game.step();
             const bool wentOnline = dynamic_cast<TitleScene*>(&game.scene()) != nullptr;
-            EXPECT_EQ(wentOnline, offered && !confirmedFirst) << "offered " << offered << ", confirmed " << confirmedFirst;
+            EXPECT_EQ(wentOnline, offered && !confirmedFirst)
+                << "offered " << offered << ", confirmed " << confirmedFirst;
         }
     }
 }
