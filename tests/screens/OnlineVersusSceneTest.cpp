@@ -44,10 +44,10 @@ public:
         access.openTransport = [&network, index](std::string&) -> std::unique_ptr<NetTransport> {
             return network.endpoint({"machine" + std::to_string(index), 1});
         };
-        const std::string dataFolder = dataFolder();
-        game = std::make_unique<test::HeadlessGame>([access, dataFolder](SceneId id) -> std::unique_ptr<Scene> {
+        const std::string folder = dataFolder();
+        game = std::make_unique<test::HeadlessGame>([access, folder](SceneId id) -> std::unique_ptr<Scene> {
             if (id == SceneId::Title) return std::make_unique<TitleScene>();
-            return std::make_unique<OnlineVersusScene>(access, dataFolder);
+            return std::make_unique<OnlineVersusScene>(access, folder);
         });
     }
 
