@@ -20,6 +20,7 @@ constexpr int kPlateY = 38;
 constexpr int kPlateWidth = 288;
 constexpr int kPlateHeight = 194;
 constexpr int kPlateAlpha = 80;
+constexpr int kCursorX = 26;
 
 }  // namespace
 
@@ -32,6 +33,18 @@ void drawMenuPage(SpriteRenderer& renderer, const int* textures, const char* tit
     const int width = static_cast<int>(std::char_traits<char>::length(title)) * kBigCell;
     drawTextCells((kFrameWidth - width) / 2, kTitleY, &renderer, textures[IMG_FONT_BIG], kBigCell, kBigCell, 0, "%s",
                   title);
+}
+
+void drawMenuRow(SpriteRenderer& renderer, const int* textures, int row, const std::string& label,
+                 const std::string& value, bool current, bool sideways) {
+    const int y = kMenuPageRowsY + kMenuPageRowHeight * row;
+    const int font = textures[current ? IMG_FONT : IMG_FONT_GRAY];
+    drawText(kMenuLabelX, y, &renderer, font, "%s", label.c_str());
+    if (current && sideways && !value.empty())
+        drawText(kMenuValueX - 2 * kMenuTextAdvance, y, &renderer, font, "< %s >", value.c_str());
+    else if (!value.empty())
+        drawText(kMenuValueX, y, &renderer, font, "%s", value.c_str());
+    if (current) drawText(kCursorX, y, &renderer, textures[IMG_WHITEFONT], ">");
 }
 
 }  // namespace morvane

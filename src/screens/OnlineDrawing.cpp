@@ -16,11 +16,6 @@ namespace morvane {
 
 namespace {
 
-constexpr int kLabelX = 36;
-constexpr int kValueX = 168;
-constexpr int kCursorX = 26;
-constexpr int kTextAdvance = 6;  // pixels per character of the 8x8 fonts
-constexpr int kLineChars = 46;   // what fits between the margins
 constexpr int kLineHeight = 10;
 constexpr int kNoticeY = kMenuPageRowsY + kMenuPageRowHeight * OnlineMenu::kRows + 8;
 constexpr int kFooterY = 206;  // the server's address and the keys, at the plate's foot
@@ -30,7 +25,7 @@ constexpr int kBlinkFrames = 16;  // the letter being entered blinks at this hal
 constexpr int kStatusY = 1;       // the connection's line, over the columns' top edge
 
 void drawCentred(SpriteRenderer& renderer, int font, int y, const std::string& text) {
-    const int x = (kFrameWidth - kTextAdvance * static_cast<int>(text.size())) / 2;
+    const int x = (kFrameWidth - kMenuTextAdvance * static_cast<int>(text.size())) / 2;
     drawText(x, y, &renderer, font, "%s", text.c_str());
 }
 
@@ -47,20 +42,13 @@ void OnlineVersusScene::drawPage() const {
         case Step::Playing:
         case Step::Finishing: break;
     }
-    drawText(kLabelX - kTextAdvance, kFooterY, renderer_, texture(IMG_FONT_GRAY), "SERVER %s", access_.server.c_str());
+    drawText(kMenuLabelX - kMenuTextAdvance, kFooterY, renderer_, texture(IMG_FONT_GRAY), "SERVER %s",
+             access_.server.c_str());
 }
 
 void OnlineVersusScene::drawMenu() const {
     const auto row = [this](int index, const std::string& label, const std::string& value, bool sideways) {
-        const int y = kMenuPageRowsY + kMenuPageRowHeight * index;
-        const bool current = index == menu.cursor;
-        const int font = texture(current ? IMG_FONT : IMG_FONT_GRAY);
-        drawText(kLabelX, y, renderer_, font, "%s", label.c_str());
-        if (current && sideways)
-            drawText(kValueX - 2 * kTextAdvance, y, renderer_, font, "< %s >", value.c_str());
-        else if (!value.empty())
-            drawText(kValueX, y, renderer_, font, "%s", value.c_str());
-        if (current) drawText(kCursorX, y, renderer_, texture(IMG_WHITEFONT), ">");
+        drawMenuRow(*renderer_, textures_, index, label, value, index == menu.cursor, sideways);
     };
     row(OnlineMenu::kHostRow, "HOST A ROOM", std::to_string(menu.seats) + " SEATS", true);
     row(OnlineMenu::kJoinRow, "JOIN A ROOM", menu.enteringCode ? "" : codeText(menu.code), false);
@@ -73,16 +61,16 @@ void OnlineVersusScene::drawMenu() const {
         for (int i = 0; i < static_cast<int>(kRoomCodeLength); ++i) {
             const bool entering = i == menu.codeCursor;
             if (entering && (timer / kBlinkFrames) % 2 == 1) continue;
-            drawText(kValueX + kTextAdvance * i, y, renderer_, texture(entering ? IMG_WHITEFONT : IMG_FONT_GRAY), "%c",
-                     menu.code[static_cast<std::size_t>(i)]);
+            drawText(kMenuValueX + kMenuTextAdvance * i, y, renderer_,
+                     texture(entering ? IMG_WHITEFONT : IMG_FONT_GRAY), "%c", menu.code[static_cast<std::size_t>(i)]);
         }
-        drawText(kLabelX - kTextAdvance, kNoticeY, renderer_, texture(IMG_FONT_GRAY),
+        drawText(kMenuLabelX - kMenuTextAdvance, kNoticeY, renderer_, texture(IMG_FONT_GRAY),
                  "UP/DOWN: LETTER  %s: NEXT  %s: BACK", buttonName(BTN_A).c_str(), buttonName(BTN_B).c_str());
         return;
     }
     int y = kNoticeY;
-    for (const std::string& line : wrapText(notice, kLineChars)) {
-        drawText(kLabelX - kTextAdvance, y, renderer_, texture(IMG_WHITEFONT), "%s", line.c_str());
+    for (const std::string& line : wrapText(notice, kMenuLineChars)) {
+        drawText(kMenuLabelX - kMenuTextAdvance, y, renderer_, texture(IMG_WHITEFONT), "%s", line.c_str());
         y += kLineHeight;
     }
 }
@@ -108,11 +96,11 @@ void OnlineVersusScene::drawMeeting() const {
 
 void OnlineVersusScene::drawNotice() const {
     int y = kMenuPageRowsY;
-    for (const std::string& line : wrapText(notice, kLineChars)) {
-        drawText(kLabelX - kTextAdvance, y, renderer_, texture(IMG_WHITEFONT), "%s", line.c_str());
+    for (const std::string& line : wrapText(notice, kMenuLineChars)) {
+        drawText(kMenuLabelX - kMenuTextAdvance, y, renderer_, texture(IMG_WHITEFONT), "%s", line.c_str());
         y += kLineHeight;
     }
-    drawText(kLabelX - kTextAdvance, y + kLineHeight, renderer_, texture(IMG_FONT_GRAY), "%s: OK",
+    drawText(kMenuLabelX - kMenuTextAdvance, y + kLineHeight, renderer_, texture(IMG_FONT_GRAY), "%s: OK",
              buttonName(BTN_A).c_str());
 }
 

@@ -17,12 +17,7 @@ namespace morvane {
 
 namespace {
 
-constexpr int kLabelX = 36;
-constexpr int kValueX = 168;
-constexpr int kCursorX = 26;
-constexpr int kTextAdvance = 6;  // pixels per character of the 8x8 fonts
-constexpr int kLineChars = 46;   // what fits between the margins
-constexpr int kMessageGap = 8;   // pixels between the last row and the message
+constexpr int kMessageGap = 8;  // pixels between the last row and the message
 constexpr int kProblemLines = 6;
 constexpr int kProblemLineHeight = 10;
 
@@ -94,33 +89,24 @@ void OptionsScene::drawPadPage() {
 
 // Values that left and right change carry arrows on the cursor's row.
 void OptionsScene::drawRow(int row, const std::string& label, const std::string& value) {
-    const int y = kMenuPageRowsY + kMenuPageRowHeight * row;
-    const bool current = row == cursor;
-    const int font = texture(current ? IMG_FONT : IMG_FONT_GRAY);
-    drawText(kLabelX, y, renderer_, font, "%s", label.c_str());
     const bool sideways = (page == OptionsPage::Main && (row == kEffectRow || row == kMusicRow || row == kWindowRow)) ||
                           (page == OptionsPage::Pads && row == kPadChoiceRow);
-    if (current && sideways && !value.empty()) {
-        drawText(kValueX - 2 * kTextAdvance, y, renderer_, font, "< %s >", value.c_str());
-    } else if (!value.empty()) {
-        drawText(kValueX, y, renderer_, font, "%s", value.c_str());
-    }
-    if (current) drawText(kCursorX, y, renderer_, texture(IMG_WHITEFONT), ">");
+    drawMenuRow(*renderer_, textures_, row, label, value, row == cursor, sideways);
 }
 
 // setting.ini's problems only on the main page, where there is room.
 void OptionsScene::drawFooter() {
     int y = kMenuPageRowsY + kMenuPageRowHeight * rowCount() + kMessageGap;
-    for (const std::string& line : wrapText(message, kLineChars)) {
-        drawText(kLabelX - kTextAdvance, y, renderer_, texture(IMG_WHITEFONT), "%s", line.c_str());
+    for (const std::string& line : wrapText(message, kMenuLineChars)) {
+        drawText(kMenuLabelX - kMenuTextAdvance, y, renderer_, texture(IMG_WHITEFONT), "%s", line.c_str());
         y += kProblemLineHeight;
     }
     if (page != OptionsPage::Main) return;
     int shown = 0;
     for (const std::string& problem : problems) {
-        for (const std::string& line : wrapText(problem, kLineChars)) {
+        for (const std::string& line : wrapText(problem, kMenuLineChars)) {
             if (shown++ >= kProblemLines) return;
-            drawText(kLabelX - kTextAdvance, y, renderer_, texture(IMG_FONT_GRAY), "%s", line.c_str());
+            drawText(kMenuLabelX - kMenuTextAdvance, y, renderer_, texture(IMG_FONT_GRAY), "%s", line.c_str());
             y += kProblemLineHeight;
         }
     }
