@@ -189,6 +189,9 @@ std::string refusalText(Refusal refusal) {
         case Refusal::BadRequest: return "The server did not understand the game.";
         case Refusal::CodeTaken: return "A room with that code is open already.";
         case Refusal::RoomClosed: return "A player left before the match began; the room is closed.";
+        case Refusal::ShuttingDown: return "The server is shutting down.";
+        case Refusal::HeldOff: return "The server holds off your address for a while; try again in a few minutes.";
+        case Refusal::Idle: return "The server let you go after a minute without a room.";
     }
     return "The server refused.";
 }

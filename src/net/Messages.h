@@ -37,10 +37,13 @@ enum class Refusal : std::uint8_t {
     RoomFull = 4,
     ServerFull = 5,
     BadRequest = 6,
-    CodeTaken = 7,   // a room with the code asked for is open already
-    RoomClosed = 8,  // told to those waiting in a room when another member left it before the start
+    CodeTaken = 7,     // a room with the code asked for is open already
+    RoomClosed = 8,    // told to those waiting in a room when another member left it before the start
+    ShuttingDown = 9,  // the operator stops the server
+    HeldOff = 10,      // the address broke the rules (floods, bad packets, guessed codes) and must wait
+    Idle = 11,         // greeted, then in no room for too long
 };
-inline constexpr std::uint8_t kLastRefusal = static_cast<std::uint8_t>(Refusal::RoomClosed);
+inline constexpr std::uint8_t kLastRefusal = static_cast<std::uint8_t>(Refusal::Idle);
 
 // The sentence a player is shown.
 std::string refusalText(Refusal refusal);

@@ -14,9 +14,14 @@ bool plays(std::uint8_t firstSeat, std::uint8_t localSeats, std::uint8_t seat) {
 }  // namespace
 
 RoomServer::RoomServer(NetTransport& transport, ServerIdentity identity, ServerLimits limits, std::uint64_t seed)
-    : transport_(transport), identity_(std::move(identity)), limits_(limits), random_(seed) {}
+    : transport_(transport),
+      identity_(std::move(identity)),
+      limits_(limits),
+      random_(seed),
+      addresses_(AddressRules{limits.perAddress, limits.wrongCodes, limits.holdOffMs}) {}
 
 void RoomServer::serve(std::uint64_t nowMs) {
+    nowMs_ = nowMs;
     // Bounded like every loop here: a flood cannot keep the server in one call.
     for (int handled = 0; handled < 100000; ++handled) {
         std::optional<NetEvent> event = transport_.poll();
@@ -27,51 +32,80 @@ void RoomServer::serve(std::uint64_t nowMs) {
             case NetEvent::Kind::Received: received(event->peer, event->channel, event->data, nowMs); break;
         }
     }
-    expire(nowMs);
+    if (nowMs >= nextSweepMs_) expire(nowMs);
 }
 
 void RoomServer::connected(PeerId peer, std::uint64_t nowMs) {
     const std::string address = transport_.addressOf(peer);
-    if (static_cast<int>(clients_.size()) >= limits_.maxClients || perAddress_[address] >= limits_.perAddress) {
-        ++counters_.refused;
-        refuse(peer, Refusal::ServerFull, true);
+    const AddressBook::Admission admission = static_cast<int>(clients_.size()) >= limits_.maxClients
+                                                 ? AddressBook::Admission::Full
+                                                 : addresses_.admit(address, nowMs);
+    if (admission != AddressBook::Admission::Admitted) {
+        ++(admission == AddressBook::Admission::HeldOff ? counters_.heldOff : counters_.refused);
+        sendTo(peer, NetChannel::Control,
+               Refused{admission == AddressBook::Admission::HeldOff ? Refusal::HeldOff : Refusal::ServerFull});
+        transport_.disconnect(peer);
         return;
     }
-    ++perAddress_[address];
-    clients_[peer] = Client{address, nowMs, false, false, 0, std::nullopt};
+    Client& client = clients_[peer];
+    client = Client{address,
+                    nowMs,
+                    nowMs,
+                    false,
+                    false,
+                    0,
+                    std::nullopt,
+                    TokenBucket(limits_.control, nowMs),
+                    TokenBucket(limits_.inputs, nowMs)};
+    wakeBy(nowMs + limits_.helloTimeoutMs);
 }
 
 void RoomServer::disconnected(PeerId peer) {
     const auto it = clients_.find(peer);
     if (it == clients_.end()) return;
     leaveRoom(peer, it->second);
-    if (--perAddress_[it->second.address] <= 0) perAddress_.erase(it->second.address);
+    addresses_.release(it->second.address, nowMs_);
     clients_.erase(it);
 }
 
+// Every message costs a token of its channel's bucket, before it is even
+// decoded: a flood is cut off by what it is, not by what it says.
 void RoomServer::received(PeerId peer, NetChannel channel, const std::vector<std::uint8_t>& data, std::uint64_t nowMs) {
     const auto it = clients_.find(peer);
     if (it == clients_.end()) return;
     Client& client = it->second;
+    TokenBucket& bucket = channel == NetChannel::Inputs ? client.inputs : client.control;
+    if (!bucket.take(nowMs)) {
+        ++counters_.rateLimited;
+        return offence(peer, client);
+    }
     const std::optional<Message> message = decodeMessage(data);
-    if (!message) return malformed(peer, client);
+    if (!message) {
+        ++counters_.malformed;
+        return offence(peer, client);
+    }
+    act(peer, client, channel, *message, data);
+}
+
+void RoomServer::act(PeerId peer, Client& client, NetChannel channel, const Message& message,
+                     const std::vector<std::uint8_t>& data) {
     if (!client.greeted) {
-        if (const auto* hello = std::get_if<Hello>(&*message)) return greet(peer, client, *hello);
+        if (const auto* hello = std::get_if<Hello>(&message)) return greet(peer, client, *hello);
         return malformed(peer, client);
     }
-    if (const auto* create = std::get_if<CreateRoom>(&*message); create && !client.room)
-        return openRoom(peer, client, *create, nowMs);
-    if (const auto* join = std::get_if<JoinRoom>(&*message); join && !client.room) return joinRoom(peer, client, *join);
-    if (const auto* inputs = std::get_if<Inputs>(&*message); inputs && channel == NetChannel::Inputs) {
+    if (const auto* create = std::get_if<CreateRoom>(&message); create && !client.room)
+        return openRoom(peer, client, *create);
+    if (const auto* join = std::get_if<JoinRoom>(&message); join && !client.room) return joinRoom(peer, client, *join);
+    if (const auto* inputs = std::get_if<Inputs>(&message); inputs && channel == NetChannel::Inputs) {
         if (relay(peer, client, channel, inputs->seat, data)) keepInputs(client, *inputs);
         return;
     }
-    if (const auto* checksum = std::get_if<Checksum>(&*message); checksum && channel == NetChannel::Control) {
+    if (const auto* checksum = std::get_if<Checksum>(&message); checksum && channel == NetChannel::Control) {
         relay(peer, client, channel, checksum->seat, data);
         return;
     }
-    if (const auto* ping = std::get_if<Ping>(&*message)) return sendTo(peer, NetChannel::Control, Pong{ping->timeMs});
-    if (std::holds_alternative<Leave>(*message)) {
+    if (const auto* ping = std::get_if<Ping>(&message)) return sendTo(peer, NetChannel::Control, Pong{ping->timeMs});
+    if (std::holds_alternative<Leave>(message)) {
         client.saidGoodbye = true;
         leaveRoom(peer, client);
         return;
@@ -89,13 +123,14 @@ void RoomServer::greet(PeerId peer, Client& client, const Hello& hello) {
         return refuse(peer, Refusal::OtherRules, true);
     }
     client.greeted = true;
+    client.idleSinceMs = nowMs_;
+    wakeBy(nowMs_ + limits_.idleTimeoutMs);
 }
 
-void RoomServer::openRoom(PeerId peer, Client& client, const CreateRoom& request, std::uint64_t nowMs) {
-    if (request.code && rooms_.contains(*request.code)) {
-        ++counters_.refused;
-        return refuse(peer, Refusal::CodeTaken, false);
-    }
+// A code that is taken says a room is there: asking for it counts as a
+// guess, as asking for one that is not does.
+void RoomServer::openRoom(PeerId peer, Client& client, const CreateRoom& request) {
+    if (request.code && rooms_.contains(*request.code)) return wrongCode(peer, client, Refusal::CodeTaken);
     const std::optional<RoomCode> code = request.code ? request.code : freshCode();
     if (static_cast<int>(rooms_.size()) >= limits_.maxRooms || !code) {
         ++counters_.refused;
@@ -103,7 +138,8 @@ void RoomServer::openRoom(PeerId peer, Client& client, const CreateRoom& request
     }
     Room& room = rooms_[*code];
     room.seats = request.seats;
-    room.openedMs = nowMs;
+    room.openedMs = nowMs_;
+    wakeBy(nowMs_ + limits_.lobbyTimeoutMs);
     room.members.push_back({peer, 0, request.localSeats});
     client.room = code;
     ++counters_.roomsOpened;
@@ -113,10 +149,7 @@ void RoomServer::openRoom(PeerId peer, Client& client, const CreateRoom& request
 
 void RoomServer::joinRoom(PeerId peer, Client& client, const JoinRoom& request) {
     const auto it = rooms_.find(request.code);
-    if (it == rooms_.end()) {
-        ++counters_.refused;
-        return refuse(peer, Refusal::NoSuchRoom, false);
-    }
+    if (it == rooms_.end()) return wrongCode(peer, client, Refusal::NoSuchRoom);
     Room& room = it->second;
     int taken = 0;
     for (const Member& member : room.members) taken = std::max(taken, member.firstSeat + member.localSeats);
@@ -129,6 +162,13 @@ void RoomServer::joinRoom(PeerId peer, Client& client, const JoinRoom& request) 
     client.room = request.code;
     sendTo(peer, NetChannel::Control, RoomJoined{request.code, room.seats, first, request.localSeats});
     startIfFull(room);
+}
+
+void RoomServer::wrongCode(PeerId peer, Client& client, Refusal reason) {
+    ++counters_.wrongCodes;
+    if (!addresses_.guessedWrong(client.address, nowMs_)) return offence(peer, client);
+    ++counters_.refused;
+    refuse(peer, reason, false);
 }
 
 void RoomServer::startIfFull(Room& room) {
@@ -180,6 +220,8 @@ void RoomServer::leaveRoom(PeerId peer, Client& client) {
     if (!client.room) return;
     const auto it = rooms_.find(*client.room);
     client.room.reset();
+    client.idleSinceMs = nowMs_;
+    wakeBy(nowMs_ + limits_.idleTimeoutMs);
     if (it == rooms_.end()) return;
     Room& room = it->second;
     const auto self = std::find_if(room.members.begin(), room.members.end(),
@@ -193,7 +235,9 @@ void RoomServer::leaveRoom(PeerId peer, Client& client) {
         for (const Member& member : room.members) {
             sendTo(member.peer, NetChannel::Control, Refused{Refusal::RoomClosed});
             const auto other = clients_.find(member.peer);
-            if (other != clients_.end()) other->second.room.reset();
+            if (other == clients_.end()) continue;
+            other->second.room.reset();
+            other->second.idleSinceMs = nowMs_;
         }
         rooms_.erase(it);
         return;
@@ -217,40 +261,72 @@ void RoomServer::leaveRoom(PeerId peer, Client& client) {
 
 void RoomServer::refuse(PeerId peer, Refusal reason, bool thenDrop) {
     sendTo(peer, NetChannel::Control, Refused{reason});
-    if (!thenDrop) return;
+    if (thenDrop) drop(peer);
+}
+
+void RoomServer::drop(PeerId peer) {
     transport_.disconnect(peer);
     disconnected(peer);
 }
 
+// Out of place, not undecodable: a few are forgiven (a message on its way
+// when a room closed), many are not.
 void RoomServer::malformed(PeerId peer, Client& client) {
     ++counters_.malformed;
-    if (++client.malformed < limits_.malformedLimit) return;
-    transport_.disconnect(peer);
-    disconnected(peer);
+    if (++client.malformed >= limits_.malformedLimit) offence(peer, client);
+}
+
+void RoomServer::offence(PeerId peer, Client& client) {
+    if (addresses_.holdOff(client.address, nowMs_)) ++counters_.offenders;
+    refuse(peer, Refusal::HeldOff, true);
 }
 
 void RoomServer::sendTo(PeerId peer, NetChannel channel, const Message& message) {
     transport_.send(peer, channel, encodeMessage(message));
 }
 
-void RoomServer::expire(std::uint64_t nowMs) {
-    std::vector<PeerId> silent;
-    for (const auto& [peer, client] : clients_)
-        if (!client.greeted && nowMs - client.connectedMs > limits_.helloTimeoutMs) silent.push_back(peer);
-    for (PeerId peer : silent) {
+int RoomServer::shutDown() {
+    const int told = clients();
+    for (const auto& [peer, client] : clients_) {
+        sendTo(peer, NetChannel::Control, Refused{Refusal::ShuttingDown});
         transport_.disconnect(peer);
-        disconnected(peer);
+    }
+    clients_.clear();
+    rooms_.clear();
+    return told;
+}
+
+// Drops whoever waited too long, and notes when the next one will have.
+void RoomServer::expire(std::uint64_t nowMs) {
+    std::uint64_t next = nowMs + limits_.idleTimeoutMs;
+    std::vector<PeerId> mute;  // never greeted: a stranger, dropped without a word
+    std::vector<PeerId> idle;
+    for (const auto& [peer, client] : clients_) {
+        if (client.room) continue;
+        const std::uint64_t due =
+            client.greeted ? client.idleSinceMs + limits_.idleTimeoutMs : client.connectedMs + limits_.helloTimeoutMs;
+        if (nowMs >= due) (client.greeted ? idle : mute).push_back(peer);
+        next = std::min(next, due);
+    }
+    for (PeerId peer : mute) drop(peer);
+    for (PeerId peer : idle) {
+        ++counters_.idleDropped;
+        refuse(peer, Refusal::Idle, true);
     }
     std::vector<PeerId> waiting;
-    for (const auto& [code, room] : rooms_)
-        if (!room.started && nowMs - room.openedMs > limits_.lobbyTimeoutMs)
+    for (const auto& [code, room] : rooms_) {
+        if (room.started) continue;
+        const std::uint64_t due = room.openedMs + limits_.lobbyTimeoutMs;
+        if (nowMs >= due)
             for (const Member& member : room.members) waiting.push_back(member.peer);
+        next = std::min(next, due);
+    }
     for (PeerId peer : waiting) {
         auto it = clients_.find(peer);
         if (it != clients_.end()) leaveRoom(peer, it->second);
-        transport_.disconnect(peer);
-        disconnected(peer);
+        drop(peer);
     }
+    nextSweepMs_ = std::max(next, nowMs + 1);
 }
 
 // Millions of codes for at most a few thousand rooms: a free one is found

@@ -4,8 +4,15 @@
 // machine's inputs and checksums on to the others. It keeps no files and
 // trusts no packet: each is checked before it is acted on, and what a room,
 // an address or the whole server may hold is bounded.
+//
+// The internet is not a room of friends: every connection has a budget of
+// messages a second (what an honest game sends, with room to spare), and one
+// that floods, sends what does not decode, keeps breaking the protocol or
+// keeps asking for rooms that are not there is dropped and its address held
+// off for a while. Guessing a stranger's code so costs longer than rooms live.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -15,7 +22,9 @@
 #include <vector>
 
 #include "core/SplitMix.h"
+#include "net/AddressBook.h"
 #include "net/Messages.h"
+#include "net/TokenBucket.h"
 #include "platform/NetTransport.h"
 
 namespace morvane {
@@ -30,14 +39,27 @@ struct ServerLimits {
     int maxClients = 4000;
     int perAddress = 32;                            // connections from one host at once
     std::uint64_t helloTimeoutMs = 5000;            // to greet after connecting
+    std::uint64_t idleTimeoutMs = 60 * 1000;        // greeted, to be in a room
     std::uint64_t lobbyTimeoutMs = 10 * 60 * 1000;  // for a room to fill
-    int malformedLimit = 16;                        // bad packets a client may send before it is dropped
+    int malformedLimit = 8;                         // messages out of place before the client is an offender
+    // Per connection. An honest machine sends one Inputs a frame for each of
+    // its seats (at most four) and a checksum and a ping a second.
+    RateLimit control = perSecond(20, 60);
+    RateLimit inputs = perSecond(300, 600);
+    // Per address: a mistyped code now and then, never a search.
+    RateLimit wrongCodes{6, 6};
+    std::uint64_t holdOffMs = 2 * 60 * 1000;  // an offender's address is refused this long
 };
 
 struct ServerCounters {
-    std::uint64_t malformed = 0;  // packets that did not decode or broke the protocol, dropped
-    std::uint64_t relayed = 0;    // packets passed on to other members
-    std::uint64_t refused = 0;    // greetings, rooms and joins refused
+    std::uint64_t malformed = 0;    // messages that did not decode or broke the protocol, dropped
+    std::uint64_t relayed = 0;      // packets passed on to other members
+    std::uint64_t refused = 0;      // greetings, rooms and joins refused
+    std::uint64_t rateLimited = 0;  // connections dropped for sending too much
+    std::uint64_t wrongCodes = 0;   // rooms asked for that were not there, or codes taken
+    std::uint64_t offenders = 0;    // times an address was put on hold
+    std::uint64_t heldOff = 0;      // connections refused because their address was on hold
+    std::uint64_t idleDropped = 0;  // greeted clients let go for staying in no room
     std::uint64_t roomsOpened = 0;
     std::uint64_t matchesStarted = 0;
 };
@@ -48,6 +70,11 @@ public:
 
     // Handles every waiting event, then drops what has waited too long.
     void serve(std::uint64_t nowMs);
+    // When serve() next has something to do of its own (a time-out), if
+    // nothing arrives before.
+    std::uint64_t nextDeadlineMs() const { return nextSweepMs_; }
+    // Tells every client that the server stops, and lets them go; how many were told.
+    int shutDown();
 
     int rooms() const { return static_cast<int>(rooms_.size()); }
     int clients() const { return static_cast<int>(clients_.size()); }
@@ -75,18 +102,24 @@ private:
     struct Client {
         std::string address;
         std::uint64_t connectedMs = 0;
+        std::uint64_t idleSinceMs = 0;  // greeted and in no room since
         bool greeted = false;
         bool saidGoodbye = false;
         int malformed = 0;
         std::optional<RoomCode> room;
+        TokenBucket control;
+        TokenBucket inputs;
     };
 
     void connected(PeerId peer, std::uint64_t nowMs);
     void disconnected(PeerId peer);
     void received(PeerId peer, NetChannel channel, const std::vector<std::uint8_t>& data, std::uint64_t nowMs);
+    void act(PeerId peer, Client& client, NetChannel channel, const Message& message,
+             const std::vector<std::uint8_t>& data);
     void greet(PeerId peer, Client& client, const Hello& hello);
-    void openRoom(PeerId peer, Client& client, const CreateRoom& request, std::uint64_t nowMs);
+    void openRoom(PeerId peer, Client& client, const CreateRoom& request);
     void joinRoom(PeerId peer, Client& client, const JoinRoom& request);
+    void wrongCode(PeerId peer, Client& client, Refusal reason);
     bool relay(PeerId peer, const Client& client, NetChannel channel, std::uint8_t seat,
                const std::vector<std::uint8_t>& data);
     void keepInputs(const Client& client, const Inputs& inputs);
@@ -94,8 +127,11 @@ private:
     void startIfFull(Room& room);
     void refuse(PeerId peer, Refusal reason, bool thenDrop);
     void malformed(PeerId peer, Client& client);
+    void offence(PeerId peer, Client& client);
+    void drop(PeerId peer);
     void sendTo(PeerId peer, NetChannel channel, const Message& message);
     void expire(std::uint64_t nowMs);
+    void wakeBy(std::uint64_t deadlineMs) { nextSweepMs_ = std::min(nextSweepMs_, deadlineMs); }
     std::optional<RoomCode> freshCode();
     std::uint64_t draw() { return random_.next(); }
 
@@ -105,8 +141,10 @@ private:
     SplitMix random_;  // seeded unpredictably by the server's main
     std::unordered_map<PeerId, Client> clients_;
     std::map<RoomCode, Room> rooms_;
-    std::unordered_map<std::string, int> perAddress_;
+    AddressBook addresses_;
     ServerCounters counters_;
+    std::uint64_t nowMs_ = 0;  // of the serve() under way
+    std::uint64_t nextSweepMs_ = 0;
 };
 
 }  // namespace morvane

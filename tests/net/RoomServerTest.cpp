@@ -241,17 +241,128 @@ TEST_F(RoomServerTest, BoundsRoomsAddressesAndBadPackets) {
 
     Client& noisy = client("noisy");
     const std::vector<std::uint8_t> garbage{0xEE, 1, 2};
-    for (int i = 0; i < 16 && !noisy.dropped; ++i) {
-        noisy.link->send(noisy.server, NetChannel::Control, garbage);
+    noisy.link->send(noisy.server, NetChannel::Control, garbage);
+    settle();
+    EXPECT_TRUE(noisy.dropped) << "what does not decode never came from an honest game";
+    EXPECT_EQ(noisy.last<Refused>(), Refused{Refusal::HeldOff});
+
+    Client& confused = client("confused");
+    for (int i = 0; i < 8 && !confused.dropped; ++i) {
+        confused.send(Checksum{0, 60, 1});  // in no room
         settle();
+        EXPECT_EQ(confused.dropped, i == 7) << "a few messages out of place are forgiven, message " << i;
     }
-    EXPECT_TRUE(noisy.dropped);
-    EXPECT_GE(server.counters().malformed, 16u);
 
     Client& mute = client("mute", false);
+    EXPECT_LE(server.nextDeadlineMs(), network.nowMs() + ServerLimits{}.helloTimeoutMs);
     network.advance(6000);
     settle();
     EXPECT_TRUE(mute.dropped) << "a client that never greets is let go";
+    EXPECT_FALSE(mute.last<Refused>()) << "without a word: it may not be who it claims";
+}
+
+// An honest machine playing four seats, a ping and a checksum a second, is
+// never cut off; one that sends far more on either channel is, at once, and
+// its address must wait before it may come back. The others play on.
+TEST_F(RoomServerTest, FloodsAreCutOffAndTheirAddressHeldOff) {
+    for (const NetChannel flooded : {NetChannel::Inputs, NetChannel::Control}) {
+        Client& host = client("honest");
+        const RoomCode code = openRoom(host, 4, 2);
+        Client& flooder = client("flooder");
+        flooder.send(JoinRoom{code, 2});
+        settle();
+        ASSERT_TRUE(host.last<MatchStart>());
+        for (std::uint32_t frame = 0; frame < 600; ++frame) {  // ten seconds
+            for (std::uint8_t seat = 0; seat < 2; ++seat)
+                host.send(Inputs{seat, 0, frame, {{1, 0}}}, NetChannel::Inputs);
+            if (frame % 60 == 0) host.send(Ping{frame});
+            if (frame % 60 == 30) host.send(Checksum{0, frame, 5});
+            network.advance(16);
+            server.serve(network.nowMs());
+        }
+        settle();
+        EXPECT_FALSE(host.dropped);
+        for (std::uint32_t i = 0; i < 2000 && !flooder.dropped; ++i) {
+            if (flooded == NetChannel::Inputs)
+                flooder.send(Inputs{2, 0, i, {{3, 0}}}, NetChannel::Inputs);
+            else
+                flooder.send(Ping{i});
+            if (i % 100 == 99) settle();
+        }
+        settle();
+        EXPECT_TRUE(flooder.dropped);
+        EXPECT_EQ(flooder.last<Refused>(), Refused{Refusal::HeldOff});
+        EXPECT_FALSE(host.dropped);
+        EXPECT_EQ(host.last<SeatLeft>(), (SeatLeft{3, true, host.last<SeatLeft>()->fromFrame}));
+
+        Client& again = client("flooder", false);
+        EXPECT_TRUE(again.dropped);
+        EXPECT_EQ(again.last<Refused>(), Refused{Refusal::HeldOff});
+        network.advance(ServerLimits{}.holdOffMs);
+        EXPECT_FALSE(client("flooder").dropped) << "the hold ends";
+        host.send(Leave{});
+        settle();
+    }
+    EXPECT_EQ(server.counters().rateLimited, 2u);
+    EXPECT_EQ(server.counters().offenders, 2u);
+    EXPECT_EQ(server.counters().heldOff, 2u);
+}
+
+// Codes are short enough to read out, so guessing must cost: an address may
+// ask for a handful of rooms that are not there (or codes that are taken) a
+// minute, over all its connections; past that it is held off.
+TEST_F(RoomServerTest, AnAddressThatGuessesCodesIsHeldOff) {
+    Client& host = client("host");
+    const RoomCode open = openRoom(host, 2);
+    Client& first = client("guesser");
+    Client& second = client("guesser");
+    const RoomCode wrong{'A', 'A', 'A', 'A', 'A'};
+    for (int guess = 0; guess < 6; ++guess) {
+        Client& guesser = guess % 2 == 0 ? first : second;
+        if (guess == 5)
+            guesser.send(CreateRoom{2, 1, open});  // taken: that too tells a room is there
+        else
+            guesser.send(JoinRoom{wrong, 1});
+        settle();
+        EXPECT_FALSE(guesser.dropped) << "guess " << guess;
+    }
+    EXPECT_EQ(second.last<Refused>(), Refused{Refusal::CodeTaken});
+    first.send(JoinRoom{wrong, 1});
+    settle();
+    EXPECT_TRUE(first.dropped);
+    EXPECT_EQ(first.last<Refused>(), Refused{Refusal::HeldOff});
+    EXPECT_TRUE(client("guesser", false).dropped) << "held off";
+    EXPECT_FALSE(client("someone else").dropped);
+    EXPECT_EQ(server.counters().wrongCodes, 7u);
+}
+
+TEST_F(RoomServerTest, AGreetedClientInNoRoomIsLetGoAfterAMinute) {
+    Client& idle = client("idle");
+    Client& host = client("host");
+    openRoom(host, 2);
+    network.advance(ServerLimits{}.idleTimeoutMs - 1000);
+    settle();
+    EXPECT_FALSE(idle.dropped);
+    network.advance(2000);
+    settle();
+    EXPECT_TRUE(idle.dropped);
+    EXPECT_EQ(idle.last<Refused>(), Refused{Refusal::Idle});
+    EXPECT_FALSE(host.dropped) << "waiting in a room is no idling";
+    EXPECT_EQ(server.counters().idleDropped, 1u);
+}
+
+TEST_F(RoomServerTest, ShuttingDownTellsEveryoneAndLetsThemGo) {
+    Client& host = client();
+    openRoom(host, 2);
+    Client& lounger = client();
+    EXPECT_EQ(server.shutDown(), 2);
+    settle();
+    for (const Client* c : {&host, &lounger}) {
+        EXPECT_EQ(c->last<Refused>(), Refused{Refusal::ShuttingDown});
+        EXPECT_TRUE(c->dropped);
+    }
+    EXPECT_EQ(server.rooms(), 0);
+    EXPECT_EQ(server.clients(), 0);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // morvane-server: the meeting place of online versus. Listens on UDP, keeps
 // rooms in memory only, and prints a line of figures now and then. Stops on
-// Ctrl+C or SIGTERM, telling every connected player.
+// Ctrl+C or SIGTERM, telling every connected player. Between events it
+// sleeps until its next deadline, so an idle server costs next to nothing.
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -25,6 +28,46 @@ std::uint64_t nowMs() {
     return static_cast<std::uint64_t>(
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
             .count());
+}
+
+// While anyone is connected ENet's own timers (resending, pings) run only
+// when the host is serviced, so the server wakes at least this often; with
+// nobody there, only its own deadlines wake it.
+constexpr std::uint64_t kServiceEveryMs = 10;
+constexpr std::uint64_t kLongestSleepMs = 1000;
+// How long a stopping server goes on servicing the host, so that its
+// goodbyes are sent again where a first try was lost.
+constexpr std::uint64_t kGoodbyeMs = 500;
+
+void printReport(const morvane::RoomServer& server) {
+    const morvane::ServerCounters& c = server.counters();
+    const auto n = [](std::uint64_t value) { return static_cast<unsigned long long>(value); };
+    std::printf(
+        "rooms %d clients %d opened %llu started %llu relayed %llu malformed %llu refused %llu rate-limited %llu "
+        "wrong-codes %llu offenders %llu held-off %llu idle %llu\n",
+        server.rooms(), server.clients(), n(c.roomsOpened), n(c.matchesStarted), n(c.relayed), n(c.malformed),
+        n(c.refused), n(c.rateLimited), n(c.wrongCodes), n(c.offenders), n(c.heldOff), n(c.idleDropped));
+    std::fflush(stdout);
+}
+
+// Until the server's next deadline or the next report, within the bounds above.
+int sleepMs(const morvane::RoomServer& server, std::uint64_t now, std::uint64_t nextReport) {
+    std::uint64_t until = std::min(server.nextDeadlineMs(), nextReport);
+    until = std::min(until, now + (server.clients() > 0 ? kServiceEveryMs : kLongestSleepMs));
+    return static_cast<int>(until > now ? until - now : 0);
+}
+
+// Tells everyone, then services the host while the goodbyes go out.
+void stopServing(morvane::RoomServer& server, morvane::EnetTransport& transport) {
+    const int told = server.shutDown();
+    transport.flush();
+    const std::uint64_t until = nowMs() + (told > 0 ? kGoodbyeMs : 0);
+    while (nowMs() < until) {
+        transport.wait(5);
+        while (transport.poll()) {
+        }
+        transport.flush();
+    }
 }
 
 }  // namespace
@@ -63,21 +106,17 @@ int main(int argc, char** argv) {
     std::printf("morvane-server %s listening on %s:%u\n", MORVANE_VERSION, options->address.host.c_str(),
                 transport->port());
     std::fflush(stdout);
-    std::uint64_t nextReport = nowMs() + options->reportEveryMs;
+    const bool reports = options->reportEveryMs > 0;
+    std::uint64_t nextReport = reports ? nowMs() + options->reportEveryMs : UINT64_MAX;
     while (stopRequested == 0) {
-        transport->wait(1);
+        transport->wait(sleepMs(server, nowMs(), nextReport));
         server.serve(nowMs());
         transport->flush();
-        if (options->reportEveryMs == 0 || nowMs() < nextReport) continue;
+        if (!reports || nowMs() < nextReport) continue;
         nextReport += options->reportEveryMs;
-        const morvane::ServerCounters& counters = server.counters();
-        std::printf(
-            "rooms %d clients %d opened %llu started %llu relayed %llu malformed %llu refused %llu\n", server.rooms(),
-            server.clients(), static_cast<unsigned long long>(counters.roomsOpened),
-            static_cast<unsigned long long>(counters.matchesStarted), static_cast<unsigned long long>(counters.relayed),
-            static_cast<unsigned long long>(counters.malformed), static_cast<unsigned long long>(counters.refused));
-        std::fflush(stdout);
+        printReport(server);
     }
+    stopServing(server, *transport);
     std::printf("morvane-server: stopped\n");
     return 0;
 }
