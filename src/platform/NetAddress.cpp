@@ -49,4 +49,10 @@ std::optional<NetAddress> parseNetAddress(const std::string& text, std::uint16_t
     return NetAddress{std::string(host), *number};
 }
 
+std::optional<std::string> addressProblem(const NetAddress& address) {
+    if (address.host.find(':') == std::string::npos) return std::nullopt;
+    return "[" + address.host + "]:" + std::to_string(address.port) +
+           " is an IPv6 address; online play speaks IPv4 only. Use the server's IPv4 address or name.";
+}
+
 }  // namespace morvane

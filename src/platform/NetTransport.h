@@ -42,6 +42,10 @@ struct NetAddress {
     bool operator==(const NetAddress&) const = default;
 };
 std::optional<NetAddress> parseNetAddress(const std::string& text, std::uint16_t defaultPort, bool anyPort = false);
+// Why online play cannot use the address, or nothing. ENet as built here
+// speaks IPv4 only: an IPv6 address is read (so that the sentence can name
+// it) but refused before any try, not left to fail as an unreachable server.
+std::optional<std::string> addressProblem(const NetAddress& address);
 
 class NetTransport {
 public:

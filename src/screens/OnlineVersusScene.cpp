@@ -79,6 +79,7 @@ void OnlineVersusScene::startMeeting(bool host) {
     if (!server)
         return endWithNotice("The server address \"" + access_.server +
                              "\" is not HOST:PORT. Set it in setting.ini, [Online] Server=HOST:PORT.");
+    if (const std::optional<std::string> problem = addressProblem(*server)) return endWithNotice(*problem);
     std::string error;
     transport_ = access_.openTransport(error);
     if (!transport_) return endWithNotice("No network: " + error);

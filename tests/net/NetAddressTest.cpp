@@ -33,6 +33,13 @@ TEST(NetAddress, ReadsHostsPortsAndRefusesTheRest) {
     EXPECT_EQ(parseNetAddress("127.0.0.1:0", 5000, true), (NetAddress{"127.0.0.1", 0})) << "a server may take any port";
 }
 
+TEST(NetAddress, AnIpv6AddressIsRefusedWithASentence) {
+    EXPECT_EQ(addressProblem({"::1", 7999}),
+              "[::1]:7999 is an IPv6 address; online play speaks IPv4 only. Use the server's IPv4 address or name.");
+    for (const NetAddress& usable : {NetAddress{"127.0.0.1", 7999}, NetAddress{"play.example.org", 1}})
+        EXPECT_FALSE(addressProblem(usable)) << usable.host;
+}
+
 TEST(NetImpairment, ReadsDelayJitterAndLossWithinBounds) {
     EXPECT_EQ(parseNetImpairment("40:10:5"), (NetImpairment{40, 10, 5, 0}));
     EXPECT_EQ(parseNetImpairment("0:0:0"), (NetImpairment{}));

@@ -185,6 +185,7 @@ TEST_F(OnlineScene, WhatEndsATryIsShownAndLeadsBackToThePage) {
         {"no such room", "server:7788", true, "There is no room with that code."},
         {"no server there", "nobody:7788", false, "Cannot reach the server at nobody:7788."},
         {"not an address", "server:port", false, "is not HOST:PORT"},
+        {"an IPv6 address", "[::1]:7999", false, "online play speaks IPv4 only"},
     };
     for (const auto& c : cases) {
         Machine machine(network_, 5, c.server);

@@ -35,6 +35,10 @@ std::optional<ServerOptions> parseServerOptions(int argc, char** argv, std::stri
                 error = "cannot read the address " + value;
                 return std::nullopt;
             }
+            if (const std::optional<std::string> problem = addressProblem(*address)) {
+                error = *problem;
+                return std::nullopt;
+            }
             options.address = *address;
         } else if (name == "--data") {
             options.dataFolder = std::filesystem::absolute(value).string();

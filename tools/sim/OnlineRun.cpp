@@ -106,6 +106,10 @@ int runOnline(const SimOptions& options, const GameFolders& folders) {
                      kRoomCodeLength, std::string(kRoomCodeLetters).c_str());
         return 2;
     }
+    if (const std::optional<std::string> problem = addressProblem(*server)) {
+        std::fprintf(stderr, "morvane-sim: %s\n", problem->c_str());
+        return 2;
+    }
     auto rules = std::make_shared<RuleTables>();
     if (const std::optional<RuleError> error = rules->load(folders.records)) {
         std::fprintf(stderr, "morvane-sim: %s\n", error->text().c_str());
