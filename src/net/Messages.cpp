@@ -192,6 +192,7 @@ std::string refusalText(Refusal refusal) {
         case Refusal::ShuttingDown: return "The server is shutting down.";
         case Refusal::HeldOff: return "The server holds off your address for a while; try again in a few minutes.";
         case Refusal::Idle: return "The server let you go after a minute without a room.";
+        case Refusal::OutOfStep: return "Your game went out of step with the server's; a computer plays your seat on.";
     }
     return "The server refused.";
 }

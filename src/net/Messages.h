@@ -25,6 +25,10 @@ inline constexpr int kMinSeats = 2;
 inline constexpr std::size_t kRoomCodeLength = 5;
 inline constexpr std::size_t kMaxVersionLength = 32;
 inline constexpr int kMaxInputFrames = 120;  // per packet: two seconds behind at most
+// Every this many frames the confirmed state's checksum is kept, for the
+// machines and the server's referee to compare.
+inline constexpr int kChecksumEvery = 60;
+inline constexpr std::size_t kKeptChecksums = 64;
 // Letters that cannot be taken for one another when read out or typed.
 inline constexpr std::string_view kRoomCodeLetters = "ABCDEFGHJKLMNPQRSTUVWXYZ";
 
@@ -42,8 +46,9 @@ enum class Refusal : std::uint8_t {
     ShuttingDown = 9,  // the operator stops the server
     HeldOff = 10,      // the address broke the rules (floods, bad packets, guessed codes) and must wait
     Idle = 11,         // greeted, then in no room for too long
+    OutOfStep = 12,    // the machine's checksum differs from the server's own run of the match
 };
-inline constexpr std::uint8_t kLastRefusal = static_cast<std::uint8_t>(Refusal::Idle);
+inline constexpr std::uint8_t kLastRefusal = static_cast<std::uint8_t>(Refusal::OutOfStep);
 
 // The sentence a player is shown.
 std::string refusalText(Refusal refusal);

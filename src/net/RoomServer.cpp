@@ -13,11 +13,13 @@ bool plays(std::uint8_t firstSeat, std::uint8_t localSeats, std::uint8_t seat) {
 
 }  // namespace
 
-RoomServer::RoomServer(NetTransport& transport, ServerIdentity identity, ServerLimits limits, std::uint64_t seed)
+RoomServer::RoomServer(NetTransport& transport, ServerIdentity identity, ServerLimits limits, std::uint64_t seed,
+                       RefereeMaker referee)
     : transport_(transport),
       identity_(std::move(identity)),
       limits_(limits),
       random_(seed),
+      makeReferee_(std::move(referee)),
       addresses_(AddressRules{limits.perAddress, limits.wrongCodes, limits.holdOffMs}) {}
 
 void RoomServer::serve(std::uint64_t nowMs) {
@@ -96,14 +98,10 @@ void RoomServer::act(PeerId peer, Client& client, NetChannel channel, const Mess
     if (const auto* create = std::get_if<CreateRoom>(&message); create && !client.room)
         return openRoom(peer, client, *create);
     if (const auto* join = std::get_if<JoinRoom>(&message); join && !client.room) return joinRoom(peer, client, *join);
-    if (const auto* inputs = std::get_if<Inputs>(&message); inputs && channel == NetChannel::Inputs) {
-        if (relay(peer, client, channel, inputs->seat, data)) keepInputs(client, *inputs);
-        return;
-    }
-    if (const auto* checksum = std::get_if<Checksum>(&message); checksum && channel == NetChannel::Control) {
-        relay(peer, client, channel, checksum->seat, data);
-        return;
-    }
+    if (const auto* inputs = std::get_if<Inputs>(&message); inputs && channel == NetChannel::Inputs)
+        return takeInputs(peer, client, *inputs, data);
+    if (const auto* checksum = std::get_if<Checksum>(&message); checksum && channel == NetChannel::Control)
+        return takeChecksum(peer, client, *checksum, data);
     if (const auto* ping = std::get_if<Ping>(&message)) return sendTo(peer, NetChannel::Control, Pong{ping->timeMs});
     if (std::holds_alternative<Leave>(message)) {
         client.saidGoodbye = true;
@@ -140,7 +138,7 @@ void RoomServer::openRoom(PeerId peer, Client& client, const CreateRoom& request
     room.seats = request.seats;
     room.openedMs = nowMs_;
     wakeBy(nowMs_ + limits_.lobbyTimeoutMs);
-    room.members.push_back({peer, 0, request.localSeats});
+    room.members.push_back({peer, 0, request.localSeats, {}});
     client.room = code;
     ++counters_.roomsOpened;
     sendTo(peer, NetChannel::Control, RoomJoined{*code, request.seats, 0, request.localSeats});
@@ -158,7 +156,7 @@ void RoomServer::joinRoom(PeerId peer, Client& client, const JoinRoom& request) 
         return refuse(peer, Refusal::RoomFull, false);
     }
     const auto first = static_cast<std::uint8_t>(taken);
-    room.members.push_back({peer, first, request.localSeats});
+    room.members.push_back({peer, first, request.localSeats, {}});
     client.room = request.code;
     sendTo(peer, NetChannel::Control, RoomJoined{request.code, room.seats, first, request.localSeats});
     startIfFull(room);
@@ -176,41 +174,97 @@ void RoomServer::startIfFull(Room& room) {
     for (const Member& member : room.members) taken += member.localSeats;
     if (taken < room.seats) return;
     room.started = true;
+    room.startedMs = nowMs_;
     ++counters_.matchesStarted;
     const MatchStart start{static_cast<std::uint32_t>(draw()), room.seats};
+    if (makeReferee_) room.referee = makeReferee_(start);
     for (const Member& member : room.members) sendTo(member.peer, NetChannel::Control, start);
 }
 
-// Only a member of a started room speaks for its own seats; the packet goes
-// on to the others as it came.
-bool RoomServer::relay(PeerId peer, const Client& client, NetChannel channel, std::uint8_t seat,
-                       const std::vector<std::uint8_t>& data) {
+RoomServer::Room* RoomServer::roomOf(const Client& client) {
     const auto found = client.room ? rooms_.find(*client.room) : rooms_.end();
-    const Room* room = found != rooms_.end() ? &found->second : nullptr;
-    const auto self = room != nullptr ? std::find_if(room->members.begin(), room->members.end(),
-                                                     [&](const Member& member) { return member.peer == peer; })
-                                      : std::vector<Member>::const_iterator{};
-    if (room == nullptr || !room->started || self == room->members.end() ||
-        !plays(self->firstSeat, self->localSeats, seat)) {
-        malformed(peer, clients_.at(peer));
-        return false;
-    }
-    for (const Member& member : room->members) {
-        if (member.peer == peer) continue;
+    return found != rooms_.end() ? &found->second : nullptr;
+}
+
+// Only a member of a started room speaks for its own seats.
+RoomServer::Member* RoomServer::seatHolder(PeerId peer, Room& room, std::uint8_t seat) {
+    if (!room.started) return nullptr;
+    const auto self = std::find_if(room.members.begin(), room.members.end(),
+                                   [&](const Member& member) { return member.peer == peer; });
+    return self != room.members.end() && plays(self->firstSeat, self->localSeats, seat) ? &*self : nullptr;
+}
+
+void RoomServer::takeInputs(PeerId peer, Client& client, const Inputs& inputs, const std::vector<std::uint8_t>& data) {
+    Room* room = roomOf(client);
+    if (room == nullptr || seatHolder(peer, *room, inputs.seat) == nullptr || beyondClock(*room, inputs))
+        return malformed(peer, client);
+    relay(*room, peer, NetChannel::Inputs, data);
+    keepInputs(*room, inputs);
+    if (room->referee) judge(*room);
+}
+
+// With a referee the server keeps a machine's checksum until its own run
+// reaches that frame; without one the others compare it themselves.
+void RoomServer::takeChecksum(PeerId peer, Client& client, const Checksum& checksum,
+                              const std::vector<std::uint8_t>& data) {
+    Room* room = roomOf(client);
+    Member* self = room != nullptr ? seatHolder(peer, *room, checksum.seat) : nullptr;
+    if (self == nullptr) return malformed(peer, client);
+    if (!room->referee) return relay(*room, peer, NetChannel::Control, data);
+    if (checksum.frame == 0 || checksum.frame % kChecksumEvery != 0) return malformed(peer, client);
+    if (self->claims.size() >= kMaxClaims) self->claims.erase(self->claims.begin());
+    self->claims.push_back({checksum.frame, checksum.value});
+    judge(*room);
+}
+
+// The packet goes on to the others as it came.
+void RoomServer::relay(const Room& room, PeerId from, NetChannel channel, const std::vector<std::uint8_t>& data) {
+    for (const Member& member : room.members) {
+        if (member.peer == from) continue;
         if (transport_.send(member.peer, channel, data)) ++counters_.relayed;
     }
-    return true;
 }
 
 // Packets repeat what was not yet acknowledged, so they overlap: only the
 // frames that follow on from what is kept are added.
-void RoomServer::keepInputs(const Client& client, const Inputs& inputs) {
-    SeatInputs& kept = rooms_.at(*client.room).inputs[inputs.seat];
+void RoomServer::keepInputs(Room& room, const Inputs& inputs) {
+    SeatInputs& kept = room.inputs[inputs.seat];
     for (std::size_t i = 0; i < inputs.inputs.size(); ++i) {
         if (inputs.firstFrame + i != kept.endFrame) continue;
+        if (room.referee) room.referee->addInput(inputs.seat, static_cast<int>(kept.endFrame), inputs.inputs[i]);
         kept.recent.push_back(inputs.inputs[i]);
         ++kept.endFrame;
         if (kept.recent.size() > static_cast<std::size_t>(kMaxInputFrames)) kept.recent.pop_front();
+    }
+}
+
+// No honest machine plays faster than sixty frames a second: inputs for
+// frames far past what the time since the start allows are made up.
+bool RoomServer::beyondClock(const Room& room, const Inputs& inputs) const {
+    const std::uint64_t allowed = (nowMs_ - room.startedMs) * 60 / 1000 + kFramesAheadOfClock;
+    return std::uint64_t{inputs.firstFrame} + inputs.inputs.size() > allowed;
+}
+
+// The referee steps what is now known; a machine whose checksum differs from
+// its own is told and let go (a computer plays its seats on, as for anyone
+// who leaves), and the others play on. A false checksum so costs only the
+// machine that sent it.
+void RoomServer::judge(Room& room) {
+    const int frame = room.referee->stepKnown();
+    std::vector<PeerId> outOfStep;
+    for (Member& member : room.members) {
+        std::erase_if(member.claims, [&](const Claim& claim) {
+            if (static_cast<int>(claim.frame) > frame) return false;
+            const std::optional<std::uint64_t> own = room.referee->checksumAfter(static_cast<int>(claim.frame));
+            counters_.judged += own ? 1 : 0;
+            if (own && *own != claim.value) outOfStep.push_back(member.peer);
+            return true;
+        });
+    }
+    for (PeerId peer : outOfStep) {
+        if (!clients_.contains(peer)) continue;  // named twice
+        ++counters_.outOfStep;
+        refuse(peer, Refusal::OutOfStep, true);
     }
 }
 
@@ -247,6 +301,7 @@ void RoomServer::leaveRoom(PeerId peer, Client& client) {
     for (int seat = gone.firstSeat; seat < gone.firstSeat + gone.localSeats; ++seat) {
         const SeatInputs& kept = room.inputs[seat];
         const auto index = static_cast<std::uint8_t>(seat);
+        if (room.referee) room.referee->seatToComputer(seat, static_cast<int>(kept.endFrame));
         for (const Member& member : room.members) {
             if (!kept.recent.empty()) {
                 const auto first = static_cast<std::uint32_t>(kept.endFrame - kept.recent.size());
@@ -256,7 +311,11 @@ void RoomServer::leaveRoom(PeerId peer, Client& client) {
             sendTo(member.peer, NetChannel::Control, SeatLeft{index, !client.saidGoodbye, kept.endFrame});
         }
     }
-    if (room.members.empty()) rooms_.erase(it);
+    if (room.members.empty()) {
+        rooms_.erase(it);
+        return;
+    }
+    if (room.referee) room.referee->stepKnown();
 }
 
 void RoomServer::refuse(PeerId peer, Refusal reason, bool thenDrop) {

@@ -17,12 +17,14 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "core/SplitMix.h"
 #include "net/AddressBook.h"
+#include "net/MatchReferee.h"
 #include "net/Messages.h"
 #include "net/TokenBucket.h"
 #include "platform/NetTransport.h"
@@ -60,13 +62,19 @@ struct ServerCounters {
     std::uint64_t offenders = 0;    // times an address was put on hold
     std::uint64_t heldOff = 0;      // connections refused because their address was on hold
     std::uint64_t idleDropped = 0;  // greeted clients let go for staying in no room
+    std::uint64_t judged = 0;       // machines\' checksums compared with the referee\'s
+    std::uint64_t outOfStep = 0;    // machines whose checksum differed from the referee\'s, let go
     std::uint64_t roomsOpened = 0;
     std::uint64_t matchesStarted = 0;
 };
 
 class RoomServer {
 public:
-    RoomServer(NetTransport& transport, ServerIdentity identity, ServerLimits limits, std::uint64_t seed);
+    // With a referee maker the server steps every match itself and is the
+    // judge of checksums; without one it passes them on for the machines to
+    // compare among themselves.
+    RoomServer(NetTransport& transport, ServerIdentity identity, ServerLimits limits, std::uint64_t seed,
+               RefereeMaker referee = {});
 
     // Handles every waiting event, then drops what has waited too long.
     void serve(std::uint64_t nowMs);
@@ -81,10 +89,21 @@ public:
     const ServerCounters& counters() const { return counters_; }
 
 private:
+    // A checksum a machine sent that the referee has not reached yet.
+    struct Claim {
+        std::uint32_t frame = 0;
+        std::uint64_t value = 0;
+    };
+    static constexpr std::size_t kMaxClaims = 4;  // an honest machine sends one a second
+    // How far a seat's inputs may run ahead of the frames the match's time
+    // allows (sixty a second since the start): two seconds.
+    static constexpr std::uint64_t kFramesAheadOfClock = 120;
+
     struct Member {
         PeerId peer = kNoPeer;
         std::uint8_t firstSeat = 0;
         std::uint8_t localSeats = 1;
+        std::vector<Claim> claims;
     };
     // The last inputs of a seat, so that those who missed them can have them
     // when its player leaves.
@@ -98,6 +117,8 @@ private:
         std::array<SeatInputs, kMaxSeats> inputs{};
         bool started = false;
         std::uint64_t openedMs = 0;
+        std::uint64_t startedMs = 0;
+        std::unique_ptr<MatchReferee> referee;
     };
     struct Client {
         std::string address;
@@ -120,9 +141,14 @@ private:
     void openRoom(PeerId peer, Client& client, const CreateRoom& request);
     void joinRoom(PeerId peer, Client& client, const JoinRoom& request);
     void wrongCode(PeerId peer, Client& client, Refusal reason);
-    bool relay(PeerId peer, const Client& client, NetChannel channel, std::uint8_t seat,
-               const std::vector<std::uint8_t>& data);
-    void keepInputs(const Client& client, const Inputs& inputs);
+    Room* roomOf(const Client& client);
+    Member* seatHolder(PeerId peer, Room& room, std::uint8_t seat);
+    void takeInputs(PeerId peer, Client& client, const Inputs& inputs, const std::vector<std::uint8_t>& data);
+    void takeChecksum(PeerId peer, Client& client, const Checksum& checksum, const std::vector<std::uint8_t>& data);
+    void relay(const Room& room, PeerId from, NetChannel channel, const std::vector<std::uint8_t>& data);
+    void keepInputs(Room& room, const Inputs& inputs);
+    bool beyondClock(const Room& room, const Inputs& inputs) const;
+    void judge(Room& room);
     void leaveRoom(PeerId peer, Client& client);
     void startIfFull(Room& room);
     void refuse(PeerId peer, Refusal reason, bool thenDrop);
@@ -139,6 +165,7 @@ private:
     ServerIdentity identity_;
     ServerLimits limits_;
     SplitMix random_;  // seeded unpredictably by the server's main
+    RefereeMaker makeReferee_;
     std::unordered_map<PeerId, Client> clients_;
     std::map<RoomCode, Room> rooms_;
     AddressBook addresses_;

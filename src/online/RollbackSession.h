@@ -30,34 +30,20 @@
 #include "input/FrameInput.h"
 #include "input/WireInput.h"
 #include "net/Messages.h"
+#include "online/MatchWorld.h"
 
 namespace morvane {
-
-template <typename Match>
-concept RollbackMatch = std::copyable<Match> && std::default_initializable<Match> &&
-    requires(Match match, const Match& shown, const FrameInput& input) {
-    { match.step(input) } -> std::same_as<FrameCues>;
-    { shown.checksum() } -> std::same_as<std::uint64_t>;
-};
 
 inline constexpr int kMaxPrediction = 12;  // frames ahead of the confirmed ones
 inline constexpr int kMaxInputDelay = 4;   // frames
 inline constexpr int kWorldRing = kMaxPrediction + 2;
 // Inputs further ahead than this are not believed: no honest peer runs so far ahead.
 inline constexpr int kMaxFramesAhead = 10 * kMaxPrediction;
-// Every this many frames the confirmed state's checksum is kept for the
-// peers to compare.
-inline constexpr int kChecksumEvery = 60;
-inline constexpr std::size_t kKeptChecksums = 64;
 
 template <RollbackMatch Match>
 class RollbackSession {
 public:
-    struct World {
-        Match match;
-        SeatButtons buttons{};
-        int frame = 0;  // frames simulated: the world stands at the start of this one
-    };
+    using World = MatchWorld<Match>;
 
     // `localSeats`: a bit per seat this machine plays. `ticks` stands in for
     // the platform's tick count in every frame: the match seeds from it.
@@ -191,15 +177,10 @@ private:
     FrameCues simulate() {
         World next = world(frame_);
         UsedInputs& inputs = used(frame_);
-        if constexpr (requires { next.match.seatToComputer(0); }) {
-            for (int seat = 0; seat < seats_; ++seat)
-                if (computerFrom_[seat] == frame_) next.match.seatToComputer(seat);
-        }
         for (int seat = 0; seat < seats_; ++seat) inputs[seat] = bestInput(seat, frame_);
-        const FrameInput frameInput =
-            seatFrameInput(std::span(inputs.data(), static_cast<std::size_t>(seats_)), next.buttons, frame_, ticks_);
-        FrameCues cues = next.match.step(frameInput);
-        next.frame = ++frame_;
+        FrameCues cues =
+            stepWorld(next, std::span(inputs.data(), static_cast<std::size_t>(seats_)), computerFrom_, ticks_);
+        frame_ = next.frame;
         world(frame_) = std::move(next);
         return cues;
     }
@@ -244,7 +225,7 @@ private:
     std::array<World, kWorldRing> worlds_{};
     std::array<UsedInputs, kWorldRing> used_{};
     std::vector<FrameInputs> inputs_;
-    std::array<std::optional<int>, kMaxSeats> computerFrom_{};
+    ComputerFrames computerFrom_{};
     std::map<int, std::uint64_t> checksums_;
     int nextChecksum_ = kChecksumEvery;
 };

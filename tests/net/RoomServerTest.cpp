@@ -157,9 +157,14 @@ TEST_F(RoomServerTest, PassesInputsOnOnlyForOnesOwnSeats) {
     EXPECT_EQ(host.last<Inputs>(), own) << "seat 0 is the host's";
     EXPECT_EQ(server.counters().malformed, before + 1);
 
+    guest.send(Inputs{1, 0, 200, {{2, 0}}}, NetChannel::Inputs);
+    settle();
+    EXPECT_EQ(host.last<Inputs>(), own) << "frame 200 a fraction of a second after the start: made up";
+    EXPECT_EQ(server.counters().malformed, before + 2);
+
     guest.send(Checksum{1, 60, 77});
     settle();
-    EXPECT_EQ(host.last<Checksum>(), (Checksum{1, 60, 77}));
+    EXPECT_EQ(host.last<Checksum>(), (Checksum{1, 60, 77})) << "without a referee the machines compare";
     host.send(Ping{1234});
     settle();
     EXPECT_EQ(host.last<Pong>(), Pong{1234});
@@ -284,7 +289,7 @@ TEST_F(RoomServerTest, FloodsAreCutOffAndTheirAddressHeldOff) {
         EXPECT_FALSE(host.dropped);
         for (std::uint32_t i = 0; i < 2000 && !flooder.dropped; ++i) {
             if (flooded == NetChannel::Inputs)
-                flooder.send(Inputs{2, 0, i, {{3, 0}}}, NetChannel::Inputs);
+                flooder.send(Inputs{2, 0, 0, {{3, 0}}}, NetChannel::Inputs);
             else
                 flooder.send(Ping{i});
             if (i % 100 == 99) settle();

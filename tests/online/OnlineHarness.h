@@ -34,10 +34,13 @@ public:
         std::vector<WireInput> script;
     };
 
-    OnlineHarness(int machines, const NetImpairment& line, int frames, MatchMaker makeMatch, Inputs inputs)
+    // With a referee maker the server runs every match itself and judges
+    // the machines' checksums.
+    OnlineHarness(int machines, const NetImpairment& line, int frames, MatchMaker makeMatch, Inputs inputs,
+                  RefereeMaker referee = {})
         : makeMatch_(std::move(makeMatch)), frames_(frames) {
         serverLink_ = network_.endpoint(kServer);
-        server_ = std::make_unique<RoomServer>(*serverLink_, kIdentity, ServerLimits{}, 5);
+        server_ = std::make_unique<RoomServer>(*serverLink_, kIdentity, ServerLimits{}, 5, std::move(referee));
         for (int m = 0; m < machines; ++m) {
             Machine machine;
             machine.link = network_.endpoint({"machine" + std::to_string(m), 1}, line);

@@ -46,10 +46,9 @@ inline std::vector<WireInput> versusInputs(unsigned seed, int frames) {
 // An online versus match on the shipped rules, every machine playing
 // versusInputs from a seed of its own.
 struct OnlineVersusMatch : OnlineHarness<OnlineVersus> {
-    OnlineVersusMatch(int machines, const NetImpairment& line, int frames)
-        : OnlineHarness(machines, line, frames, versusOn(shippedRules()), versusInputs) {}
+    OnlineVersusMatch(int machines, const NetImpairment& line, int frames, RefereeMaker referee = {})
+        : OnlineHarness(machines, line, frames, versusOn(shippedRules()), versusInputs, std::move(referee)) {}
 
-private:
     static MatchMaker versusOn(std::shared_ptr<const RuleTables> rules) {
         return [rules](const MatchStart& start) { return OnlineVersus::start(rules, start.seats); };
     }

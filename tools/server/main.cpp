@@ -11,8 +11,11 @@
 #include <string>
 
 #include "ServerOptions.h"
+#include "board/RuleTables.h"
 #include "core/GameFolders.h"
 #include "net/RoomServer.h"
+#include "online/OnlineVersus.h"
+#include "online/Referee.h"
 #include "platform/EnetTransport.h"
 #include "replay/RulesHash.h"
 
@@ -39,14 +42,22 @@ constexpr std::uint64_t kLongestSleepMs = 1000;
 // goodbyes are sent again where a first try was lost.
 constexpr std::uint64_t kGoodbyeMs = 500;
 
+morvane::RefereeMaker versusReferee(std::shared_ptr<const morvane::RuleTables> rules) {
+    return [rules](const morvane::MatchStart& start) -> std::unique_ptr<morvane::MatchReferee> {
+        return std::make_unique<morvane::Referee<morvane::OnlineVersus>>(
+            morvane::OnlineVersus::start(rules, start.seats), start);
+    };
+}
+
 void printReport(const morvane::RoomServer& server) {
     const morvane::ServerCounters& c = server.counters();
     const auto n = [](std::uint64_t value) { return static_cast<unsigned long long>(value); };
     std::printf(
         "rooms %d clients %d opened %llu started %llu relayed %llu malformed %llu refused %llu rate-limited %llu "
-        "wrong-codes %llu offenders %llu held-off %llu idle %llu\n",
+        "wrong-codes %llu offenders %llu held-off %llu idle %llu judged %llu out-of-step %llu\n",
         server.rooms(), server.clients(), n(c.roomsOpened), n(c.matchesStarted), n(c.relayed), n(c.malformed),
-        n(c.refused), n(c.rateLimited), n(c.wrongCodes), n(c.offenders), n(c.heldOff), n(c.idleDropped));
+        n(c.refused), n(c.rateLimited), n(c.wrongCodes), n(c.offenders), n(c.heldOff), n(c.idleDropped), n(c.judged),
+        n(c.outOfStep));
     std::fflush(stdout);
 }
 
@@ -91,6 +102,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     const morvane::ServerIdentity identity{MORVANE_VERSION, morvane::hashRuleFiles(folders->records)};
+    // The referee plays every match on the rules the players must have.
+    auto rules = std::make_shared<morvane::RuleTables>();
+    if (const std::optional<morvane::RuleError> ruleError = rules->load(folders->records)) {
+        std::fprintf(stderr, "morvane-server: %s\n", ruleError->text().c_str());
+        return 2;
+    }
     std::unique_ptr<morvane::EnetTransport> transport =
         morvane::EnetTransport::listen(options->address, options->limits.maxClients, error);
     if (!transport) {
@@ -100,7 +117,7 @@ int main(int argc, char** argv) {
     std::random_device entropy;
     const std::uint64_t seed = (static_cast<std::uint64_t>(entropy()) << 32) ^ entropy();
     transport->sendEachAtOnce(false);
-    morvane::RoomServer server(*transport, identity, options->limits, seed);
+    morvane::RoomServer server(*transport, identity, options->limits, seed, versusReferee(rules));
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
     std::printf("morvane-server %s listening on %s:%u\n", MORVANE_VERSION, options->address.host.c_str(),

@@ -1,0 +1,36 @@
+// The server's own run of a started match, stepped from the inputs it relays:
+// what lets it judge whose game went out of step instead of letting one false
+// checksum end the match for everybody. Made by the layer that knows the
+// match (the server's main hands a maker to the RoomServer); the server only
+// feeds it and asks it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "input/WireInput.h"
+#include "net/Messages.h"
+
+namespace morvane {
+
+class MatchReferee {
+public:
+    virtual ~MatchReferee() = default;
+    // The seat's input for `frame`; each seat's frames come in order, without gaps.
+    virtual void addInput(int seat, int frame, WireInput input) = 0;
+    // From `fromFrame` on a computer plays the seat, on every machine alike.
+    virtual void seatToComputer(int seat, int fromFrame) = 0;
+    // Steps every frame whose inputs are all in; the frames that now stand.
+    virtual int stepKnown() = 0;
+    // The frames that stand.
+    virtual int frame() const = 0;
+    // The state's checksum after `frames` frames (a multiple of
+    // kChecksumEvery), while it is kept.
+    virtual std::optional<std::uint64_t> checksumAfter(int frames) const = 0;
+};
+
+using RefereeMaker = std::function<std::unique_ptr<MatchReferee>(const MatchStart&)>;
+
+}  // namespace morvane

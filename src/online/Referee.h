@@ -1,0 +1,98 @@
+// The server's run of a match: the same frames every machine plays, stepped
+// only once every seat's input for a frame is in (it never guesses, so it
+// never rolls back, and holds one world). Its checksums are the ones the
+// machines' must equal.
+#pragma once
+
+#include <array>
+#include <cassert>
+#include <deque>
+#include <map>
+
+#include "net/MatchReferee.h"
+#include "online/MatchWorld.h"
+
+namespace morvane {
+
+template <RollbackMatch Match>
+class Referee final : public MatchReferee {
+public:
+    // Inputs a seat may be ahead of the slowest: ten seconds, far more than
+    // an honest machine, which waits long before that.
+    static constexpr std::size_t kMaxPending = 600;
+
+    Referee(Match start, const MatchStart& deal) : seats_(deal.seats), ticks_(deal.seed) {
+        world_.match = std::move(start);
+    }
+
+    void addInput(int seat, int frame, WireInput input) override {
+        assert(seat >= 0 && seat < seats_);
+        if (computerFrom_[seat] && frame >= *computerFrom_[seat]) return;
+        std::deque<WireInput>& pending = pending_[seat];
+        if (frame != world_.frame + static_cast<int>(pending.size()) || pending.size() >= kMaxPending) return;
+        pending.push_back(input);
+    }
+
+    void seatToComputer(int seat, int fromFrame) override {
+        assert(seat >= 0 && seat < seats_);
+        // The server hands a seat over from the first frame it has no input
+        // for, which the referee cannot have stepped yet.
+        assert(fromFrame >= world_.frame);
+        if (computerFrom_[seat]) return;
+        computerFrom_[seat] = fromFrame;
+        std::deque<WireInput>& pending = pending_[seat];
+        const auto kept = static_cast<std::size_t>(fromFrame - world_.frame);
+        if (pending.size() > kept) pending.resize(kept);
+    }
+
+    int stepKnown() override {
+        while (allKnown()) {
+            std::array<WireInput, kMaxSeats> inputs{};
+            for (int seat = 0; seat < seats_; ++seat) {
+                if (playedByComputer(seat)) continue;
+                inputs[seat] = pending_[seat].front();
+                pending_[seat].pop_front();
+            }
+            stepWorld(world_, std::span(inputs.data(), static_cast<std::size_t>(seats_)), computerFrom_, ticks_);
+            if (world_.frame % kChecksumEvery == 0) keepChecksum();
+        }
+        return world_.frame;
+    }
+
+    int frame() const override { return world_.frame; }
+
+    std::optional<std::uint64_t> checksumAfter(int frames) const override {
+        const auto it = checksums_.find(frames);
+        return it != checksums_.end() ? std::optional(it->second) : std::nullopt;
+    }
+
+    const Match& match() const { return world_.match; }
+
+private:
+    bool playedByComputer(int seat) const { return computerFrom_[seat] && world_.frame >= *computerFrom_[seat]; }
+
+    // With no player left there is nothing to wait for, and nothing to judge.
+    bool allKnown() const {
+        bool anyPlayer = false;
+        for (int seat = 0; seat < seats_; ++seat) {
+            if (playedByComputer(seat)) continue;
+            if (pending_[seat].empty()) return false;
+            anyPlayer = true;
+        }
+        return anyPlayer;
+    }
+
+    void keepChecksum() {
+        checksums_[world_.frame] = world_.match.checksum();
+        if (checksums_.size() > kKeptChecksums) checksums_.erase(checksums_.begin());
+    }
+
+    int seats_;
+    std::uint32_t ticks_;
+    MatchWorld<Match> world_;
+    std::array<std::deque<WireInput>, kMaxSeats> pending_{};
+    ComputerFrames computerFrom_{};
+    std::map<int, std::uint64_t> checksums_;
+};
+
+}  // namespace morvane
