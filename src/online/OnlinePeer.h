@@ -39,7 +39,7 @@ public:
     void pump(std::uint64_t nowMs) {
         link_.beginPump(nowMs);
         while (std::optional<MatchMessage> message = link_.next(progress()))
-            std::visit([this](const auto& m) { act(m); }, *message);
+            std::visit([this](const auto& m) { this->act(m); }, *message);
         link_.endPump(progress());
     }
 
