@@ -187,7 +187,7 @@ public:
     std::vector<WireInput> knownInputs(int seat, int first, int count) const {
         assert(validSeat(seat) && "a seat of the match");
         std::vector<WireInput> run;
-        for (int frame = std::max(first, 0); frame < first + count && recorded(seat, frame); ++frame)
+        for (int frame = first; frame < first + count && recorded(seat, frame); ++frame)
             run.push_back(*inputs_[frame][seat]);
         return run;
     }
