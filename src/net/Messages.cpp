@@ -106,10 +106,10 @@ struct Encoder {
 bool seatCount(std::uint8_t seats) { return seats >= kMinSeats && seats <= kMaxSeats; }
 bool seat(std::uint8_t index) { return index < kMaxSeats; }
 
-// Reads the body of message `type`; nothing when it does not hold together.
-std::optional<Message> readBody(std::uint8_t type, ByteReader& in) {
-    switch (type) {
-        case 0: {
+// Reads the body of a message of `kind`; nothing when it does not hold together.
+std::optional<Message> readBody(MessageKind kind, ByteReader& in) {
+    switch (kind) {
+        case MessageKind::Hello: {
             Hello m;
             m.protocol = in.u16();
             const std::uint8_t length = in.u8();
@@ -119,7 +119,7 @@ std::optional<Message> readBody(std::uint8_t type, ByteReader& in) {
             if (!printable(m.version)) return std::nullopt;
             return m;
         }
-        case 1: {
+        case MessageKind::CreateRoom: {
             CreateRoom m{in.u8(), in.u8(), std::nullopt};
             const std::uint8_t withCode = in.u8();
             if (withCode == 1) m.code = readCode(in);
@@ -127,29 +127,29 @@ std::optional<Message> readBody(std::uint8_t type, ByteReader& in) {
             if (m.code && !validRoomCode(*m.code)) return std::nullopt;
             return m;
         }
-        case 2: {
+        case MessageKind::JoinRoom: {
             JoinRoom m{readCode(in), in.u8()};
             if (!validRoomCode(m.code) || m.localSeats < 1 || m.localSeats >= kMaxSeats) return std::nullopt;
             return m;
         }
-        case 3: {
+        case MessageKind::RoomJoined: {
             RoomJoined m{readCode(in), in.u8(), in.u8(), in.u8()};
             if (!validRoomCode(m.code) || !seatCount(m.seats) || m.localSeats < 1 ||
                 m.firstSeat + m.localSeats > m.seats)
                 return std::nullopt;
             return m;
         }
-        case 4: {
+        case MessageKind::Refused: {
             const std::uint8_t reason = in.u8();
             if (reason < 1 || reason > kLastRefusal) return std::nullopt;
             return Refused{static_cast<Refusal>(reason)};
         }
-        case 5: {
+        case MessageKind::MatchStart: {
             MatchStart m{in.u32(), in.u8()};
             if (!seatCount(m.seats)) return std::nullopt;
             return m;
         }
-        case 6: {
+        case MessageKind::Inputs: {
             Inputs m;
             m.seat = in.u8();
             m.ackFrame = in.u32();
@@ -157,13 +157,13 @@ std::optional<Message> readBody(std::uint8_t type, ByteReader& in) {
             if (!seat(m.seat) || !readInputs(in, m.inputs)) return std::nullopt;
             return m;
         }
-        case 7: {
+        case MessageKind::Checksum: {
             Checksum m{in.u8(), in.u32(), in.u64()};
             if (!seat(m.seat)) return std::nullopt;
             return m;
         }
-        case 8: return Leave{};
-        case 9: {
+        case MessageKind::Leave: return Leave{};
+        case MessageKind::SeatLeft: {
             SeatLeft m{in.u8(), false, 0};
             const std::uint8_t timedOut = in.u8();
             m.fromFrame = in.u32();
@@ -171,10 +171,10 @@ std::optional<Message> readBody(std::uint8_t type, ByteReader& in) {
             m.timedOut = timedOut == 1;
             return m;
         }
-        case 10: return Ping{in.u32()};
-        case 11: return Pong{in.u32()};
-        default: return std::nullopt;
+        case MessageKind::Ping: return Ping{in.u32()};
+        case MessageKind::Pong: return Pong{in.u32()};
     }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -205,7 +205,7 @@ bool validRoomCode(const RoomCode& code) {
 
 std::vector<std::uint8_t> encodeMessage(const Message& message) {
     ByteWriter out;
-    out.u8(static_cast<std::uint32_t>(message.index()));
+    out.u8(static_cast<std::uint8_t>(messageKind(message)));
     std::visit(Encoder{out}, message);
     const std::string& bytes = out.bytes();
     return {bytes.begin(), bytes.end()};
@@ -213,9 +213,9 @@ std::vector<std::uint8_t> encodeMessage(const Message& message) {
 
 std::optional<Message> decodeMessage(std::span<const std::uint8_t> bytes) {
     ByteReader in(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    const std::uint8_t type = in.u8();
-    if (in.overran()) return std::nullopt;
-    std::optional<Message> message = readBody(type, in);
+    const std::uint8_t kind = in.u8();
+    if (in.overran() || kind > kLastMessageKind) return std::nullopt;
+    std::optional<Message> message = readBody(static_cast<MessageKind>(kind), in);
     if (!message || in.overran() || in.remaining() != 0) return std::nullopt;
     return message;
 }

@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -119,6 +120,52 @@ struct Pong {
 
 using Message = std::variant<Hello, CreateRoom, JoinRoom, RoomJoined, Refused, MatchStart, Inputs, Checksum, Leave,
                              SeatLeft, Ping, Pong>;
+
+// The kind byte that starts every message on the wire. Its values are the
+// protocol: a kind is never renumbered, only added at the end.
+enum class MessageKind : std::uint8_t {
+    Hello = 0,
+    CreateRoom = 1,
+    JoinRoom = 2,
+    RoomJoined = 3,
+    Refused = 4,
+    MatchStart = 5,
+    Inputs = 6,
+    Checksum = 7,
+    Leave = 8,
+    SeatLeft = 9,
+    Ping = 10,
+    Pong = 11,
+};
+inline constexpr std::uint8_t kLastMessageKind = static_cast<std::uint8_t>(MessageKind::Pong);
+
+// Where M stands among Message's alternatives.
+template <typename M, typename Variant = Message>
+inline constexpr std::size_t kAlternative = 0;
+template <typename M, typename... Alternatives>
+inline constexpr std::size_t kAlternative<M, std::variant<Alternatives...>> = [] {
+    std::size_t index = 0;
+    const bool found = ((std::is_same_v<M, Alternatives> || (++index, false)) || ...);
+    return found ? index : sizeof...(Alternatives);
+}();
+
+// Each kind names the alternative of Message it carries, so the kind byte and
+// the variant cannot drift apart.
+template <typename M>
+constexpr bool kindIsAlternative(MessageKind kind) {
+    return static_cast<std::size_t>(kind) == kAlternative<M>;
+}
+static_assert(kindIsAlternative<Hello>(MessageKind::Hello) && kindIsAlternative<CreateRoom>(MessageKind::CreateRoom) &&
+              kindIsAlternative<JoinRoom>(MessageKind::JoinRoom) &&
+              kindIsAlternative<RoomJoined>(MessageKind::RoomJoined) &&
+              kindIsAlternative<Refused>(MessageKind::Refused) &&
+              kindIsAlternative<MatchStart>(MessageKind::MatchStart) &&
+              kindIsAlternative<Inputs>(MessageKind::Inputs) && kindIsAlternative<Checksum>(MessageKind::Checksum) &&
+              kindIsAlternative<Leave>(MessageKind::Leave) && kindIsAlternative<SeatLeft>(MessageKind::SeatLeft) &&
+              kindIsAlternative<Ping>(MessageKind::Ping) && kindIsAlternative<Pong>(MessageKind::Pong));
+static_assert(std::variant_size_v<Message> == kLastMessageKind + 1u, "every alternative has a kind");
+
+inline MessageKind messageKind(const Message& message) { return static_cast<MessageKind>(message.index()); }
 
 std::vector<std::uint8_t> encodeMessage(const Message& message);
 std::optional<Message> decodeMessage(std::span<const std::uint8_t> bytes);

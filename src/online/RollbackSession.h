@@ -15,10 +15,16 @@
 //
 // Sounds: a frame's cues are played when the frame is first shown; a frame
 // simulated again is not heard again.
+//
+// What comes from the network is refused, with the reason, when it would
+// break the session: a seat out of range or played here, a frame the ring
+// can no longer correct or far ahead, an input that changes one already
+// known, a leaver's frame before frames confirmed with its real inputs.
 #pragma once
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <concepts>
 #include <cstdint>
 #include <map>
@@ -40,6 +46,17 @@ inline constexpr int kWorldRing = kMaxPrediction + 2;
 // Inputs further ahead than this are not believed: no honest peer runs so far ahead.
 inline constexpr int kMaxFramesAhead = 10 * kMaxPrediction;
 
+// Why the session refused an input or a leaver from the network.
+enum class SessionRefusal : std::uint8_t {
+    NoSuchSeat,        // outside the match's seats
+    OwnSeat,           // a seat this machine plays
+    FarAhead,          // further ahead than kMaxFramesAhead
+    BeforeStart,       // a negative frame
+    ChangedInput,      // differs from the input already known for that frame
+    LeftTwice,         // the seat had left already
+    LeftAfterPlaying,  // the seat's real inputs were confirmed past the frame it left at
+};
+
 template <RollbackMatch Match>
 class RollbackSession {
 public:
@@ -52,6 +69,8 @@ public:
           localSeats_(localSeats),
           inputDelay_(std::clamp(inputDelay, 0, kMaxInputDelay)),
           ticks_(ticks) {
+        assert(seats >= 1 && seats <= kMaxSeats && "a match has 1..kMaxSeats seats");
+        assert((localSeats >> seats) == 0 && "the seats played here are among the match's seats");
         worlds_[0] = World{std::move(start), {}, 0};
         // The frames before the delay has run out hold nothing.
         for (int frame = 0; frame < inputDelay_; ++frame)
@@ -64,25 +83,51 @@ public:
     // An input once given stays: it may be on its way to the others already,
     // so a second one for the same frame (the session waited) is dropped.
     int addLocalInput(int seat, WireInput input) {
+        assert(validSeat(seat) && isLocal(seat) && "only a seat played here takes local inputs");
         const int frame = frame_ + inputDelay_;
         if (!known(seat, frame)) record(seat, frame, input);
         return frame;
     }
 
-    // An input from elsewhere; one already known is ignored.
-    void addRemoteInput(int seat, int frame, WireInput input) {
-        if (seat < 0 || seat >= seats_ || isLocal(seat) || frame < 0 || frame > frame_ + kMaxFramesAhead) return;
-        if (known(seat, frame)) return;
-        record(seat, frame, input);
-        if (frame < frame_ && used(frame)[seat] != input) firstWrong_ = std::min(firstWrong_.value_or(frame), frame);
+    // An input from elsewhere. One already known again is fine (packets
+    // repeat what was not acknowledged), and so is one for a frame a
+    // computer plays (it was on its way when the player left); anything
+    // else that does not fit is refused and changes nothing.
+    [[nodiscard]] std::optional<SessionRefusal> addRemoteInput(int seat, std::int64_t frame, WireInput input) {
+        if (seat < 0 || seat >= seats_) return SessionRefusal::NoSuchSeat;
+        if (isLocal(seat)) return SessionRefusal::OwnSeat;
+        if (frame < 0) return SessionRefusal::BeforeStart;
+        if (frame > frame_ + kMaxFramesAhead) return SessionRefusal::FarAhead;
+        const int at = static_cast<int>(frame);
+        if (computerFrom_[seat] && at >= *computerFrom_[seat]) return std::nullopt;
+        if (recorded(seat, at)) {
+            if (*inputs_[at][seat] != input) return SessionRefusal::ChangedInput;
+            return std::nullopt;
+        }
+        // Every frame before the confirmed one is known, so what is new here
+        // lies within the ring and can still be corrected.
+        assert(at >= confirmed() && frame_ - at < kWorldRing && "a new input is one the ring can correct");
+        record(seat, at, input);
+        if (at < frame_ && used(at)[seat] != input) firstWrong_ = std::min(firstWrong_.value_or(at), at);
+        return std::nullopt;
     }
 
     // The seat's player is gone: from `fromFrame` on a computer plays it, on
-    // every machine from the same frame, and its inputs count as known.
-    void seatLeaves(int seat, int fromFrame) {
-        if (seat < 0 || seat >= seats_ || computerFrom_[seat] || fromFrame < 0) return;
-        computerFrom_[seat] = fromFrame;
-        if (fromFrame < frame_) firstWrong_ = std::min(firstWrong_.value_or(fromFrame), fromFrame);
+    // every machine from the same frame, and its inputs count as known. A
+    // frame before what this machine confirmed with the seat's real inputs
+    // cannot be agreed any more, and the ring could not go back to it.
+    [[nodiscard]] std::optional<SessionRefusal> seatLeaves(int seat, std::int64_t fromFrame) {
+        if (seat < 0 || seat >= seats_) return SessionRefusal::NoSuchSeat;
+        if (isLocal(seat)) return SessionRefusal::OwnSeat;
+        if (computerFrom_[seat]) return SessionRefusal::LeftTwice;
+        if (fromFrame < 0) return SessionRefusal::BeforeStart;
+        if (fromFrame > frame_ + kMaxFramesAhead) return SessionRefusal::FarAhead;
+        const int from = static_cast<int>(fromFrame);
+        if (from < confirmed()) return SessionRefusal::LeftAfterPlaying;
+        assert(frame_ - from < kWorldRing && "a leaver's frame is one the ring can correct");
+        computerFrom_[seat] = from;
+        if (from < frame_) firstWrong_ = std::min(firstWrong_.value_or(from), from);
+        return std::nullopt;
     }
 
     struct Advance {
@@ -120,11 +165,15 @@ public:
     }
     // The inputs as played, once confirmed: the match's replay. A seat a
     // computer took plays nothing from then on, whatever arrived for it.
-    WireInput inputAt(int seat, int frame) const { return bestInput(seat, frame); }
-    // A seat's inputs from `first` on that are known, at most `count`.
+    WireInput inputAt(int seat, int frame) const {
+        assert(validSeat(seat) && "a seat of the match");
+        return bestInput(seat, frame);
+    }
+    // A seat's inputs from `first` on that were given or received, at most `count`.
     std::vector<WireInput> knownInputs(int seat, int first, int count) const {
+        assert(validSeat(seat) && "a seat of the match");
         std::vector<WireInput> run;
-        for (int frame = first; frame < first + count && known(seat, frame); ++frame)
+        for (int frame = first; frame < first + count && recorded(seat, frame); ++frame)
             run.push_back(*inputs_[frame][seat]);
         return run;
     }
@@ -137,26 +186,47 @@ public:
     // The newest count of frames with a final checksum; 0 before the first.
     int lastChecksummed() const { return checksums_.empty() ? 0 : checksums_.rbegin()->first; }
     int inputDelay() const { return inputDelay_; }
-    bool isLocal(int seat) const { return (localSeats_ & (1u << seat)) != 0; }
+    bool isLocal(int seat) const {
+        assert(validSeat(seat) && "a seat of the match");
+        return (localSeats_ & (1u << seat)) != 0;
+    }
     int seats() const { return seats_; }
     // The frame from which a computer plays the seat, once its player has gone.
-    std::optional<int> computerFrom(int seat) const { return computerFrom_[seat]; }
+    std::optional<int> computerFrom(int seat) const {
+        assert(validSeat(seat) && "a seat of the match");
+        return computerFrom_[seat];
+    }
 
 private:
     using FrameInputs = std::array<std::optional<WireInput>, kMaxSeats>;
     using UsedInputs = std::array<WireInput, kMaxSeats>;
 
-    World& world(int frame) { return worlds_[frame % kWorldRing]; }
-    const World& world(int frame) const { return worlds_[frame % kWorldRing]; }
-    UsedInputs& used(int frame) { return used_[frame % kWorldRing]; }
+    // The ring holds the present world and the kWorldRing - 1 before it.
+    bool inRing(int frame) const { return frame >= 0 && frame <= frame_ && frame_ - frame < kWorldRing; }
+    World& world(int frame) {
+        assert(inRing(frame) && "a world the ring still holds");
+        return worlds_[frame % kWorldRing];
+    }
+    const World& world(int frame) const {
+        assert(inRing(frame) && "a world the ring still holds");
+        return worlds_[frame % kWorldRing];
+    }
+    UsedInputs& used(int frame) {
+        assert(inRing(frame) && "inputs the ring still holds");
+        return used_[frame % kWorldRing];
+    }
+    bool validSeat(int seat) const { return seat >= 0 && seat < seats_; }
 
     void record(int seat, int frame, WireInput input) {
         if (static_cast<int>(inputs_.size()) <= frame) inputs_.resize(frame + 1);
         inputs_[frame][seat] = input;
     }
+    bool recorded(int seat, int frame) const {
+        return frame >= 0 && frame < static_cast<int>(inputs_.size()) && inputs_[frame][seat].has_value();
+    }
     bool known(int seat, int frame) const {
         if (computerFrom_[seat] && frame >= *computerFrom_[seat]) return true;
-        return frame < static_cast<int>(inputs_.size()) && inputs_[frame][seat].has_value();
+        return recorded(seat, frame);
     }
     bool allKnown(int frame) const {
         for (int seat = 0; seat < seats_; ++seat)
@@ -167,9 +237,9 @@ private:
     // The real input, or the guess: the last one known before it, without taps.
     WireInput bestInput(int seat, int frame) const {
         if (computerFrom_[seat] && frame >= *computerFrom_[seat]) return {};
-        if (known(seat, frame)) return *inputs_[frame][seat];
+        if (recorded(seat, frame)) return *inputs_[frame][seat];
         for (int earlier = std::min(frame, static_cast<int>(inputs_.size())) - 1; earlier >= 0; --earlier)
-            if (known(seat, earlier)) return {inputs_[earlier][seat]->held, 0};
+            if (recorded(seat, earlier)) return {inputs_[earlier][seat]->held, 0};
         return {};
     }
 
@@ -194,6 +264,7 @@ public:
             const int from = *firstWrong_;
             firstWrong_.reset();
             const int present = frame_;
+            assert(from >= 0 && present - from < kWorldRing && "a rollback goes back no further than the ring");
             frame_ = from;
             while (frame_ < present) simulate();
             resimulated = present - from;

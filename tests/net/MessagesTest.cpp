@@ -40,6 +40,25 @@ TEST(Messages, EveryKindSurvivesItsByteForm) {
     }
 }
 
+// The kind byte is the protocol: each kind keeps the value it shipped with,
+// whatever order the code lists them in, and the byte after the last is no kind.
+TEST(Messages, KindBytesKeepTheirWireValues) {
+    const std::vector<std::pair<MessageKind, std::uint8_t>> wire = {
+        {MessageKind::Hello, 0},      {MessageKind::CreateRoom, 1}, {MessageKind::CreateRoom, 1},
+        {MessageKind::JoinRoom, 2},   {MessageKind::RoomJoined, 3}, {MessageKind::Refused, 4},
+        {MessageKind::MatchStart, 5}, {MessageKind::Inputs, 6},     {MessageKind::Checksum, 7},
+        {MessageKind::Leave, 8},      {MessageKind::SeatLeft, 9},   {MessageKind::Ping, 10},
+        {MessageKind::Pong, 11},
+    };
+    ASSERT_EQ(wire.size(), kEveryKind.size());
+    for (std::size_t i = 0; i < wire.size(); ++i) {
+        EXPECT_EQ(messageKind(kEveryKind[i]), wire[i].first) << "message " << i;
+        EXPECT_EQ(encodeMessage(kEveryKind[i]).front(), wire[i].second) << "message " << i;
+    }
+    const std::vector<std::uint8_t> pastTheLast{static_cast<std::uint8_t>(kLastMessageKind + 1)};
+    EXPECT_FALSE(decodeMessage(pastTheLast));
+}
+
 // Two seconds of inputs, the buttons changing a few times, cost a few bytes.
 TEST(Messages, InputsTravelAsRuns) {
     const Inputs inputs{0, 5000, 4880, held({{0, 50}, {8, 12}, {0, 40}, {16, 18}})};

@@ -46,13 +46,14 @@ TEST(OnlineReplayCut, InputsKnownPastTheFrameShownAreLeftOut) {
     const std::vector<WireInput> own = versusInputs(100, kFrames + 10);
     const std::vector<WireInput> other = versusInputs(101, kFrames + 10);
     RollbackSession<OnlineVersus> session(OnlineVersus::start(shippedRules(), 2), 2, 0b01, 2, 1234);
-    for (int frame = 0; frame < session.inputDelay(); ++frame) session.addRemoteInput(1, frame, {});
+    for (int frame = 0; frame < session.inputDelay(); ++frame) ASSERT_FALSE(session.addRemoteInput(1, frame, {}));
     for (int step = 0; step < 2 * kFrames && session.frame() < kFrames; ++step) {
         const int given = session.addLocalInput(0, own[session.frame() + session.inputDelay()]);
-        session.addRemoteInput(1, given, other[given]);
+        ASSERT_FALSE(session.addRemoteInput(1, given, other[given]));
         session.advance();
     }
-    for (int frame = kFrames; frame < kFrames + 4; ++frame) session.addRemoteInput(1, frame, other[frame]);
+    for (int frame = kFrames; frame < kFrames + 4; ++frame)
+        ASSERT_FALSE(session.addRemoteInput(1, frame, other[frame]));
     ASSERT_GT(session.confirmed(), session.frame());
     const std::optional<Replay> kept = onlineReplay(session, 1234);
     ASSERT_TRUE(kept);

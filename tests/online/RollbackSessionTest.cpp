@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <random>
 
 #include "online/RollbackSession.h"
@@ -82,7 +83,7 @@ struct TwoMachines {
                         ++it;
                         continue;
                     }
-                    session.addRemoteInput(it->seat, it->frame, it->input);
+                    ASSERT_FALSE(session.addRemoteInput(it->seat, it->frame, it->input));
                     it = inFlight[m].erase(it);
                 }
                 if (session.frame() >= frames) {
@@ -152,7 +153,7 @@ TEST(RollbackSession, WaitsRatherThanGuessTooFar) {
         if (session.advance().advanced) ++advanced;
     }
     EXPECT_EQ(advanced, kMaxPrediction);
-    session.addRemoteInput(1, 0, {});
+    ASSERT_FALSE(session.addRemoteInput(1, 0, {}));
     EXPECT_TRUE(session.advance().advanced);
 }
 
@@ -170,17 +171,51 @@ TEST(RollbackSession, AnOwnInputOnceGivenStays) {
     EXPECT_EQ(session.inputAt(0, frame), (WireInput{BTN_A, BTN_A}));
 }
 
-// Inputs claimed for frames far ahead, or for seats that are not remote,
-// change nothing.
-TEST(RollbackSession, IgnoresInputsNoHonestPeerSends) {
-    Session session({}, 2, 0b01, 0);
-    session.addRemoteInput(1, 1'000'000, {0xFF, 0});
-    session.addRemoteInput(0, 0, {0xFF, 0});
-    session.addRemoteInput(7, 0, {0xFF, 0});
-    session.addLocalInput(0, {});
-    session.advance();
-    EXPECT_EQ(session.knownInputs(1, 0, 10).size(), 0u);
-    EXPECT_EQ(session.inputAt(0, 0), WireInput{});
+// What no honest peer sends is refused with its reason and changes nothing:
+// seats out of range or played here, frames before the start or far ahead,
+// an input that changes one already known, a leaver twice or after frames
+// confirmed with its real inputs.
+TEST(RollbackSession, RefusesWhatNoHonestPeerSends) {
+    struct Case {
+        const char* name;
+        std::function<std::optional<SessionRefusal>(Session&)> send;
+        std::optional<SessionRefusal> expected;
+    };
+    const WireInput pressed{0xFF, 0};
+    const std::vector<Case> cases = {
+        {"far ahead", [&](Session& s) { return s.addRemoteInput(1, 1'000'000, pressed); }, SessionRefusal::FarAhead},
+        {"own seat", [&](Session& s) { return s.addRemoteInput(0, 5, pressed); }, SessionRefusal::OwnSeat},
+        {"no such seat", [&](Session& s) { return s.addRemoteInput(7, 5, pressed); }, SessionRefusal::NoSuchSeat},
+        {"negative seat", [&](Session& s) { return s.addRemoteInput(-1, 5, pressed); }, SessionRefusal::NoSuchSeat},
+        {"before the start", [&](Session& s) { return s.addRemoteInput(1, -1, pressed); }, SessionRefusal::BeforeStart},
+        {"changed input", [&](Session& s) { return s.addRemoteInput(1, 3, pressed); }, SessionRefusal::ChangedInput},
+        {"same input again", [&](Session& s) { return s.addRemoteInput(1, 3, {}); }, std::nullopt},
+        {"own seat leaves", [&](Session& s) { return s.seatLeaves(0, 20); }, SessionRefusal::OwnSeat},
+        {"left before confirmed frames", [&](Session& s) { return s.seatLeaves(1, 0); },
+         SessionRefusal::LeftAfterPlaying},
+        {"left far ahead", [&](Session& s) { return s.seatLeaves(1, 1'000'000); }, SessionRefusal::FarAhead},
+        {"left twice",
+         [&](Session& s) {
+             EXPECT_FALSE(s.seatLeaves(1, 10));
+             return s.seatLeaves(1, 12);
+         },
+         SessionRefusal::LeftTwice},
+    };
+    for (const Case& c : cases) {
+        Session session({}, 2, 0b01, 0);
+        // Ten frames played with both seats' inputs known.
+        for (int frame = 0; frame < 10; ++frame) {
+            ASSERT_FALSE(session.addRemoteInput(1, frame, {}));
+            session.addLocalInput(0, {});
+            ASSERT_TRUE(session.advance().advanced);
+        }
+        const Session::World before = session.shown();
+        EXPECT_EQ(c.send(session), c.expected) << c.name;
+        EXPECT_EQ(session.confirmed(), 10) << c.name;
+        EXPECT_EQ(session.shown().match, before.match) << c.name;
+        EXPECT_EQ(session.knownInputs(1, 0, 100).size(), 10u) << c.name;
+        EXPECT_EQ(session.inputAt(0, 5), WireInput{}) << c.name;
+    }
 }
 
 }  // namespace

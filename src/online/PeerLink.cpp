@@ -1,0 +1,378 @@
+// An online peer's dealings with the server that do not depend on the match.
+// The server may be hostile or broken: whatever it says is checked against
+// the stage, the room and the match's progress first, and what does not fit
+// ends the match with a sentence instead of reaching the session.
+#include "online/PeerLink.h"
+
+#include <algorithm>
+
+namespace morvane {
+
+namespace {
+
+constexpr std::uint64_t kPingEveryMs = 1000;
+constexpr int kFrameMs = 1000 / 60;
+// A machine far ahead of the slowest other waits one frame in this many.
+constexpr int kFramesBetweenWaits = 10;
+constexpr int kAllowedAdvantage = 2;  // frames
+// A pong for a ping older than this (or from the future) is not believed.
+constexpr std::uint32_t kLongestPingMs = 60'000;
+// Events handled in one pump at most: a flood cannot hold the frame.
+constexpr int kEventsPerPump = 10'000;
+
+std::string refusalDetail(SessionRefusal refusal) {
+    switch (refusal) {
+        case SessionRefusal::NoSuchSeat: return "a seat the match does not have";
+        case SessionRefusal::OwnSeat: return "a seat this machine plays";
+        case SessionRefusal::FarAhead: return "frames far ahead of the match";
+        case SessionRefusal::BeforeStart: return "a frame before the start";
+        case SessionRefusal::ChangedInput: return "an input that changed";
+        case SessionRefusal::LeftTwice: return "a seat left twice";
+        case SessionRefusal::LeftAfterPlaying: return "a seat left before frames it had played";
+    }
+    return "a message out of place";
+}
+
+}  // namespace
+
+PeerLink::PeerLink(NetTransport& transport, OnlineSetup setup) : transport_(transport), setup_(std::move(setup)) {
+    server_ = transport_.connect(setup_.server);
+    if (server_ == kNoPeer) end(unreachable());
+}
+
+void PeerLink::createRoom(int seats, int localSeats, std::optional<RoomCode> code) {
+    ask(CreateRoom{static_cast<std::uint8_t>(seats), static_cast<std::uint8_t>(localSeats), code});
+}
+
+void PeerLink::joinRoom(const RoomCode& code, int localSeats) {
+    ask(JoinRoom{code, static_cast<std::uint8_t>(localSeats)});
+}
+
+unsigned PeerLink::ownSeatBits() const {
+    unsigned bits = 0;
+    for (int i = 0; i < localSeats_; ++i) bits |= 1u << (firstSeat_ + i);
+    return bits;
+}
+
+// Asked before the connection stands, the request waits for the greeting.
+void PeerLink::ask(const Request& request) {
+    if (stage_ != OnlineStage::Connecting) return;
+    request_ = request;
+    answerAwaited_ = true;
+    waitingSinceMs_.reset();
+    if (connected_) std::visit([this](const auto& r) { send(NetChannel::Control, r); }, request);
+}
+
+void PeerLink::greet() {
+    if (connected_) return;
+    connected_ = true;
+    waitingSinceMs_.reset();
+    send(NetChannel::Control, Hello{kProtocolVersion, setup_.version, setup_.rulesHash});
+    if (request_) std::visit([this](const auto& request) { send(NetChannel::Control, request); }, *request_);
+}
+
+void PeerLink::beginPump(std::uint64_t nowMs) {
+    nowMs_ = nowMs;
+    eventsThisPump_ = 0;
+}
+
+std::optional<MatchMessage> PeerLink::next(const std::optional<MatchProgress>& progress) {
+    while (stage_ != OnlineStage::Ended && eventsThisPump_ < kEventsPerPump) {
+        std::optional<NetEvent> event = transport_.poll();
+        if (!event) break;
+        ++eventsThisPump_;
+        if (event->peer != server_) continue;
+        switch (event->kind) {
+            case NetEvent::Kind::Connected: greet(); break;
+            case NetEvent::Kind::Disconnected:
+                end(connected_ ? "The connection to the server was lost." : unreachable());
+                break;
+            case NetEvent::Kind::Received:
+                if (std::optional<MatchMessage> message = receive(event->data, progress)) return message;
+                break;
+        }
+    }
+    return std::nullopt;
+}
+
+void PeerLink::endPump(const std::optional<MatchProgress>& progress) {
+    checkTimeouts(progress);
+    if (stage_ == OnlineStage::Playing && nowMs_ >= nextPingMs_) {
+        send(NetChannel::Control, Ping{static_cast<std::uint32_t>(nowMs_)});
+        nextPingMs_ = nowMs_ + kPingEveryMs;
+    }
+}
+
+std::optional<MatchMessage> PeerLink::receive(const std::vector<std::uint8_t>& data,
+                                              const std::optional<MatchProgress>& progress) {
+    const std::optional<Message> message = decodeMessage(data);
+    if (!message) {
+        drop("The server sent a message that could not be read.");
+        return std::nullopt;
+    }
+    switch (messageKind(*message)) {
+        case MessageKind::RoomJoined: joined(std::get<RoomJoined>(*message)); break;
+        case MessageKind::Refused: refuse(std::get<Refused>(*message).reason); break;
+        case MessageKind::MatchStart: return started(std::get<MatchStart>(*message));
+        case MessageKind::Inputs: return takeInputs(std::get<Inputs>(*message), progress);
+        case MessageKind::SeatLeft: return seatLeft(std::get<SeatLeft>(*message), progress);
+        case MessageKind::Checksum: takeChecksum(std::get<Checksum>(*message), progress); break;
+        case MessageKind::Pong: {
+            const std::uint32_t age = static_cast<std::uint32_t>(nowMs_) - std::get<Pong>(*message).timeMs;
+            if (age <= kLongestPingMs) pingMs_ = static_cast<int>(age);
+            break;
+        }
+        case MessageKind::Hello:
+        case MessageKind::CreateRoom:
+        case MessageKind::JoinRoom:
+        case MessageKind::Leave:
+        case MessageKind::Ping: doesNotFit("a kind only players send"); break;
+    }
+    return std::nullopt;
+}
+
+// The room must be the one asked for, once, and only while still meeting.
+void PeerLink::joined(const RoomJoined& room) {
+    if (stage_ == OnlineStage::Playing) return doesNotFit("a room in the middle of the match");
+    if (stage_ == OnlineStage::InRoom) return doesNotFit("a second room");
+    if (!answerAwaited_ || !request_) return doesNotFit("a room nobody asked for");
+    bool fits = room.seats >= kMinSeats && room.seats <= kMaxSeats && room.localSeats >= 1 &&
+                room.firstSeat + room.localSeats <= room.seats;
+    if (const auto* create = std::get_if<CreateRoom>(&*request_))
+        fits = fits && room.seats == create->seats && room.firstSeat == 0 && room.localSeats == create->localSeats &&
+               (!create->code || *create->code == room.code);
+    else if (const auto* join = std::get_if<JoinRoom>(&*request_))
+        fits = fits && room.code == join->code && room.localSeats == join->localSeats;
+    if (!fits) return doesNotFit("a room other than the one asked for");
+    code_ = room.code;
+    seats_ = room.seats;
+    firstSeat_ = room.firstSeat;
+    localSeats_ = room.localSeats;
+    refusal_.reset();
+    answerAwaited_ = false;
+    stage_ = OnlineStage::InRoom;
+    waitingSinceMs_.reset();
+}
+
+std::optional<MatchMessage> PeerLink::started(const MatchStart& start) {
+    if (stage_ == OnlineStage::Connecting) {
+        doesNotFit("a match start before a room");
+        return std::nullopt;
+    }
+    if (stage_ != OnlineStage::InRoom) {
+        doesNotFit("a second match start");
+        return std::nullopt;
+    }
+    if (start.seats != seats_) {
+        doesNotFit("a match of " + std::to_string(start.seats) + " seats in a room of " + std::to_string(seats_));
+        return std::nullopt;
+    }
+    start_ = start;
+    for (int seat = 0; seat < seats_; ++seat)
+        if (!isOwn(seat)) acks_[seat] = 0;
+    stage_ = OnlineStage::Playing;
+    waitingSinceMs_.reset();
+    lastConfirmed_ = 0;
+    return start;
+}
+
+std::optional<MatchMessage> PeerLink::takeInputs(const Inputs& inputs, const std::optional<MatchProgress>& progress) {
+    // Inputs may overtake the start on their unordered channel; they come again.
+    if (stage_ != OnlineStage::Playing || !progress) return std::nullopt;
+    if (inputs.seat >= seats_) {
+        doesNotFit("inputs for a seat the match does not have");
+        return std::nullopt;
+    }
+    if (isOwn(inputs.seat)) {
+        doesNotFit("inputs for a seat this machine plays");
+        return std::nullopt;
+    }
+    const std::int64_t last = std::int64_t{inputs.firstFrame} + static_cast<std::int64_t>(inputs.inputs.size()) - 1;
+    const std::int64_t farthest = std::int64_t{progress->frame} + kMaxFramesAhead;
+    if (inputs.inputs.empty() || last > farthest || inputs.ackFrame > farthest) {
+        doesNotFit("inputs far ahead of the match");
+        return std::nullopt;
+    }
+    if (acks_[inputs.seat]) {  // once the seat's player left, the server hands on what was missed
+        acks_[inputs.seat] = std::max(*acks_[inputs.seat], static_cast<int>(inputs.ackFrame));
+        latest_[inputs.seat] = std::max(latest_[inputs.seat], static_cast<int>(last));
+    }
+    return inputs;
+}
+
+std::optional<MatchMessage> PeerLink::seatLeft(const SeatLeft& left, const std::optional<MatchProgress>& progress) {
+    std::string misfit;
+    if (stage_ != OnlineStage::Playing || !progress)
+        misfit = "a seat left before the match began";
+    else if (left.seat >= seats_)
+        misfit = "a seat the match does not have left";
+    else if (isOwn(left.seat))
+        misfit = "a seat this machine plays left";
+    else if ((left_ & (1u << left.seat)) != 0)
+        misfit = "a seat left twice";
+    else if (std::int64_t{left.fromFrame} < progress->confirmed)
+        misfit = "a seat left before frames it had played";
+    else if (std::int64_t{left.fromFrame} > std::int64_t{progress->frame} + kMaxFramesAhead)
+        misfit = "a seat left far ahead of the match";
+    if (!misfit.empty()) {
+        doesNotFit(misfit);
+        return std::nullopt;
+    }
+    left_ |= 1u << left.seat;
+    acks_[left.seat].reset();
+    return left;
+}
+
+// A checksum is sent for every kChecksumEvery-th frame, by the seat's machine.
+void PeerLink::takeChecksum(const Checksum& checksum, const std::optional<MatchProgress>& progress) {
+    if (stage_ != OnlineStage::Playing || !progress) return doesNotFit("a checksum before the match");
+    if (checksum.seat >= seats_ || isOwn(checksum.seat)) return doesNotFit("a checksum from a seat not another's");
+    if (checksum.frame == 0 || checksum.frame % kChecksumEvery != 0)
+        return doesNotFit("a checksum for frame " + std::to_string(checksum.frame));
+    if (std::int64_t{checksum.frame} > std::int64_t{progress->frame} + kMaxFramesAhead)
+        return doesNotFit("a checksum far ahead of the match");
+    remoteChecksums_.push_back({static_cast<int>(checksum.frame), checksum.value});
+    if (remoteChecksums_.size() > kKeptChecksums) remoteChecksums_.erase(remoteChecksums_.begin());
+}
+
+// Another version or other rules end it; a room that is not there (yet),
+// full or taken leaves the machine greeted, free to ask again.
+void PeerLink::refuse(Refusal reason) {
+    refusal_ = reason;
+    answerAwaited_ = false;
+    waitingSinceMs_.reset();
+    if (reason == Refusal::OtherVersion || reason == Refusal::OtherRules || reason == Refusal::BadRequest ||
+        stage_ != OnlineStage::Connecting)
+        return end(refusalText(reason));
+    request_.reset();
+}
+
+// Each stage that waits on the server waits only so long. In play, a machine
+// that has guessed frames waits on the others; it gives up when nothing new
+// was confirmed for a while.
+void PeerLink::checkTimeouts(const std::optional<MatchProgress>& progress) {
+    bool waiting = false;
+    std::uint64_t limitMs = 0;
+    std::string problem;
+    switch (stage_) {
+        case OnlineStage::Connecting:
+            waiting = !connected_ || answerAwaited_;
+            limitMs = setup_.timeouts.answerMs;
+            problem = connected_ ? "The server did not answer the request for a room." : unreachable();
+            break;
+        case OnlineStage::InRoom:
+            waiting = true;
+            limitMs = setup_.timeouts.roomMs;
+            problem = "The room did not fill in time.";
+            break;
+        case OnlineStage::Playing:
+            if (progress && progress->confirmed != lastConfirmed_) {
+                lastConfirmed_ = progress->confirmed;
+                waitingSinceMs_.reset();
+            }
+            waiting = progress && progress->confirmed < progress->frame;
+            limitMs = setup_.timeouts.progressMs;
+            problem = "Nothing came from the other players for " + std::to_string(limitMs / 1000) + " seconds.";
+            break;
+        case OnlineStage::Ended: return;
+    }
+    if (!waiting) {
+        waitingSinceMs_.reset();
+        return;
+    }
+    if (!waitingSinceMs_) waitingSinceMs_ = nowMs_;
+    if (nowMs_ >= *waitingSinceMs_ && nowMs_ - *waitingSinceMs_ > limitMs) drop(problem);
+}
+
+PeerLink::InputWindow PeerLink::inputWindow(const MatchProgress& progress) const {
+    const int end = progress.frame + progress.inputDelay + 1;
+    int from = end - 1;
+    for (const std::optional<int>& ack : acks_)
+        if (ack) from = std::min(from, *ack);
+    from = std::max(from, end - kMaxInputFrames);
+    return {from, end - from};
+}
+
+void PeerLink::sendInputs(int seat, int confirmed, int from, std::vector<WireInput> inputs) {
+    if (inputs.empty()) return;
+    send(NetChannel::Inputs, Inputs{static_cast<std::uint8_t>(seat), static_cast<std::uint32_t>(confirmed),
+                                    static_cast<std::uint32_t>(from), std::move(inputs)});
+}
+
+// A machine far ahead of the slowest other waits a frame now and then, so
+// that it does not keep guessing (and correcting) their inputs. An input seen
+// now was sent about a round trip to the server ago.
+bool PeerLink::keepingPace(const MatchProgress& progress) {
+    const int ahead = progress.frame + progress.inputDelay;
+    int slowest = ahead;
+    for (int seat = 0; seat < seats_; ++seat)
+        if (acks_[seat]) slowest = std::min(slowest, latest_[seat]);
+    const int roundTripFrames = transport_.roundTripMs(server_) / kFrameMs;
+    const int advantage = ahead - slowest - roundTripFrames;
+    if (++framesSinceWait_ < kFramesBetweenWaits || advantage <= kAllowedAdvantage) return true;
+    framesSinceWait_ = 0;
+    return false;
+}
+
+// A checksum that differs ends the match for this machine with the frame it
+// happened at; the others find the same.
+void PeerLink::exchangeChecksums(int lastChecksummed, const std::function<std::optional<std::uint64_t>(int)>& own) {
+    if (stage_ != OnlineStage::Playing) return;
+    if (lastChecksummed > sentChecksum_) {
+        if (const std::optional<std::uint64_t> sum = own(lastChecksummed)) {
+            sentChecksum_ = lastChecksummed;
+            send(NetChannel::Control,
+                 Checksum{static_cast<std::uint8_t>(firstSeat_), static_cast<std::uint32_t>(lastChecksummed), *sum});
+        }
+    }
+    for (auto it = remoteChecksums_.begin(); it != remoteChecksums_.end();) {
+        const std::optional<std::uint64_t> mine = own(it->first);
+        if (!mine) {
+            ++it;
+            continue;
+        }
+        if (*mine != it->second) {
+            desyncFrame_ = it->first;
+            end("The match went out of step at frame " + std::to_string(it->first) + ".");
+            return;
+        }
+        it = remoteChecksums_.erase(it);
+    }
+}
+
+void PeerLink::misfit(SessionRefusal refusal) { doesNotFit(refusalDetail(refusal)); }
+
+// Leaves with a goodbye the others are told of.
+void PeerLink::leave() {
+    if (stage_ == OnlineStage::Ended) return;
+    send(NetChannel::Control, Leave{});
+    transport_.disconnect(server_);
+    end("You left the match.");
+}
+
+std::string PeerLink::unreachable() const {
+    return "Cannot reach the server at " + setup_.server.host + ":" + std::to_string(setup_.server.port) + ".";
+}
+
+void PeerLink::send(NetChannel channel, const Message& message) {
+    transport_.send(server_, channel, encodeMessage(message));
+}
+
+// The server cannot be trusted with the rest of the match either: the
+// connection goes with it.
+void PeerLink::doesNotFit(const std::string& what) {
+    drop("The server sent a message that does not fit this match: " + what + ".");
+}
+
+void PeerLink::drop(std::string problem) {
+    if (stage_ == OnlineStage::Ended) return;
+    transport_.disconnect(server_);
+    end(std::move(problem));
+}
+
+void PeerLink::end(std::string problem) {
+    stage_ = OnlineStage::Ended;
+    if (problem_.empty()) problem_ = std::move(problem);
+}
+
+}  // namespace morvane

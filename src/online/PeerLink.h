@@ -1,0 +1,153 @@
+// The part of an online peer that is the same for every match: meeting the
+// server (greeting, request, refusals), the others' acknowledgements, the
+// pace, the checksum exchange and the ping. It checks every message from the
+// server against what this machine knows of the room and the match before
+// anything acts on it, and ends the match with a sentence when the server
+// breaks the protocol or falls silent for too long.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "net/Messages.h"
+#include "online/RollbackSession.h"
+#include "platform/NetTransport.h"
+
+namespace morvane {
+
+// How long a stage may wait on the server before the peer gives up.
+struct OnlineTimeouts {
+    std::uint64_t answerMs = 10'000;     // to connect, and for the answer to a request for a room
+    std::uint64_t roomMs = 15 * 60'000;  // for the room to fill; the server closes it sooner
+    std::uint64_t progressMs = 30'000;   // in play, guessing frames with no new one confirmed
+};
+
+struct OnlineSetup {
+    NetAddress server;
+    std::string version;
+    std::uint64_t rulesHash = 0;
+    int inputDelay = 2;  // frames
+    OnlineTimeouts timeouts{};
+};
+
+enum class OnlineStage { Connecting, InRoom, Playing, Ended };
+
+// What a message is checked against once the match runs.
+struct MatchProgress {
+    int frame = 0;      // frames simulated
+    int confirmed = 0;  // every seat's input is known before this frame
+    int inputDelay = 0;
+};
+
+// The messages the session acts on, handed on once they were checked.
+using MatchMessage = std::variant<MatchStart, Inputs, SeatLeft>;
+
+class PeerLink {
+public:
+    // Connects at once; createRoom or joinRoom says what to do there.
+    PeerLink(NetTransport& transport, OnlineSetup setup);
+
+    // With a code, the room gets that one (agreed with the others beforehand).
+    void createRoom(int seats, int localSeats, std::optional<RoomCode> code);
+    void joinRoom(const RoomCode& code, int localSeats);
+
+    // A pump is beginPump, then next until it gives nothing, then endPump;
+    // `progress` is the session's, once the match runs.
+    void beginPump(std::uint64_t nowMs);
+    // The next message for the match, checked, after handling what the link
+    // answers itself; nothing once the network has nothing more or the match
+    // ended.
+    [[nodiscard]] std::optional<MatchMessage> next(const std::optional<MatchProgress>& progress);
+    // Pings and time-outs.
+    void endPump(const std::optional<MatchProgress>& progress);
+
+    // The frames of own inputs to send: from the oldest one a remote machine
+    // has not confirmed, the newest kMaxInputFrames at most.
+    struct InputWindow {
+        int from = 0;
+        int count = 0;
+    };
+    InputWindow inputWindow(const MatchProgress& progress) const;
+    void sendInputs(int seat, int confirmed, int from, std::vector<WireInput> inputs);
+    // False now and then when this machine runs far ahead of the slowest other.
+    bool keepingPace(const MatchProgress& progress);
+    // Sends the newest own checksum once, and compares what the others sent
+    // with `own` (the session's checksum after that many frames, if kept).
+    void exchangeChecksums(int lastChecksummed, const std::function<std::optional<std::uint64_t>(int)>& own);
+
+    // Ends the match: the session refused a message the link let through.
+    void misfit(SessionRefusal refusal);
+    void leave();
+
+    OnlineStage stage() const { return stage_; }
+    const std::string& problem() const { return problem_; }
+    const std::optional<RoomCode>& roomCode() const { return code_; }
+    const std::optional<MatchStart>& start() const { return start_; }
+    int firstSeat() const { return firstSeat_; }
+    int localSeats() const { return localSeats_; }
+    int seats() const { return seats_; }
+    bool isOwn(int seat) const { return seat >= firstSeat_ && seat < firstSeat_ + localSeats_; }
+    unsigned ownSeatBits() const;
+    int inputDelay() const { return setup_.inputDelay; }
+    int pingMs() const { return pingMs_; }
+    const std::optional<Refusal>& refusal() const { return refusal_; }
+    std::optional<int> desyncFrame() const { return desyncFrame_; }
+
+private:
+    using Request = std::variant<CreateRoom, JoinRoom>;
+
+    void ask(const Request& request);
+    void greet();
+    std::optional<MatchMessage> receive(const std::vector<std::uint8_t>& data,
+                                        const std::optional<MatchProgress>& progress);
+    void joined(const RoomJoined& joined);
+    std::optional<MatchMessage> started(const MatchStart& start);
+    std::optional<MatchMessage> takeInputs(const Inputs& inputs, const std::optional<MatchProgress>& progress);
+    std::optional<MatchMessage> seatLeft(const SeatLeft& left, const std::optional<MatchProgress>& progress);
+    void takeChecksum(const Checksum& checksum, const std::optional<MatchProgress>& progress);
+    void refuse(Refusal reason);
+    void checkTimeouts(const std::optional<MatchProgress>& progress);
+    std::string unreachable() const;
+    void send(NetChannel channel, const Message& message);
+    void doesNotFit(const std::string& what);
+    void drop(std::string problem);
+    void end(std::string problem);
+
+    NetTransport& transport_;
+    OnlineSetup setup_;
+    PeerId server_ = kNoPeer;
+    std::optional<Request> request_;
+    bool answerAwaited_ = false;  // a request went out and neither a room nor a refusal came back
+    bool connected_ = false;
+    OnlineStage stage_ = OnlineStage::Connecting;
+    std::string problem_;
+    std::optional<RoomCode> code_;
+    int seats_ = 0;
+    int firstSeat_ = 0;
+    int localSeats_ = 0;
+    std::optional<MatchStart> start_;
+    std::array<std::optional<int>, kMaxSeats> acks_{};  // per remote seat still playing: what it confirmed
+    std::array<int, kMaxSeats> latest_{};               // per remote seat: the newest frame of its inputs seen
+    unsigned left_ = 0;                                 // a bit per seat whose player left
+    int framesSinceWait_ = 0;
+    std::vector<std::pair<int, std::uint64_t>> remoteChecksums_;
+    int sentChecksum_ = 0;
+    std::optional<int> desyncFrame_;
+    std::optional<Refusal> refusal_;
+    int pingMs_ = 0;
+    std::uint64_t nowMs_ = 0;
+    std::uint64_t nextPingMs_ = 0;
+    int eventsThisPump_ = 0;
+    // The time-outs: since when the stage waits, and the confirmed frame it
+    // last saw grow.
+    std::optional<std::uint64_t> waitingSinceMs_;
+    int lastConfirmed_ = 0;
+};
+
+}  // namespace morvane
