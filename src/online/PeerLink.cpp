@@ -235,15 +235,16 @@ void PeerLink::takeChecksum(const Checksum& checksum, const std::optional<MatchP
     if (remoteChecksums_.size() > kKeptChecksums) remoteChecksums_.erase(remoteChecksums_.begin());
 }
 
-// Another version or other rules end it; a room that is not there (yet),
-// full or taken leaves the machine greeted, free to ask again.
+// A room that is not there (yet), full, taken or closed leaves the machine
+// greeted, free to ask again; every other refusal ends it.
 void PeerLink::refuse(Refusal reason) {
     refusal_ = reason;
     answerAwaited_ = false;
     waitingSinceMs_.reset();
-    if (reason == Refusal::OtherVersion || reason == Refusal::OtherRules || reason == Refusal::BadRequest ||
-        stage_ != OnlineStage::Connecting)
-        return end(refusalText(reason));
+    const bool mayAskAgain = reason == Refusal::NoSuchRoom || reason == Refusal::RoomFull ||
+                             reason == Refusal::ServerFull || reason == Refusal::CodeTaken ||
+                             reason == Refusal::RoomClosed;
+    if (!mayAskAgain || stage_ != OnlineStage::Connecting) return end(refusalText(reason));
     request_.reset();
 }
 
