@@ -78,7 +78,7 @@ private:
     static constexpr RoomCode kCode{'K', 'X', 'A', 'M', 'Z'};
 
     void step(std::uint8_t op) {
-        switch (op % 13) {
+        switch (op % 14) {
             case 0: say(script_.chunk(), NetChannel::Control); break;
             case 1: say(script_.chunk(), NetChannel::Inputs); break;
             case 2: ticks(script_.byte(), true); break;
@@ -96,6 +96,10 @@ private:
             case 11: send(Pong{static_cast<std::uint32_t>(network_.nowMs()) - script_.byte()}); break;
             case 12:
                 if (script_.byte() == 0xD1) server_->disconnect(client_);
+                break;
+            case 13:
+                send(SeatWaiting{static_cast<std::uint8_t>(script_.byte() % kMaxSeats),
+                                 static_cast<std::uint16_t>(script_.byte() * 40)});
                 break;
         }
     }

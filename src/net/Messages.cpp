@@ -101,6 +101,10 @@ struct Encoder {
     }
     void operator()(const Ping& m) { out.u32(m.timeMs); }
     void operator()(const Pong& m) { out.u32(m.timeMs); }
+    void operator()(const SeatWaiting& m) {
+        out.u8(m.seat);
+        out.u16(m.handOverMs);
+    }
 };
 
 bool seatCount(std::uint8_t seats) { return seats >= kMinSeats && seats <= kMaxSeats; }
@@ -173,6 +177,11 @@ std::optional<Message> readBody(MessageKind kind, ByteReader& in) {
         }
         case MessageKind::Ping: return Ping{in.u32()};
         case MessageKind::Pong: return Pong{in.u32()};
+        case MessageKind::SeatWaiting: {
+            SeatWaiting m{in.u8(), in.u16()};
+            if (!seat(m.seat)) return std::nullopt;
+            return m;
+        }
     }
     return std::nullopt;
 }
@@ -193,6 +202,7 @@ std::string refusalText(Refusal refusal) {
         case Refusal::HeldOff: return "The server holds off your address for a while; try again in a few minutes.";
         case Refusal::Idle: return "The server let you go after a minute without a room.";
         case Refusal::OutOfStep: return "Your game went out of step with the server's; a computer plays your seat on.";
+        case Refusal::Silent: return "Your inputs stopped reaching the server; a computer plays your seat on.";
     }
     return "The server refused.";
 }

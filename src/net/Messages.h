@@ -20,7 +20,8 @@
 
 namespace morvane {
 
-inline constexpr std::uint16_t kProtocolVersion = 1;
+// 2: SeatWaiting, and the refusals of a server that holds on the open internet.
+inline constexpr std::uint16_t kProtocolVersion = 2;
 inline constexpr int kMaxSeats = kMaxPlayers;
 inline constexpr int kMinSeats = 2;
 inline constexpr std::size_t kRoomCodeLength = 5;
@@ -48,8 +49,9 @@ enum class Refusal : std::uint8_t {
     HeldOff = 10,      // the address broke the rules (floods, bad packets, guessed codes) and must wait
     Idle = 11,         // greeted, then in no room for too long
     OutOfStep = 12,    // the machine's checksum differs from the server's own run of the match
+    Silent = 13,       // no inputs reached the server for the hand-over time; a computer took the seats
 };
-inline constexpr std::uint8_t kLastRefusal = static_cast<std::uint8_t>(Refusal::OutOfStep);
+inline constexpr std::uint8_t kLastRefusal = static_cast<std::uint8_t>(Refusal::Silent);
 
 // The sentence a player is shown.
 std::string refusalText(Refusal refusal);
@@ -113,13 +115,20 @@ struct Ping {
     std::uint32_t timeMs = 0;
     bool operator==(const Ping&) const = default;
 };
+// The server has had no inputs for the seat for a while, and the others wait
+// for it: in `handOverMs` a computer takes it unless they come.
+struct SeatWaiting {
+    std::uint8_t seat = 0;
+    std::uint16_t handOverMs = 0;
+    bool operator==(const SeatWaiting&) const = default;
+};
 struct Pong {
     std::uint32_t timeMs = 0;
     bool operator==(const Pong&) const = default;
 };
 
 using Message = std::variant<Hello, CreateRoom, JoinRoom, RoomJoined, Refused, MatchStart, Inputs, Checksum, Leave,
-                             SeatLeft, Ping, Pong>;
+                             SeatLeft, Ping, Pong, SeatWaiting>;
 
 // The kind byte that starts every message on the wire. Its values are the
 // protocol: a kind is never renumbered, only added at the end.
@@ -136,8 +145,9 @@ enum class MessageKind : std::uint8_t {
     SeatLeft = 9,
     Ping = 10,
     Pong = 11,
+    SeatWaiting = 12,
 };
-inline constexpr std::uint8_t kLastMessageKind = static_cast<std::uint8_t>(MessageKind::Pong);
+inline constexpr std::uint8_t kLastMessageKind = static_cast<std::uint8_t>(MessageKind::SeatWaiting);
 
 // Where M stands among Message's alternatives.
 template <typename M, typename Variant = Message>
@@ -162,7 +172,8 @@ static_assert(kindIsAlternative<Hello>(MessageKind::Hello) && kindIsAlternative<
               kindIsAlternative<MatchStart>(MessageKind::MatchStart) &&
               kindIsAlternative<Inputs>(MessageKind::Inputs) && kindIsAlternative<Checksum>(MessageKind::Checksum) &&
               kindIsAlternative<Leave>(MessageKind::Leave) && kindIsAlternative<SeatLeft>(MessageKind::SeatLeft) &&
-              kindIsAlternative<Ping>(MessageKind::Ping) && kindIsAlternative<Pong>(MessageKind::Pong));
+              kindIsAlternative<Ping>(MessageKind::Ping) && kindIsAlternative<Pong>(MessageKind::Pong) &&
+              kindIsAlternative<SeatWaiting>(MessageKind::SeatWaiting));
 static_assert(std::variant_size_v<Message> == kLastMessageKind + 1u, "every alternative has a kind");
 
 inline MessageKind messageKind(const Message& message) { return static_cast<MessageKind>(message.index()); }

@@ -178,6 +178,8 @@ void RoomServer::startIfFull(Room& room) {
     ++counters_.matchesStarted;
     const MatchStart start{static_cast<std::uint32_t>(draw()), room.seats};
     if (makeReferee_) room.referee = makeReferee_(start);
+    for (SeatInputs& seat : room.inputs) seat.grewMs = nowMs_;
+    wakeBy(nowMs_ + kSilenceCheckMs);
     for (const Member& member : room.members) sendTo(member.peer, NetChannel::Control, start);
 }
 
@@ -234,6 +236,8 @@ void RoomServer::keepInputs(Room& room, const Inputs& inputs) {
         if (room.referee) room.referee->addInput(inputs.seat, static_cast<int>(kept.endFrame), inputs.inputs[i]);
         kept.recent.push_back(inputs.inputs[i]);
         ++kept.endFrame;
+        kept.grewMs = nowMs_;
+        kept.waitedFor = false;
         if (kept.recent.size() > static_cast<std::size_t>(kMaxInputFrames)) kept.recent.pop_front();
     }
 }
@@ -344,6 +348,37 @@ void RoomServer::sendTo(PeerId peer, NetChannel channel, const Message& message)
     transport_.send(peer, channel, encodeMessage(message));
 }
 
+const RoomServer::Member* RoomServer::memberPlaying(const Room& room, int seat) const {
+    for (const Member& member : room.members)
+        if (plays(member.firstSeat, member.localSeats, static_cast<std::uint8_t>(seat))) return &member;
+    return nullptr;
+}
+
+// A seat whose inputs stopped while another's went on holds the match up:
+// the others are told they wait for it, and if it stays silent its machine
+// is let go and a computer plays on (as when a connection drops). A match
+// everyone stopped sending for (it is over) waits for nobody.
+void RoomServer::watchSilence(Room& room, std::uint64_t nowMs, std::vector<PeerId>& silent) {
+    std::uint32_t furthest = 0;
+    for (int seat = 0; seat < room.seats; ++seat)
+        if (memberPlaying(room, seat) != nullptr) furthest = std::max(furthest, room.inputs[seat].endFrame);
+    for (int seat = 0; seat < room.seats; ++seat) {
+        SeatInputs& kept = room.inputs[seat];
+        const Member* holder = memberPlaying(room, seat);
+        if (holder == nullptr || kept.endFrame >= furthest) continue;
+        const std::uint64_t quietMs = nowMs - kept.grewMs;
+        if (quietMs >= limits_.handOverMs) {
+            silent.push_back(holder->peer);
+        } else if (quietMs >= limits_.waitNoticeMs && !kept.waitedFor) {
+            kept.waitedFor = true;
+            const auto left = static_cast<std::uint16_t>(std::min<std::uint64_t>(limits_.handOverMs - quietMs, 65535));
+            for (const Member& member : room.members)
+                if (member.peer != holder->peer)
+                    sendTo(member.peer, NetChannel::Control, SeatWaiting{static_cast<std::uint8_t>(seat), left});
+        }
+    }
+}
+
 int RoomServer::shutDown() {
     const int told = clients();
     for (const auto& [peer, client] : clients_) {
@@ -371,6 +406,17 @@ void RoomServer::expire(std::uint64_t nowMs) {
     for (PeerId peer : idle) {
         ++counters_.idleDropped;
         refuse(peer, Refusal::Idle, true);
+    }
+    std::vector<PeerId> silent;
+    for (auto& [code, room] : rooms_) {
+        if (!room.started) continue;
+        watchSilence(room, nowMs, silent);
+        next = std::min(next, nowMs + kSilenceCheckMs);
+    }
+    for (PeerId peer : silent) {
+        if (!clients_.contains(peer)) continue;  // silent in more than one seat
+        ++counters_.handedOver;
+        refuse(peer, Refusal::Silent, true);
     }
     std::vector<PeerId> waiting;
     for (const auto& [code, room] : rooms_) {

@@ -51,6 +51,10 @@ struct ServerLimits {
     // Per address: a mistyped code now and then, never a search.
     RateLimit wrongCodes{6, 6};
     std::uint64_t holdOffMs = 2 * 60 * 1000;  // an offender's address is refused this long
+    // A seat whose inputs stop while the others' go on: after waitNoticeMs the
+    // others are told they wait for it, after handOverMs a computer takes it.
+    std::uint64_t waitNoticeMs = 750;
+    std::uint64_t handOverMs = 5000;
 };
 
 struct ServerCounters {
@@ -64,6 +68,7 @@ struct ServerCounters {
     std::uint64_t idleDropped = 0;  // greeted clients let go for staying in no room
     std::uint64_t judged = 0;       // machines\' checksums compared with the referee\'s
     std::uint64_t outOfStep = 0;    // machines whose checksum differed from the referee\'s, let go
+    std::uint64_t handedOver = 0;   // machines let go for sending no inputs while the others waited
     std::uint64_t roomsOpened = 0;
     std::uint64_t matchesStarted = 0;
 };
@@ -105,11 +110,15 @@ private:
         std::uint8_t localSeats = 1;
         std::vector<Claim> claims;
     };
+    // Silence is looked for this often while a match runs.
+    static constexpr std::uint64_t kSilenceCheckMs = 100;
     // The last inputs of a seat, so that those who missed them can have them
     // when its player leaves.
     struct SeatInputs {
         std::deque<WireInput> recent;  // frames endFrame - recent.size() .. endFrame - 1
         std::uint32_t endFrame = 0;
+        std::uint64_t grewMs = 0;  // when endFrame last grew
+        bool waitedFor = false;    // the others were told they wait for it
     };
     struct Room {
         std::uint8_t seats = 2;
@@ -149,6 +158,8 @@ private:
     void keepInputs(Room& room, const Inputs& inputs);
     bool beyondClock(const Room& room, const Inputs& inputs) const;
     void judge(Room& room);
+    void watchSilence(Room& room, std::uint64_t nowMs, std::vector<PeerId>& silent);
+    const Member* memberPlaying(const Room& room, int seat) const;
     void leaveRoom(PeerId peer, Client& client);
     void startIfFull(Room& room);
     void refuse(PeerId peer, Refusal reason, bool thenDrop);

@@ -97,6 +97,8 @@ public:
     // The server's last refusal; while still connecting, one that may pass
     // (no such room yet, full, taken): createRoom or joinRoom may ask again.
     const std::optional<Refusal>& refusal() const { return link_.refusal(); }
+    // A seat the others wait for, and how long before a computer takes it.
+    std::optional<PeerLink::Waiting> waitingFor() const { return link_.waitingFor(); }
     // A desync's frame, once one was found.
     std::optional<int> desyncFrame() const { return link_.desyncFrame(); }
 

@@ -117,6 +117,7 @@ std::optional<MatchMessage> PeerLink::receive(const std::vector<std::uint8_t>& d
         case MessageKind::Inputs: return takeInputs(std::get<Inputs>(*message), progress);
         case MessageKind::SeatLeft: return seatLeft(std::get<SeatLeft>(*message), progress);
         case MessageKind::Checksum: takeChecksum(std::get<Checksum>(*message), progress); break;
+        case MessageKind::SeatWaiting: seatWaiting(std::get<SeatWaiting>(*message)); break;
         case MessageKind::Pong: {
             const std::uint32_t age = static_cast<std::uint32_t>(nowMs_) - std::get<Pong>(*message).timeMs;
             if (age <= kLongestPingMs) pingMs_ = static_cast<int>(age);
@@ -195,6 +196,7 @@ std::optional<MatchMessage> PeerLink::takeInputs(const Inputs& inputs, const std
     }
     if (acks_[inputs.seat]) {  // once the seat's player left, the server hands on what was missed
         acks_[inputs.seat] = std::max(*acks_[inputs.seat], static_cast<int>(inputs.ackFrame));
+        if (last > latest_[inputs.seat]) handOverAtMs_[inputs.seat].reset();  // it came back
         latest_[inputs.seat] = std::max(latest_[inputs.seat], static_cast<int>(last));
     }
     return inputs;
@@ -220,7 +222,26 @@ std::optional<MatchMessage> PeerLink::seatLeft(const SeatLeft& left, const std::
     }
     left_ |= 1u << left.seat;
     acks_[left.seat].reset();
+    handOverAtMs_[left.seat].reset();
     return left;
+}
+
+// Only for another machine's seat still played, while the match runs.
+void PeerLink::seatWaiting(const SeatWaiting& waiting) {
+    if (stage_ != OnlineStage::Playing) return doesNotFit("a seat waited for before the match");
+    if (waiting.seat >= seats_ || isOwn(waiting.seat) || (left_ & (1u << waiting.seat)) != 0)
+        return doesNotFit("a wait for a seat not another's");
+    handOverAtMs_[waiting.seat] = nowMs_ + waiting.handOverMs;
+}
+
+std::optional<PeerLink::Waiting> PeerLink::waitingFor() const {
+    std::optional<Waiting> first;
+    for (int seat = 0; seat < seats_; ++seat) {
+        const std::optional<std::uint64_t>& at = handOverAtMs_[seat];
+        if (!at || (first && *at >= nowMs_ + first->handOverInMs)) continue;
+        first = Waiting{seat, *at > nowMs_ ? *at - nowMs_ : 0};
+    }
+    return first;
 }
 
 // A checksum is sent for every kChecksumEvery-th frame, by the seat's machine.

@@ -99,6 +99,14 @@ public:
     const std::optional<Refusal>& refusal() const { return refusal_; }
     std::optional<int> desyncFrame() const { return desyncFrame_; }
 
+    // A seat the server waits for (its inputs stopped coming), and the time
+    // left before a computer takes it; the first to be handed over.
+    struct Waiting {
+        int seat = 0;
+        std::uint64_t handOverInMs = 0;
+    };
+    std::optional<Waiting> waitingFor() const;
+
 private:
     using Request = std::variant<CreateRoom, JoinRoom>;
 
@@ -111,6 +119,7 @@ private:
     std::optional<MatchMessage> takeInputs(const Inputs& inputs, const std::optional<MatchProgress>& progress);
     std::optional<MatchMessage> seatLeft(const SeatLeft& left, const std::optional<MatchProgress>& progress);
     void takeChecksum(const Checksum& checksum, const std::optional<MatchProgress>& progress);
+    void seatWaiting(const SeatWaiting& waiting);
     void refuse(Refusal reason);
     void checkTimeouts(const std::optional<MatchProgress>& progress);
     std::string unreachable() const;
@@ -135,6 +144,7 @@ private:
     std::array<std::optional<int>, kMaxSeats> acks_{};  // per remote seat still playing: what it confirmed
     std::array<int, kMaxSeats> latest_{};               // per remote seat: the newest frame of its inputs seen
     unsigned left_ = 0;                                 // a bit per seat whose player left
+    std::array<std::optional<std::uint64_t>, kMaxSeats> handOverAtMs_{};  // per seat the server waits for
     int framesSinceWait_ = 0;
     std::vector<std::pair<int, std::uint64_t>> remoteChecksums_;
     int sentChecksum_ = 0;

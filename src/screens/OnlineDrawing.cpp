@@ -23,6 +23,10 @@ constexpr int kBigCell = 16;
 constexpr int kCodeY = 84;
 constexpr int kBlinkFrames = 16;  // the letter being entered blinks at this half-period
 constexpr int kStatusY = 1;       // the connection's line, over the columns' top edge
+// The band across the wells while the server waits for a seat.
+constexpr int kWaitBandY = 96;
+constexpr int kWaitBandHeight = 44;
+constexpr int kWaitBandAlpha = 64;  // blank.bmp darkens what lies beneath to this over 255
 
 void drawCentred(SpriteRenderer& renderer, int font, int y, const std::string& text) {
     const int x = (kFrameWidth - kMenuTextAdvance * static_cast<int>(text.size())) / 2;
@@ -112,6 +116,23 @@ void OnlineVersusScene::drawMatch() const {
         hint = computerJoinHint(buttonName(BTN_C), buttonName(BTN_D), match.nextComputerStrength());
     drawVersusMatch(match, {*renderer_, textures_}, hint);
     drawStatusLine();
+    drawWaiting();
+}
+
+// Who the match waits for, and the seconds before a computer takes the seat.
+void OnlineVersusScene::drawWaiting() const {
+    const std::optional<PeerLink::Waiting> waiting = peer_->waitingFor();
+    if (!waiting) return;
+    renderer_->setTransform(1.0f, 1.0f, 0, 0, 0);
+    renderer_->setSourceRect(0, 0, kFrameWidth, kWaitBandHeight);
+    renderer_->draw(texture(IMG_BLANK), 0, kWaitBandY, true, kWaitBandAlpha, 255, 255, 255);
+    const std::string who = "WAITING FOR " + std::to_string(waiting->seat + 1) + "P";
+    const int width = kBigCell * static_cast<int>(who.size());
+    drawTextCells((kFrameWidth - width) / 2, kWaitBandY + 6, renderer_, texture(IMG_FONT_BIG), kBigCell, kBigCell, 0,
+                  "%s", who.c_str());
+    const auto seconds = static_cast<int>((waiting->handOverInMs + 999) / 1000);
+    drawCentred(*renderer_, texture(IMG_FONT), kWaitBandY + 28,
+                "A COMPUTER TAKES THE SEAT IN " + std::to_string(seconds));
 }
 
 // Small, at the top edge: what the connection costs right now.

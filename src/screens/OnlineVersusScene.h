@@ -78,6 +78,7 @@ private:
     void drawMeeting() const;
     void drawNotice() const;
     void drawMatch() const;
+    void drawWaiting() const;
     void drawStatusLine() const;
 
     OnlineAccess access_;

@@ -29,6 +29,7 @@ const std::vector<Message> kEveryKind = {
     SeatLeft{1, true, 4321},
     Ping{123456},
     Pong{654321},
+    SeatWaiting{2, 4250},
 };
 
 TEST(Messages, EveryKindSurvivesItsByteForm) {
@@ -44,11 +45,11 @@ TEST(Messages, EveryKindSurvivesItsByteForm) {
 // whatever order the code lists them in, and the byte after the last is no kind.
 TEST(Messages, KindBytesKeepTheirWireValues) {
     const std::vector<std::pair<MessageKind, std::uint8_t>> wire = {
-        {MessageKind::Hello, 0},      {MessageKind::CreateRoom, 1}, {MessageKind::CreateRoom, 1},
-        {MessageKind::JoinRoom, 2},   {MessageKind::RoomJoined, 3}, {MessageKind::Refused, 4},
-        {MessageKind::MatchStart, 5}, {MessageKind::Inputs, 6},     {MessageKind::Checksum, 7},
-        {MessageKind::Leave, 8},      {MessageKind::SeatLeft, 9},   {MessageKind::Ping, 10},
-        {MessageKind::Pong, 11},
+        {MessageKind::Hello, 0},      {MessageKind::CreateRoom, 1},   {MessageKind::CreateRoom, 1},
+        {MessageKind::JoinRoom, 2},   {MessageKind::RoomJoined, 3},   {MessageKind::Refused, 4},
+        {MessageKind::MatchStart, 5}, {MessageKind::Inputs, 6},       {MessageKind::Checksum, 7},
+        {MessageKind::Leave, 8},      {MessageKind::SeatLeft, 9},     {MessageKind::Ping, 10},
+        {MessageKind::Pong, 11},      {MessageKind::SeatWaiting, 12},
     };
     ASSERT_EQ(wire.size(), kEveryKind.size());
     for (std::size_t i = 0; i < wire.size(); ++i) {

@@ -278,8 +278,8 @@ TEST_F(RoomServerTest, FloodsAreCutOffAndTheirAddressHeldOff) {
         settle();
         ASSERT_TRUE(host.last<MatchStart>());
         for (std::uint32_t frame = 0; frame < 600; ++frame) {  // ten seconds
-            for (std::uint8_t seat = 0; seat < 2; ++seat)
-                host.send(Inputs{seat, 0, frame, {{1, 0}}}, NetChannel::Inputs);
+            for (std::uint8_t seat = 0; seat < 4; ++seat)
+                (seat < 2 ? host : flooder).send(Inputs{seat, 0, frame, {{1, 0}}}, NetChannel::Inputs);
             if (frame % 60 == 0) host.send(Ping{frame});
             if (frame % 60 == 30) host.send(Checksum{0, frame, 5});
             network.advance(16);
@@ -354,6 +354,57 @@ TEST_F(RoomServerTest, AGreetedClientInNoRoomIsLetGoAfterAMinute) {
     EXPECT_EQ(idle.last<Refused>(), Refused{Refusal::Idle});
     EXPECT_FALSE(host.dropped) << "waiting in a room is no idling";
     EXPECT_EQ(server.counters().idleDropped, 1u);
+}
+
+// A seat whose inputs stop while the other's go on: the others hear they
+// wait for it, and after the hand-over time its machine is let go and a
+// computer plays on. A match both stopped sending for (it is over) waits
+// for nobody.
+TEST_F(RoomServerTest, ASilentSeatIsWaitedForThenHandedToAComputer) {
+    Client& host = client();
+    const RoomCode code = openRoom(host, 2);
+    Client& guest = client();
+    guest.send(JoinRoom{code, 1});
+    settle();
+    std::uint32_t frame = 0;
+    const auto play = [&](std::uint32_t frames, bool guestToo) {
+        for (std::uint32_t i = 0; i < frames; ++i, ++frame) {
+            host.send(Inputs{0, 0, frame, {{1, 0}}}, NetChannel::Inputs);
+            if (guestToo) guest.send(Inputs{1, 0, frame, {{1, 0}}}, NetChannel::Inputs);
+            network.advance(16);
+            server.serve(network.nowMs());
+        }
+        settle();
+    };
+    play(120, true);
+    play(30, false);
+    EXPECT_FALSE(host.last<SeatWaiting>()) << "half a second is no wait";
+    play(30, false);
+    const std::optional<SeatWaiting> waiting = host.last<SeatWaiting>();
+    ASSERT_TRUE(waiting);
+    EXPECT_EQ(waiting->seat, 1);
+    EXPECT_NEAR(waiting->handOverMs, 4250, 150);
+    EXPECT_FALSE(guest.last<SeatWaiting>()) << "nobody is told to wait for itself";
+    play(250, false);
+    EXPECT_TRUE(guest.dropped);
+    EXPECT_EQ(guest.last<Refused>(), Refused{Refusal::Silent});
+    ASSERT_TRUE(host.last<SeatLeft>());
+    EXPECT_EQ(host.last<SeatLeft>()->seat, 1);
+    EXPECT_EQ(server.counters().handedOver, 1u);
+
+    Client& other = client();
+    const RoomCode over = openRoom(other, 2);
+    Client& partner = client();
+    partner.send(JoinRoom{over, 1});
+    settle();
+    for (std::uint32_t frame = 0; frame < 60; ++frame) {
+        other.send(Inputs{0, 0, frame, {{1, 0}}}, NetChannel::Inputs);
+        partner.send(Inputs{1, 0, frame, {{1, 0}}}, NetChannel::Inputs);
+    }
+    network.advance(10000);
+    settle();
+    EXPECT_FALSE(other.last<SeatWaiting>());
+    EXPECT_FALSE(partner.dropped);
 }
 
 TEST_F(RoomServerTest, ShuttingDownTellsEveryoneAndLetsThemGo) {

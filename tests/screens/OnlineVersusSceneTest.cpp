@@ -19,6 +19,7 @@
 #include "screens/ReplayVerdict.h"
 #include "screens/TitleScene.h"
 #include "screens/VersusScene.h"
+#include "support/DrawnText.h"
 #include "support/HeadlessGame.h"
 #include "support/TempDir.h"
 
@@ -94,6 +95,38 @@ protected:
         frame(machines);
     }
 
+    // The host opens a room, the guest types its code; both confirm in the
+    // match's join and the round starts on both machines.
+    void startMatch(Machine& host, Machine& guest) {
+        const auto both = {&host, &guest};
+        frame(both);  // the first frame builds the scenes
+        ASSERT_NE(host.scene(), nullptr);
+
+        tap(host, BTN_A, both);  // HOST A ROOM, two seats
+        ASSERT_TRUE(runUntil(both, 100, [&] { return host.scene()->peer() && host.scene()->peer()->roomCode(); }));
+        EXPECT_EQ(host.scene()->step, Step::Meeting);
+        const RoomCode code = *host.scene()->peer()->roomCode();
+
+        for (char letter : code) guest.game->game.input().type(letter);
+        frame(both);
+        EXPECT_TRUE(guest.scene()->menu.enteringCode);
+        EXPECT_EQ(guest.scene()->menu.code, code);
+        tap(guest, BTN_A, both);
+        ASSERT_TRUE(runUntil(
+            both, 200, [&] { return host.scene()->step == Step::Playing && guest.scene()->step == Step::Playing; }));
+
+        ASSERT_TRUE(runUntil(both, 200, [&] { return shown(host).currentPhase() == VersusPhase::Join; }));
+        tap(host, BTN_A, both);
+        tap(guest, BTN_A, both);
+        ASSERT_TRUE(runUntil(both, 600, [&] {
+            return shown(host).currentPhase() == VersusPhase::Play && shown(guest).currentPhase() == VersusPhase::Play;
+        }));
+    }
+
+    static const VersusMatch& shown(Machine& machine) {
+        return machine.scene()->peer()->session()->shown().match.match;
+    }
+
     SimulatedNetwork network_{23};
     std::unique_ptr<SimulatedLink> serverLink_;
     std::unique_ptr<RoomServer> server_;
@@ -103,33 +136,7 @@ TEST_F(OnlineScene, TwoMachinesMeetByCodePlayAndTheOneWhoLeavesIsPlayedByAComput
     Machine host(network_, 0);
     Machine guest(network_, 1);
     const auto both = {&host, &guest};
-    frame(both);  // the first frame builds the scenes
-    ASSERT_NE(host.scene(), nullptr);
-
-    tap(host, BTN_A, both);  // HOST A ROOM, two seats
-    ASSERT_TRUE(runUntil(both, 100, [&] { return host.scene()->peer() && host.scene()->peer()->roomCode(); }));
-    EXPECT_EQ(host.scene()->step, Step::Meeting);
-    const RoomCode code = *host.scene()->peer()->roomCode();
-
-    // The guest types the code, then confirms it.
-    for (char letter : code) guest.game->game.input().type(letter);
-    frame(both);
-    EXPECT_TRUE(guest.scene()->menu.enteringCode);
-    EXPECT_EQ(guest.scene()->menu.code, code);
-    tap(guest, BTN_A, both);
-    ASSERT_TRUE(runUntil(both, 200,
-                         [&] { return host.scene()->step == Step::Playing && guest.scene()->step == Step::Playing; }));
-
-    // Both confirm in the match's join; the round starts on both machines.
-    const auto shown = [](Machine& machine) -> const VersusMatch& {
-        return machine.scene()->peer()->session()->shown().match.match;
-    };
-    ASSERT_TRUE(runUntil(both, 200, [&] { return shown(host).currentPhase() == VersusPhase::Join; }));
-    tap(host, BTN_A, both);
-    tap(guest, BTN_A, both);
-    ASSERT_TRUE(runUntil(both, 600, [&] {
-        return shown(host).currentPhase() == VersusPhase::Play && shown(guest).currentPhase() == VersusPhase::Play;
-    }));
+    ASSERT_NO_FATAL_FAILURE(startMatch(host, guest));
     for (int i = 0; i < 300; ++i) {
         guest.game->press(i % 40 < 20 ? BTN_LEFT : BTN_RIGHT);
         frame(both);
@@ -172,6 +179,34 @@ TEST_F(OnlineScene, TwoMachinesMeetByCodePlayAndTheOneWhoLeavesIsPlayedByAComput
     const std::optional<ReplayVerdict> verdict = replayVerdict(replayed);
     ASSERT_TRUE(verdict);
     EXPECT_TRUE(verdict->same) << verdict->line;
+}
+
+// A machine that freezes (its game stops, its line stays up) holds the
+// others up only for a while: they see whom they wait for and the seconds
+// left, then a computer takes the seat and they play on.
+TEST_F(OnlineScene, AFrozenMachineIsWaitedForThenPlayedByAComputer) {
+    Machine host(network_, 0);
+    Machine guest(network_, 1);
+    ASSERT_NO_FATAL_FAILURE(startMatch(host, guest));
+    const auto* peer = host.scene()->peer();
+    ASSERT_TRUE(runUntil({&host}, 120, [&] { return peer->waitingFor().has_value(); }));
+    EXPECT_EQ(peer->waitingFor()->seat, 1);
+    EXPECT_GT(peer->waitingFor()->handOverInMs, 3000u);
+    frame({&host});
+    std::vector<std::string> rows;
+    for (const DrawRecord& glyph : host.game->drawsOf(IMG_FONT_BIG))
+        rows.push_back(test::textDrawn(host.game->drawsOf(IMG_FONT_BIG), glyph.y));
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "WAITING FOR 2P"), rows.end());
+
+    const auto* session = peer->session();
+    ASSERT_TRUE(runUntil({&host}, 400, [&] { return session->computerFrom(1).has_value(); }));
+    EXPECT_FALSE(peer->waitingFor());
+    const int before = session->frame();
+    for (int i = 0; i < 120; ++i) frame({&host});
+    EXPECT_GT(session->frame(), before + 100) << "the host plays on";
+    frame({&guest});
+    EXPECT_EQ(guest.scene()->step, Step::Notice);
+    EXPECT_EQ(guest.scene()->notice, refusalText(Refusal::Silent));
 }
 
 // What ends a try before a match shows on the page, and A goes back to it.

@@ -21,6 +21,7 @@
 #include "input/InputState.h"
 #include "platform/HeadlessPlatform.h"
 #include "screens/SingleGameScene.h"
+#include "support/DrawnText.h"
 #include "support/TempDir.h"
 
 namespace morvane::test {
@@ -36,18 +37,6 @@ inline constexpr int kCountDownFrames = 120;
 inline constexpr int kResultFrames = 120;
 inline constexpr float kFiguresLeft = 216;  // the HUD's figures start here
 inline constexpr int kOffFrame = 4096;      // pixels every sprite is moved away from the frame
-
-// The text drawn in one row of glyphs, left to right, read back from their
-// source rectangles (glyph of code c at (c - 32) * cell width).
-inline std::string textDrawn(const std::vector<DrawRecord>& draws, float y, float fromX = -1000, float toX = 1000) {
-    std::vector<const DrawRecord*> row;
-    for (const DrawRecord& d : draws)
-        if (d.y == y && d.x >= fromX && d.x <= toX) row.push_back(&d);
-    std::stable_sort(row.begin(), row.end(), [](const DrawRecord* a, const DrawRecord* b) { return a->x < b->x; });
-    std::string text;
-    for (const DrawRecord* d : row) text += static_cast<char>(d->source.left / (d->source.right - d->source.left) + 32);
-    return text;
-}
 
 class SingleGameHarness : public ::testing::Test {
 protected:

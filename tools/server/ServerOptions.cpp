@@ -48,6 +48,8 @@ std::optional<ServerOptions> parseServerOptions(int argc, char** argv, std::stri
             options.limits.maxClients = static_cast<int>(number);
         } else if (name == "--per-address" && toNumber(value, 1, 4000, number)) {
             options.limits.perAddress = static_cast<int>(number);
+        } else if (name == "--hand-over" && toNumber(value, 1, 60, number)) {
+            options.limits.handOverMs = static_cast<std::uint64_t>(number) * 1000;
         } else if (name == "--report" && toNumber(value, 0, 86400, number)) {
             options.reportEveryMs = static_cast<std::uint64_t>(number) * 1000;
         } else {

@@ -23,8 +23,9 @@ std::optional<ServerOptions> parseServerOptions(int argc, char** argv, std::stri
 
 inline constexpr const char* kServerUsage =
     "usage: morvane-server [--listen HOST:PORT] [--max-rooms N] [--max-clients N] [--per-address N]\n"
-    "                      [--report SECONDS] [--data DIR]\n"
-    "       listens on 0.0.0.0:7788 by default; the rule tables come from DIR or from the game's own\n"
-    "       folders, and players with other rules or another version are refused";
+    "                      [--hand-over SECONDS] [--report SECONDS] [--data DIR]\n"
+    "       listens on 0.0.0.0:7788 by default (IPv4 only); the rule tables come from DIR or from the\n"
+    "       game's own folders, and players with other rules or another version are refused. A seat\n"
+    "       whose inputs stop while the others play on goes to a computer after --hand-over seconds (5)";
 
 }  // namespace morvane

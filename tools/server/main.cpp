@@ -49,15 +49,32 @@ morvane::RefereeMaker versusReferee(std::shared_ptr<const morvane::RuleTables> r
     };
 }
 
+// One line of "name value" pairs, for people and for grep alike.
 void printReport(const morvane::RoomServer& server) {
     const morvane::ServerCounters& c = server.counters();
-    const auto n = [](std::uint64_t value) { return static_cast<unsigned long long>(value); };
-    std::printf(
-        "rooms %d clients %d opened %llu started %llu relayed %llu malformed %llu refused %llu rate-limited %llu "
-        "wrong-codes %llu offenders %llu held-off %llu idle %llu judged %llu out-of-step %llu\n",
-        server.rooms(), server.clients(), n(c.roomsOpened), n(c.matchesStarted), n(c.relayed), n(c.malformed),
-        n(c.refused), n(c.rateLimited), n(c.wrongCodes), n(c.offenders), n(c.heldOff), n(c.idleDropped), n(c.judged),
-        n(c.outOfStep));
+    const std::pair<const char*, std::uint64_t> figures[] = {
+        {"rooms", static_cast<std::uint64_t>(server.rooms())},
+        {"clients", static_cast<std::uint64_t>(server.clients())},
+        {"opened", c.roomsOpened},
+        {"started", c.matchesStarted},
+        {"relayed", c.relayed},
+        {"malformed", c.malformed},
+        {"refused", c.refused},
+        {"rate-limited", c.rateLimited},
+        {"wrong-codes", c.wrongCodes},
+        {"offenders", c.offenders},
+        {"held-off", c.heldOff},
+        {"idle", c.idleDropped},
+        {"judged", c.judged},
+        {"out-of-step", c.outOfStep},
+        {"handed-over", c.handedOver},
+    };
+    std::string line;
+    for (const auto& [name, value] : figures) {
+        if (!line.empty()) line += ' ';
+        line.append(name).append(" ").append(std::to_string(value));
+    }
+    std::printf("%s\n", line.c_str());
     std::fflush(stdout);
 }
 
