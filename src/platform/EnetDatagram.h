@@ -20,7 +20,7 @@ inline constexpr int kMaxCommandsPerDatagram = 32;
 // Reliable commands a peer may send past the next one due, per channel:
 // ENet keeps each until the gap before it is filled, so this bounds what
 // one peer can park in the receiver's memory.
-inline constexpr std::uint16_t kReliableAhead = 32;
+inline constexpr std::uint16_t kReliableAhead = 16;
 // A message of kMaxPacketBytes splits into three fragments at ENet's
 // smallest MTU; more than one bitmap word of them is never ours.
 inline constexpr std::uint32_t kMaxFragments = 32;

@@ -149,6 +149,31 @@ TEST(EnetTransport, AStrangersConnectGetsOneSmallerReplyAndNoSlot) {
     EXPECT_EQ(server->counters().challengesSent, 2u) << "the stranger's and the client's first CONNECT";
 }
 
+TEST(EnetTransport, AStrangerThatNeverFinishesItsHandshakeLosesTheSlotWithinTheTimeout) {
+    std::string error;
+    std::unique_ptr<EnetTransport> server = EnetTransport::listen({"127.0.0.1", 0}, EnetLimits{1, 1}, error);
+    ASSERT_TRUE(server) << error;
+    RawSocket stranger;
+    ASSERT_TRUE(stranger.sendTo(server->port(), connectDatagram(0x53, 0)));
+    listenFor(*server, 20);
+    const std::optional<std::vector<std::uint8_t>> challenge = stranger.receive(200);
+    ASSERT_TRUE(challenge);
+    const std::optional<std::uint32_t> cookie = readChallenge(*challenge);
+    ASSERT_TRUE(cookie);
+    // With the cookie it gets a slot, then never acknowledges the server's
+    // answer; ENet's own half minute would keep the slot from everyone.
+    ASSERT_TRUE(stranger.sendTo(server->port(), connectDatagram(0x53, *cookie)));
+    EXPECT_TRUE(listenFor(*server, 5500).empty());
+
+    std::unique_ptr<EnetTransport> client = EnetTransport::client(1, error);
+    ASSERT_TRUE(client) << error;
+    client->connect({"127.0.0.1", server->port()});
+    std::vector<NetEvent> atServer;
+    std::vector<NetEvent> atClient;
+    ASSERT_TRUE(pollUntil(*server, *client, atServer, atClient, [&] { return !atClient.empty(); }));
+    EXPECT_EQ(atClient[0].kind, NetEvent::Kind::Connected);
+}
+
 TEST(EnetTransport, WrongCookiesAndNoiseAreDroppedAndCounted) {
     std::string error;
     std::unique_ptr<EnetTransport> server = EnetTransport::listen({"127.0.0.1", 0}, 4, error);
