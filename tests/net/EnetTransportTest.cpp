@@ -1,10 +1,17 @@
 // ENet on the loopback address: a client connects to a listening host, both
-// channels carry packets, oversized ones are refused, a goodbye arrives.
+// channels carry packets, oversized ones are refused, a goodbye arrives; and
+// a stranger on a raw socket gets no slot and no more bytes than it sent.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <thread>
 
+#include "platform/EnetDatagram.h"
 #include "platform/EnetTransport.h"
 
 namespace morvane {
@@ -21,6 +28,58 @@ bool pollUntil(EnetTransport& a, EnetTransport& b, std::vector<NetEvent>& atA, s
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return false;
+}
+
+// A UDP socket of our own on 127.0.0.1, to say what ENet's API cannot.
+class RawSocket {
+public:
+    RawSocket() : fd_(socket(AF_INET, SOCK_DGRAM, 0)) {
+        sockaddr_in local = loopback(0);
+        if (fd_ >= 0) bind(fd_, reinterpret_cast<const sockaddr*>(&local), sizeof local);
+    }
+    ~RawSocket() {
+        if (fd_ >= 0) close(fd_);
+    }
+    RawSocket(const RawSocket&) = delete;
+    RawSocket& operator=(const RawSocket&) = delete;
+
+    bool sendTo(std::uint16_t port, std::span<const std::uint8_t> bytes) const {
+        const sockaddr_in to = loopback(port);
+        return sendto(fd_, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to) ==
+               static_cast<ssize_t>(bytes.size());
+    }
+
+    // The next datagram within `waitMs` (at most 64 KB), or nothing.
+    std::optional<std::vector<std::uint8_t>> receive(int waitMs) const {
+        pollfd ready{fd_, POLLIN, 0};
+        if (::poll(&ready, 1, waitMs) <= 0) return std::nullopt;
+        std::vector<std::uint8_t> bytes(65536);
+        const ssize_t length = recv(fd_, bytes.data(), bytes.size(), 0);
+        if (length < 0) return std::nullopt;
+        bytes.resize(static_cast<std::size_t>(length));
+        return bytes;
+    }
+
+private:
+    static sockaddr_in loopback(std::uint16_t port) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        return address;
+    }
+
+    int fd_;
+};
+
+// Polls the server for `ms`, a millisecond apart; what it heard.
+std::vector<NetEvent> listenFor(EnetTransport& server, int ms) {
+    std::vector<NetEvent> events;
+    for (int round = 0; round < ms; ++round) {
+        while (std::optional<NetEvent> event = server.poll()) events.push_back(std::move(*event));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return events;
 }
 
 TEST(EnetTransport, TalksOverLoopback) {
@@ -58,6 +117,122 @@ TEST(EnetTransport, TalksOverLoopback) {
     ASSERT_TRUE(pollUntil(*server, *client, atServer, atClient, [&] { return !atServer.empty(); }));
     EXPECT_EQ(atServer[0].kind, NetEvent::Kind::Disconnected);
     EXPECT_EQ(atServer[0].peer, toClient);
+}
+
+TEST(EnetTransport, AStrangersConnectGetsOneSmallerReplyAndNoSlot) {
+    std::string error;
+    std::unique_ptr<EnetTransport> server = EnetTransport::listen({"127.0.0.1", 0}, EnetLimits{1, 1}, error);
+    ASSERT_TRUE(server) << error;
+    RawSocket stranger;
+    const std::array<std::uint8_t, 52> connect = connectDatagram(0x51, 0);
+    ASSERT_TRUE(stranger.sendTo(server->port(), connect));
+    EXPECT_TRUE(listenFor(*server, 50).empty());
+
+    const std::optional<std::vector<std::uint8_t>> reply = stranger.receive(200);
+    ASSERT_TRUE(reply);
+    EXPECT_LE(reply->size(), connect.size());
+    const std::optional<std::uint32_t> cookie = readChallenge(*reply);
+    ASSERT_TRUE(cookie);
+    EXPECT_FALSE(stranger.receive(300)) << "one reply, and no handshake behind it";
+
+    // Its one slot is still free: an honest client takes it.
+    std::unique_ptr<EnetTransport> client = EnetTransport::client(1, error);
+    ASSERT_TRUE(client) << error;
+    const PeerId toServer = client->connect({"127.0.0.1", server->port()});
+    std::vector<NetEvent> atServer;
+    std::vector<NetEvent> atClient;
+    ASSERT_TRUE(
+        pollUntil(*server, *client, atServer, atClient, [&] { return !atServer.empty() && !atClient.empty(); }));
+    EXPECT_EQ(atServer[0].kind, NetEvent::Kind::Connected);
+    EXPECT_EQ(atClient[0].kind, NetEvent::Kind::Connected);
+    EXPECT_EQ(atClient[0].peer, toServer);
+    EXPECT_EQ(server->counters().challengesSent, 2u) << "the stranger's and the client's first CONNECT";
+}
+
+TEST(EnetTransport, AStrangerThatNeverFinishesItsHandshakeLosesTheSlotWithinTheTimeout) {
+    std::string error;
+    std::unique_ptr<EnetTransport> server = EnetTransport::listen({"127.0.0.1", 0}, EnetLimits{1, 1}, error);
+    ASSERT_TRUE(server) << error;
+    RawSocket stranger;
+    ASSERT_TRUE(stranger.sendTo(server->port(), connectDatagram(0x53, 0)));
+    listenFor(*server, 20);
+    const std::optional<std::vector<std::uint8_t>> challenge = stranger.receive(200);
+    ASSERT_TRUE(challenge);
+    const std::optional<std::uint32_t> cookie = readChallenge(*challenge);
+    ASSERT_TRUE(cookie);
+    // With the cookie it gets a slot, then never acknowledges the server's
+    // answer; ENet's own half minute would keep the slot from everyone.
+    ASSERT_TRUE(stranger.sendTo(server->port(), connectDatagram(0x53, *cookie)));
+    EXPECT_TRUE(listenFor(*server, 5500).empty());
+
+    std::unique_ptr<EnetTransport> client = EnetTransport::client(1, error);
+    ASSERT_TRUE(client) << error;
+    client->connect({"127.0.0.1", server->port()});
+    std::vector<NetEvent> atServer;
+    std::vector<NetEvent> atClient;
+    ASSERT_TRUE(pollUntil(*server, *client, atServer, atClient, [&] { return !atClient.empty(); }));
+    EXPECT_EQ(atClient[0].kind, NetEvent::Kind::Connected);
+}
+
+TEST(EnetTransport, WrongCookiesAndNoiseAreDroppedAndCounted) {
+    std::string error;
+    std::unique_ptr<EnetTransport> server = EnetTransport::listen({"127.0.0.1", 0}, 4, error);
+    ASSERT_TRUE(server) << error;
+    RawSocket stranger;
+    ASSERT_TRUE(stranger.sendTo(server->port(), connectDatagram(0x52, 0x1234)));
+    const std::vector<std::uint8_t> noise(100, 0x42);
+    ASSERT_TRUE(stranger.sendTo(server->port(), noise));
+    const std::vector<std::uint8_t> large(3000, 0x42);
+    ASSERT_TRUE(stranger.sendTo(server->port(), large));
+    const std::vector<std::uint8_t> largerThanEnetReads(5000, 0x42);
+    ASSERT_TRUE(stranger.sendTo(server->port(), largerThanEnetReads));
+    EXPECT_TRUE(listenFor(*server, 50).empty());
+
+    const TransportCounters counters = server->counters();
+    EXPECT_EQ(counters.badCookies, 1u);
+    EXPECT_EQ(counters.challengesSent, 1u) << "a wrong cookie is answered with the right one";
+    EXPECT_EQ(counters.strangerDatagrams, 1u);
+    EXPECT_EQ(counters.oversizedDatagrams, 2u);
+    ASSERT_TRUE(stranger.receive(200));
+    EXPECT_FALSE(stranger.receive(100)) << "nothing for the noise";
+}
+
+TEST(EnetTransport, AChallengedClientKeepsItsPeerId) {
+    std::string error;
+    std::unique_ptr<EnetTransport> server = EnetTransport::listen({"127.0.0.1", 0}, 4, error);
+    ASSERT_TRUE(server) << error;
+    std::unique_ptr<EnetTransport> client = EnetTransport::client(2, error);
+    ASSERT_TRUE(client) << error;
+    // The first slot is taken and freed again before the challenge comes
+    // back, so ENet puts the second connection's new CONNECT there.
+    const PeerId nowhere = client->connect({"127.0.0.1", 9});
+    const PeerId toServer = client->connect({"127.0.0.1", server->port()});
+    ASSERT_NE(nowhere, toServer);
+    client->disconnect(nowhere);
+
+    std::vector<NetEvent> atServer;
+    std::vector<NetEvent> atClient;
+    ASSERT_TRUE(
+        pollUntil(*server, *client, atServer, atClient, [&] { return !atServer.empty() && !atClient.empty(); }));
+    ASSERT_EQ(atClient[0].kind, NetEvent::Kind::Connected);
+    EXPECT_EQ(atClient[0].peer, toServer);
+    const std::vector<std::uint8_t> hello{7, 7};
+    ASSERT_TRUE(client->send(toServer, NetChannel::Control, hello));
+    atServer.clear();
+    ASSERT_TRUE(pollUntil(*server, *client, atServer, atClient, [&] { return !atServer.empty(); }));
+    EXPECT_EQ(atServer[0].data, hello);
+    EXPECT_EQ(server->counters().challengesSent, 1u) << "one round trip more, no more";
+}
+
+TEST(EnetTransport, CountsWhatTheKernelDropped) {
+    std::string error;
+    std::unique_ptr<EnetTransport> server = EnetTransport::listen({"127.0.0.1", 0}, 1, error);
+    ASSERT_TRUE(server) << error;
+    // The server reads nothing while a stranger overfills its socket.
+    RawSocket stranger;
+    const std::vector<std::uint8_t> filler(1400, 0x42);
+    for (int i = 0; i < 4000 && server->counters().kernelDrops == 0; ++i) stranger.sendTo(server->port(), filler);
+    EXPECT_GT(server->counters().kernelDrops, 0u);
 }
 
 TEST(EnetTransport, ATakenPortIsReportedNotFatal) {
