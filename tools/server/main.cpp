@@ -50,8 +50,9 @@ morvane::RefereeMaker versusReferee(std::shared_ptr<const morvane::RuleTables> r
 }
 
 // One line of "name value" pairs, for people and for grep alike.
-void printReport(const morvane::RoomServer& server) {
+void printReport(const morvane::RoomServer& server, const morvane::EnetTransport& transport) {
     const morvane::ServerCounters& c = server.counters();
+    const morvane::TransportCounters& t = transport.counters();
     const std::pair<const char*, std::uint64_t> figures[] = {
         {"rooms", static_cast<std::uint64_t>(server.rooms())},
         {"clients", static_cast<std::uint64_t>(server.clients())},
@@ -68,6 +69,12 @@ void printReport(const morvane::RoomServer& server) {
         {"judged", c.judged},
         {"out-of-step", c.outOfStep},
         {"handed-over", c.handedOver},
+        {"oversized", t.oversizedDatagrams + t.oversizedPackets},
+        {"refused-datagrams", t.refusedDatagrams},
+        {"strangers", t.strangerDatagrams},
+        {"challenges", t.challengesSent},
+        {"bad-cookies", t.badCookies},
+        {"kernel-drops", t.kernelDrops},
     };
     std::string line;
     for (const auto& [name, value] : figures) {
@@ -125,8 +132,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "morvane-server: %s\n", ruleError->text().c_str());
         return 2;
     }
-    std::unique_ptr<morvane::EnetTransport> transport =
-        morvane::EnetTransport::listen(options->address, options->limits.maxClients, error);
+    std::unique_ptr<morvane::EnetTransport> transport = morvane::EnetTransport::listen(
+        options->address, morvane::EnetLimits{options->limits.maxClients, options->limits.perAddress}, error);
     if (!transport) {
         std::fprintf(stderr, "morvane-server: %s\n", error.c_str());
         return 1;
@@ -148,7 +155,7 @@ int main(int argc, char** argv) {
         transport->flush();
         if (!reports || nowMs() < nextReport) continue;
         nextReport += options->reportEveryMs;
-        printReport(server);
+        printReport(server, *transport);
     }
     stopServing(server, *transport);
     std::printf("morvane-server: stopped\n");
