@@ -41,7 +41,17 @@ struct Player {
     bool playing = false;
     bool lost = false;
     std::uint32_t nextFrame = 0;
+    // As a game does: every packet repeats the frames some other seat has not
+    // acknowledged, so a lost packet leaves no gap.
+    std::array<std::uint32_t, kSeats> received{};  // per seat: frames 0 .. received - 1 are in
+    std::array<std::uint32_t, kSeats> ackedBy{};   // per seat: it holds this player's frames before this
+    unsigned gone = 0;                             // a bit per seat whose player left
 };
+
+// The load's player's buttons at a frame: they change three times a second.
+WireInput loadInput(std::uint32_t frame, int seat) {
+    return {static_cast<std::uint8_t>((frame / 20 + static_cast<std::uint32_t>(seat)) % 16), 0};
+}
 
 struct Room {
     std::array<Player, kSeats> players;
@@ -115,9 +125,7 @@ public:
                     handle(room, seat, nowUs);
                     if (!player.playing || player.lost) continue;
                     sentAtUs_[frame % kStamps] = nowUs;
-                    const WireInput input{static_cast<std::uint8_t>((frame / 20 + seat) % 16), 0};
-                    send(player, NetChannel::Inputs,
-                         Inputs{static_cast<std::uint8_t>(player.seat), frame, frame, {input}});
+                    sendInputs(player, frame);
                 }
             }
             // Between frames the first room's players listen each
@@ -196,15 +204,43 @@ private:
                     for (int other = 1; other < kSeats; ++other) joinWhenConnected(room, other, joined->code);
             } else if (std::holds_alternative<MatchStart>(*message)) {
                 player.playing = true;
-            } else if (const auto* inputs = std::get_if<Inputs>(&*message);
-                       inputs && nowUs != 0 && &room == &rooms_.front()) {
-                const std::uint32_t sent = sentAtUs_[inputs->firstFrame % kStamps];
-                if (nowUs >= sent && latenciesUs_.size() < 10'000'000) latenciesUs_.push_back(nowUs - sent);
+            } else if (const auto* inputs = std::get_if<Inputs>(&*message)) {
+                heard(player, *inputs);
+                const auto newest = static_cast<std::uint32_t>(inputs->firstFrame + inputs->inputs.size() - 1);
+                const std::uint32_t sent = sentAtUs_[newest % kStamps];
+                if (nowUs != 0 && &room == &rooms_.front() && nowUs >= sent && latenciesUs_.size() < 10'000'000)
+                    latenciesUs_.push_back(nowUs - sent);
+            } else if (const auto* left = std::get_if<SeatLeft>(&*message)) {
+                player.gone |= 1u << left->seat;
             } else if (const auto* refused = std::get_if<Refused>(&*message)) {
                 std::fprintf(stderr, "morvane-loadtest: refused: %s\n", refusalText(refused->reason).c_str());
                 player.lost = true;
             }
         }
+    }
+
+    static void heard(Player& player, const Inputs& inputs) {
+        if (inputs.seat >= kSeats) return;
+        std::uint32_t& received = player.received[inputs.seat];
+        for (std::size_t i = 0; i < inputs.inputs.size(); ++i)
+            if (inputs.firstFrame + i == received) ++received;
+        player.ackedBy[inputs.seat] = std::max(player.ackedBy[inputs.seat], inputs.ackFrame);
+    }
+
+    // The frames up to `frame` that some other seat still lacks, at most a
+    // packet's worth, with what this player holds of the others'.
+    static void sendInputs(Player& player, std::uint32_t frame) {
+        std::uint32_t from = frame;
+        std::uint32_t holds = frame;
+        for (int seat = 0; seat < kSeats; ++seat) {
+            if (seat == player.seat || (player.gone & (1u << seat)) != 0) continue;
+            from = std::min(from, player.ackedBy[seat]);
+            holds = std::min(holds, player.received[seat]);
+        }
+        from = std::max(from, frame + 1 > kMaxInputFrames ? frame + 1 - kMaxInputFrames : 0u);
+        std::vector<WireInput> run;
+        for (std::uint32_t f = from; f <= frame; ++f) run.push_back(loadInput(f, player.seat));
+        send(player, NetChannel::Inputs, Inputs{static_cast<std::uint8_t>(player.seat), holds, from, std::move(run)});
     }
 
     void joinWhenConnected(Room& room, int index, const RoomCode& code) {
