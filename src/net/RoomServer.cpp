@@ -102,7 +102,10 @@ void RoomServer::act(PeerId peer, Client& client, NetChannel channel, const Mess
         return takeInputs(peer, client, *inputs, data);
     if (const auto* checksum = std::get_if<Checksum>(&message); checksum && channel == NetChannel::Control)
         return takeChecksum(peer, client, *checksum, data);
-    if (const auto* ping = std::get_if<Ping>(&message)) return sendTo(peer, NetChannel::Control, Pong{ping->timeMs});
+    // Each Pong is a reliable message: only the channel that is rate-limited
+    // as control may ask for one.
+    if (const auto* ping = std::get_if<Ping>(&message); ping && channel == NetChannel::Control)
+        return sendTo(peer, NetChannel::Control, Pong{ping->timeMs});
     if (std::holds_alternative<Leave>(message)) {
         client.saidGoodbye = true;
         leaveRoom(peer, client);

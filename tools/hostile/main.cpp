@@ -7,6 +7,11 @@
 //   morvane-hostile --server 127.0.0.1:PORT --peers 64 --seconds 2
 //       peers that finish the handshake, then send unfinished fragments,
 //       parked reliable messages, oversized messages and datagrams
+//   morvane-hostile --server 127.0.0.1:PORT --messages 60000 --seconds 3 [--data RUN_FOLDER]
+//       one connection that opens a room of two seats it plays both of
+//       (so its match starts at once), then sends inputs for its own seat,
+//       that many a second, each in a datagram of its own, until the server
+//       lets it go
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -34,6 +39,7 @@ struct Options {
     NetAddress server{"127.0.0.1", 7788};
     int flood = 0;
     int peers = 0;
+    int messages = 0;  // a second
     int seconds = 5;
     std::uint64_t rulesHash = 0;
 };
@@ -49,6 +55,8 @@ std::optional<Options> parse(int argc, char** argv) {
             options.server = *address;
         } else if (name == "--flood") {
             options.flood = std::clamp(std::atoi(value.c_str()), 1, 100000);
+        } else if (name == "--messages") {
+            options.messages = std::clamp(std::atoi(value.c_str()), 1, 1000000);
         } else if (name == "--peers") {
             options.peers = std::clamp(std::atoi(value.c_str()), 1, 1000);
         } else if (name == "--seconds") {
@@ -59,7 +67,7 @@ std::optional<Options> parse(int argc, char** argv) {
             return std::nullopt;
         }
     }
-    if ((options.flood > 0) == (options.peers > 0)) return std::nullopt;
+    if ((options.flood > 0) + (options.peers > 0) + (options.messages > 0) != 1) return std::nullopt;
     return options;
 }
 
@@ -158,6 +166,56 @@ int peers(const Options& options) {
     return connected == options.peers ? 0 : 1;
 }
 
+// Greets, then floods: how long the server takes to let the connection go.
+int messages(const Options& options) {
+    std::string error;
+    std::unique_ptr<EnetTransport> transport = EnetTransport::client(1, error);
+    if (!transport) {
+        std::fprintf(stderr, "morvane-hostile: %s\n", error.c_str());
+        return 1;
+    }
+    const PeerId server = transport->connect(options.server);
+    const Clock::time_point connectBy = Clock::now() + std::chrono::seconds(5);
+    bool connected = false;
+    for (int round = 0; round < 5000 && !connected && Clock::now() < connectBy; ++round) {
+        while (std::optional<NetEvent> event = transport->poll())
+            connected = connected || event->kind == NetEvent::Kind::Connected;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!connected) {
+        std::fprintf(stderr, "morvane-hostile: could not connect\n");
+        return 1;
+    }
+    transport->send(server, NetChannel::Control,
+                    encodeMessage(Hello{kProtocolVersion, MORVANE_VERSION, options.rulesHash}));
+    transport->send(server, NetChannel::Control, encodeMessage(CreateRoom{2, 2, std::nullopt}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const std::vector<std::uint8_t> input = encodeMessage(Inputs{0, 0, 0, {WireInput{}}});
+    const Clock::time_point start = Clock::now();
+    const Clock::time_point until = start + std::chrono::seconds(options.seconds);
+    std::uint64_t sent = 0;
+    double droppedAt = -1;
+    std::string why = "nothing";
+    for (int round = 0; round < 1000000 && droppedAt < 0 && Clock::now() < until; ++round) {
+        const auto due = static_cast<std::uint64_t>(secondsSince(start) * options.messages);
+        for (; sent < due && transport->send(server, NetChannel::Inputs, input); ++sent) {
+        }
+        while (std::optional<NetEvent> event = transport->poll()) {
+            if (event->kind == NetEvent::Kind::Disconnected) droppedAt = secondsSince(start);
+            if (event->kind != NetEvent::Kind::Received) continue;
+            const std::optional<Message> message = decodeMessage(event->data);
+            if (const auto* refused = message ? std::get_if<Refused>(&*message) : nullptr) {
+                why = refusalText(refused->reason);
+                droppedAt = secondsSince(start);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    std::printf("messages: sent %llu dropped %s after %.3f s (%s)\n", static_cast<unsigned long long>(sent),
+                droppedAt >= 0 ? "yes" : "no", droppedAt, why.c_str());
+    return droppedAt >= 0 && droppedAt <= 1.0 ? 0 : 1;
+}
+
 }  // namespace
 }  // namespace morvane
 
@@ -165,9 +223,10 @@ int main(int argc, char** argv) {
     const std::optional<morvane::Options> options = morvane::parse(argc, argv);
     if (!options) {
         std::fprintf(stderr,
-                     "usage: morvane-hostile --server 127.x.x.x:PORT (--flood N | --peers N) [--seconds S] "
-                     "[--data RUN_FOLDER]\n");
+                     "usage: morvane-hostile --server 127.x.x.x:PORT (--flood N | --peers N | --messages PER_SECOND) "
+                     "[--seconds S] [--data RUN_FOLDER]\n");
         return 2;
     }
+    if (options->messages > 0) return morvane::messages(*options);
     return options->flood > 0 ? morvane::flood(*options) : morvane::peers(*options);
 }
