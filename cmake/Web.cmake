@@ -13,7 +13,7 @@ endif()
 file(GLOB_RECURSE MORVANE_SOURCES CONFIGURE_DEPENDS src/*.cpp)
 list(FILTER MORVANE_SOURCES EXCLUDE REGEX "src/(app/main\\.cpp|web/.*)$")
 # A page has no UDP sockets: no online play in the browser.
-list(FILTER MORVANE_SOURCES EXCLUDE REGEX "src/platform/EnetTransport\\.cpp$")
+list(FILTER MORVANE_SOURCES EXCLUDE REGEX "src/platform/Enet[A-Za-z]*\\.cpp$")
 add_library(morvane_web_lib STATIC ${MORVANE_SOURCES})
 target_include_directories(morvane_web_lib PUBLIC src ${MORVANE_WEB_DEPS}/include/SDL2 ${MORVANE_WEB_DEPS}/include)
 # The blending's SSE2 path runs on WebAssembly's SIMD, which every current

@@ -12,11 +12,16 @@ work=$(mktemp -d)
 trap 'server_cleanup; rm -rf "$work"' EXIT
 cd "$build/run"
 for round in $(seq "$rounds"); do
-    start_server "$build" "$work/server.out" --report 0
-    timeout 60 "$build/morvane-loadtest" --server "127.0.0.1:$server_port" --rooms 2 --seconds 5 --data . \
+    start_server "$build" "$work/server.out" --report 1
+    timeout 60 "$build/morvane-loadtest" --server "127.0.0.1:$server_port" --rooms 2 --seconds 6 --data . \
         >"$work/load.out" 2>&1 &
     load=$!
-    sleep 1.5  # the honest rooms meet and play before the flood
+    # The honest rooms meet before the flood: once it comes, loopback's
+    # address is held off and could not connect again.
+    for _ in $(seq 100); do
+        grep -q " started 2 " "$work/server.out" && break
+        sleep 0.1
+    done
     flood=$(timeout 30 "$build/morvane-hostile" --server "127.0.0.1:$server_port" --messages 60000 --seconds 3 \
         --data .) || { echo "round $round: $flood"; echo "the flooder was not let go within a second"; exit 1; }
     wait "$load" || true
