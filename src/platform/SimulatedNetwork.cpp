@@ -15,10 +15,24 @@ namespace morvane {
 std::unique_ptr<SimulatedLink> SimulatedNetwork::endpoint(const NetAddress& address, const NetImpairment& sending,
                                                           const NetImpairment& receiving) {
     const int index = static_cast<int>(endpoints_.size());
-    const std::uint64_t seed = seed_ + 0x1000193ULL * (index + 1);
+    const std::uint64_t seed = lineSeed(index);
     endpoints_.push_back(
         {address, ImpairmentSchedule(sending, seed), ImpairmentSchedule(receiving, ~seed), {}, true, {}, {}});
     return std::make_unique<SimulatedLink>(*this, index);
+}
+
+bool SimulatedNetwork::impair(const NetAddress& address, const NetImpairment& sending, const NetImpairment& receiving) {
+    bool found = false;
+    for (int index = 0; index < static_cast<int>(endpoints_.size()); ++index) {
+        Endpoint& endpoint = endpoints_[index];
+        if (!endpoint.alive || !(endpoint.address == address)) continue;
+        // Another seed than the first line's, so that the new line does not replay its fate.
+        const std::uint64_t seed = lineSeed(index) ^ (nowMs_ * 0x9E3779B97F4A7C15ULL);
+        endpoint.sending = ImpairmentSchedule(sending, seed);
+        endpoint.receiving = ImpairmentSchedule(receiving, ~seed);
+        found = true;
+    }
+    return found;
 }
 
 bool SimulatedNetwork::outage(const NetAddress& address, std::uint64_t fromMs, std::uint64_t untilMs) {
@@ -242,10 +256,10 @@ void SimulatedNetwork::acknowledged(int at, Connection& connection, const Datagr
     if (carries == Carries::Handshake && connection.state == State::Connecting) {
         connection.state = State::Open;
         endpoints_[at].arrived.push_back({NetEvent::Kind::Connected, ack.peer, NetChannel::Control, {}});
-    } else if (carries == Carries::Goodbye && connection.state == State::Closing) {
-        connection.state = State::Closed;
-        connection.unacked.clear();
     }
+    // Done once the goodbye and all before it are acknowledged: an
+    // acknowledged goodbye may still wait there for a resend of a lost one.
+    if (connection.state == State::Closing && connection.unacked.empty()) connection.state = State::Closed;
 }
 
 // Smoothed as ENet smooths it: an eighth of each difference into the mean, a

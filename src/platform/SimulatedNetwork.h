@@ -60,6 +60,9 @@ public:
     // network.
     std::unique_ptr<SimulatedLink> endpoint(const NetAddress& address, const NetImpairment& sending = {},
                                             const NetImpairment& receiving = {});
+    // Makes the line of the endpoint at `address` another from now on. False
+    // when no endpoint is there.
+    [[nodiscard]] bool impair(const NetAddress& address, const NetImpairment& sending, const NetImpairment& receiving);
     // Cuts the line of the endpoint at `address` both ways from `fromMs`
     // until `untilMs` (network time). False when no endpoint is there.
     [[nodiscard]] bool outage(const NetAddress& address, std::uint64_t fromMs, std::uint64_t untilMs);
@@ -138,6 +141,9 @@ private:
     std::string addressOf(int from, PeerId peer) const;
 
     // The wire.
+    std::uint64_t lineSeed(int endpoint) const {
+        return seed_ + 0x1000193ULL * static_cast<std::uint64_t>(endpoint + 1);
+    }
     bool cut(int endpoint, std::uint64_t atMs) const;
     void transmit(int from, int to, const Datagram& datagram);
     void schedule(std::uint64_t dueMs, int endpoint, Datagram datagram);
