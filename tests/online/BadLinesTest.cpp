@@ -54,14 +54,14 @@ struct Figures {
     double speed() const { return playingTicks == 0 ? 0 : 1.0 - static_cast<double>(holds) / playingTicks; }
 
     std::string text() const {
-        char line[240];
-        std::snprintf(line, sizeof line,
+        char buffer[240];
+        std::snprintf(buffer, sizeof buffer,
                       "met %d finished %d seats-lost %d rollbacks %d longest %d holds %d speed %.2f agree %d "
                       "desync %d resent %llu timeouts %llu",
                       met, finished, seatsLost, rollbacks, longestRollback, holds, speed(), agree, desync,
-                      static_cast<unsigned long long>(this->line.resent),
-                      static_cast<unsigned long long>(this->line.timeouts));
-        std::string all = line;
+                      static_cast<unsigned long long>(line.resent),
+                      static_cast<unsigned long long>(line.timeouts));
+        std::string all = buffer;
         for (const std::string& problem : problems) all += " [" + problem + "]";
         return all;
     }
