@@ -50,9 +50,11 @@ for seat in 0 1; do
     [ "$seat" -eq 0 ] && create=(--create 2)
     cp -r "$build/run" "$work/run.$seat"
     (
+        status=0
         timeout 150 "$build/morvane-sim" --data "$work/run.$seat" --online "127.0.0.1:$proxy_port" --room BADLN \
-            "${create[@]}" "${who[@]}" --frames "$frames" >"$work/client.$seat" 2>"$work/client.$seat.err"
-        echo $? >"$work/client.$seat.status"
+            "${create[@]}" "${who[@]}" --frames "$frames" >"$work/client.$seat" 2>"$work/client.$seat.err" ||
+            status=$?
+        echo "$status" >"$work/client.$seat.status"
         date +%s.%N >"$work/client.$seat.end"
     ) &
     client_pids+=($!)
