@@ -5,11 +5,14 @@
 # two morvane-sim --online clients through it. Prints what each client and
 # the proxy saw; passes when both clients finish and print the same checksum.
 # The proxy must also refuse any address off loopback.
-#   tools/lineproxy/check-bad-line.sh BUILD_DIR [DELAY:JITTER:LOSS] [FRAMES]
+#   tools/lineproxy/check-bad-line.sh BUILD_DIR [DELAY:JITTER:LOSS] [FRAMES] [PROXY OPTIONS...]
+# e.g. PROXY OPTIONS --outage 20:3 cut the line both ways for 3 s, 20 s in.
 set -euo pipefail
-build=$(cd "${1:?usage: check-bad-line.sh BUILD_DIR [DELAY:JITTER:LOSS] [FRAMES]}" && pwd)
+build=$(cd "${1:?usage: check-bad-line.sh BUILD_DIR [DELAY:JITTER:LOSS] [FRAMES] [PROXY OPTIONS...]}" && pwd)
 line=${2:-150:50:20}
 frames=${3:-1800}
+shift $(($# < 3 ? $# : 3))
+proxy_options=("$@")
 scripts=$(cd "$(dirname "$0")/../sim/scripts" && pwd)
 source "$(dirname "$0")/../common/server-on-loopback.sh"
 work=$(mktemp -d)
@@ -32,7 +35,7 @@ fi
 cd "$build/run"
 start_server "$build" "$work/server.out" --report 0
 "$build/morvane-lineproxy" --listen 127.0.0.1:0 --to "127.0.0.1:$server_port" --impair "$line" --seconds 200 \
-    >"$work/proxy.out" 2>&1 &
+    "${proxy_options[@]}" >"$work/proxy.out" 2>&1 &
 proxy_pid=$!
 proxy_port=
 for _ in $(seq 50); do
@@ -66,7 +69,7 @@ kill -INT "$proxy_pid"
 wait "$proxy_pid" || true
 proxy_pid=
 
-echo "line $line both ways, $frames frames (a match of $((frames / 60)) s at full speed)"
+echo "line $line both ways ${proxy_options[*]}, $frames frames (a match of $((frames / 60)) s at full speed)"
 failed=0
 for seat in 0 1; do
     seconds=$(awk -v a="$start" -v b="$(cat "$work/client.$seat.end")" 'BEGIN { printf "%.1f", b - a }')
