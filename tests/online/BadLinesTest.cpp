@@ -59,8 +59,7 @@ struct Figures {
                       "met %d finished %d seats-lost %d rollbacks %d longest %d holds %d speed %.2f agree %d "
                       "desync %d resent %llu timeouts %llu",
                       met, finished, seatsLost, rollbacks, longestRollback, holds, speed(), agree, desync,
-                      static_cast<unsigned long long>(line.resent),
-                      static_cast<unsigned long long>(line.timeouts));
+                      static_cast<unsigned long long>(line.resent), static_cast<unsigned long long>(line.timeouts));
         std::string all = buffer;
         for (const std::string& problem : problems) all += " [" + problem + "]";
         return all;
