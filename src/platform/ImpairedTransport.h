@@ -1,7 +1,9 @@
 // A transport that makes a good line bad on purpose: what it sends waits,
 // jitters, gets lost or doubled as the impairment says before it goes out
 // through the real transport beneath. `morvane-sim --impair` plays over it
-// on loopback, where no kernel emulation is at hand.
+// on loopback, where no kernel emulation is at hand. It reaches only what the
+// game sends, never ENet's acknowledgements and resends, nor what comes
+// back: morvane-lineproxy makes a line bad both ways.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Reading an impairment from the command line, and drawing each datagram's fate on a bad line.
 #include "platform/NetImpairment.h"
 
 #include <algorithm>
@@ -49,6 +50,10 @@ ImpairmentSchedule::Arrival ImpairmentSchedule::arrival(std::uint64_t nowMs, Net
         lastReliableMs_ = std::max(lastReliableMs_, at);
         return {1, lastReliableMs_, 0};
     }
+    return datagram(nowMs);
+}
+
+ImpairmentSchedule::Arrival ImpairmentSchedule::datagram(std::uint64_t nowMs) {
     if (percentRoll() < impairment_.lossPercent) return {};
     const std::uint64_t first = delayed(nowMs);
     if (percentRoll() < impairment_.duplicatePercent) return {2, first, delayed(nowMs)};

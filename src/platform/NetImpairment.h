@@ -1,8 +1,10 @@
 // What a bad line does to packets, and a seeded schedule that does it: each
-// packet is delayed by a fixed time plus jitter, so packets overtake each
-// other; unreliable ones may be lost or arrive twice; reliable ones always
-// arrive, in order, a lost try costing them a round trip. The simulated
-// network and `--impair` on a real connection share it.
+// datagram is delayed by a fixed time plus jitter, so datagrams overtake each
+// other, and may be lost or arrive twice. The simulated network and the line
+// proxy put every datagram through it (resends and acknowledgements too);
+// `--impair` on a real connection, which cannot reach beneath ENet's reliable
+// channel, lets a reliable packet always arrive, in order, a lost try costing
+// it a round trip.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +40,8 @@ public:
         std::uint64_t second = 0;
     };
     Arrival arrival(std::uint64_t nowMs, NetChannel channel);
+    // One datagram on the wire, whatever it carries.
+    Arrival datagram(std::uint64_t nowMs);
 
     const NetImpairment& impairment() const { return impairment_; }
 

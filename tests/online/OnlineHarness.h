@@ -19,6 +19,7 @@ namespace morvane::test {
 inline const NetAddress kServer{"server", 7788};
 inline const ServerIdentity kIdentity{"1.0.0", 99};
 inline constexpr std::uint64_t kFrameMs = 16;
+inline constexpr int kMeetingTicks = 600;  // frames
 
 template <RollbackMatch Match>
 class OnlineHarness {
@@ -35,27 +36,29 @@ public:
     };
 
     // With a referee maker the server runs every match itself and judges
-    // the machines' checksums.
+    // the machines' checksums. `line` impairs what each machine sends,
+    // `lineBack` what it receives.
     OnlineHarness(int machines, const NetImpairment& line, int frames, MatchMaker makeMatch, Inputs inputs,
-                  RefereeMaker referee = {})
-        : makeMatch_(std::move(makeMatch)), frames_(frames) {
+                  RefereeMaker referee = {}, const NetImpairment& lineBack = {}, std::uint64_t networkSeed = 17)
+        : makeMatch_(std::move(makeMatch)), network_(networkSeed), frames_(frames) {
         serverLink_ = network_.endpoint(kServer);
         server_ = std::make_unique<RoomServer>(*serverLink_, kIdentity, ServerLimits{}, 5, std::move(referee));
         for (int m = 0; m < machines; ++m) {
             Machine machine;
-            machine.link = network_.endpoint({"machine" + std::to_string(m), 1}, line);
+            machine.link = network_.endpoint({"machine" + std::to_string(m), 1}, line, lineBack);
             machine.peer = std::make_unique<Peer>(
                 *machine.link, OnlineSetup{kServer, kIdentity.version, kIdentity.rulesHash, 2}, makeMatch_);
             machine.script = inputs(100 + m, frames + 200);
             machines_.push_back(std::move(machine));
         }
         machines_[0].peer->createRoom(machines, 1);
-        for (int wait = 0; wait < 100 && !machines_[0].peer->roomCode(); ++wait) tick(1);
+        // A bad line may need several tries to meet: up to ten seconds.
+        for (int wait = 0; wait < kMeetingTicks && !machines_[0].peer->roomCode(); ++wait) tick(1);
         const std::optional<RoomCode> code = machines_[0].peer->roomCode();
         EXPECT_TRUE(code);
         if (!code) return;
         for (std::size_t m = 1; m < machines_.size(); ++m) machines_[m].peer->joinRoom(*code, 1);
-        for (int wait = 0; wait < 100 && !allPlaying(); ++wait) tick(1);
+        for (int wait = 0; wait < kMeetingTicks && !allPlaying(); ++wait) tick(1);
     }
 
     // Machine m goes without a word, as a crashed or unplugged one does: the
