@@ -183,7 +183,12 @@ void RoomServer::startIfFull(Room& room) {
     if (makeReferee_) room.referee = makeReferee_(start);
     for (SeatInputs& seat : room.inputs) seat.grewMs = nowMs_;
     wakeBy(nowMs_ + kSilenceCheckMs);
-    for (const Member& member : room.members) sendTo(member.peer, NetChannel::Control, start);
+    for (const Member& member : room.members) {
+        sendTo(member.peer, NetChannel::Control, start);
+        // From now on a silent seat is judged by its inputs (watchSilence),
+        // and a bad line's bursts of loss must not end anyone's connection.
+        transport_.setPatience(member.peer, Patience::Long);
+    }
 }
 
 RoomServer::Room* RoomServer::roomOf(const Client& client) {

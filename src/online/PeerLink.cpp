@@ -174,6 +174,9 @@ std::optional<MatchMessage> PeerLink::started(const MatchStart& start) {
     stage_ = OnlineStage::Playing;
     waitingSinceMs_.reset();
     lastConfirmed_ = 0;
+    // A burst of loss must not end the match for this machine: the server
+    // judges a silent seat by its inputs.
+    transport_.setPatience(server_, Patience::Long);
     return start;
 }
 

@@ -30,10 +30,11 @@ namespace morvane {
 
 namespace {
 
-// A peer that answers nothing for this long is gone; ENet's own default
-// waits half a minute, which would hold a match up for as long.
-constexpr enet_uint32 kTimeoutMinimumMs = 2000;
-constexpr enet_uint32 kTimeoutMaximumMs = 5000;
+// Until a match asks for more patience, a peer that answers nothing for this
+// long is gone; ENet's own default waits half a minute, which would keep a
+// dead machine's room for as long.
+constexpr enet_uint32 kTimeoutMinimumMs = patienceLimits(Patience::Brief).minimumMs;
+constexpr enet_uint32 kTimeoutMaximumMs = patienceLimits(Patience::Brief).maximumMs;
 // ENet calls at most per poll, so a flood cannot keep the caller in one.
 constexpr int kServiceCallsPerPoll = 4096;
 
@@ -404,6 +405,13 @@ std::string EnetTransport::addressOf(PeerId id) const {
     char text[64] = {};
     if (enet_address_get_host_ip(&peer->address, text, sizeof text) != 0) return {};
     return text;
+}
+
+void EnetTransport::setPatience(PeerId id, Patience patience) {
+    ENetPeer* peer = peerAt(id);
+    if (peer == nullptr) return;
+    const PatienceLimits limits = patienceLimits(patience);
+    enet_peer_timeout(peer, limits.resendLimit, limits.minimumMs, limits.maximumMs);
 }
 
 int EnetTransport::roundTripMs(PeerId id) const {

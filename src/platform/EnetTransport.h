@@ -66,6 +66,7 @@ public:
     bool send(PeerId peer, NetChannel channel, std::span<const std::uint8_t> data) override;
     std::optional<NetEvent> poll() override;
     void disconnect(PeerId peer) override;
+    void setPatience(PeerId peer, Patience patience) override;
     int roundTripMs(PeerId peer) const override;
     std::string addressOf(PeerId peer) const override;
 

@@ -27,6 +27,7 @@ public:
     bool send(PeerId peer, NetChannel channel, std::span<const std::uint8_t> data) override;
     std::optional<NetEvent> poll() override;
     void disconnect(PeerId peer) override;
+    void setPatience(PeerId peer, Patience patience) override { inner_.setPatience(peer, patience); }
     int roundTripMs(PeerId peer) const override { return inner_.roundTripMs(peer); }
     std::string addressOf(PeerId peer) const override { return inner_.addressOf(peer); }
 

@@ -26,6 +26,26 @@ inline constexpr int kNetChannels = 2;
 // when sent and dropped when received.
 inline constexpr std::size_t kMaxPacketBytes = 1200;
 
+// How long a connection may go unanswered before it ends. Brief while
+// meeting, so that a dead machine frees its room soon; long in a match, where
+// a bad line's bursts of loss must not cost anyone their seat: there the
+// server judges a silent seat by its inputs, not by its connection.
+enum class Patience : std::uint8_t { Brief, Long };
+
+// What a patience means, as ENet counts it: a reliable packet unacknowledged
+// for maximumMs ends the connection, or for minimumMs once its resend time
+// has doubled to resendLimit times the first. The long one outlasts a burst
+// of loss on a line that loses a fifth both ways (a try then fails a third
+// of the time).
+struct PatienceLimits {
+    std::uint32_t resendLimit = 32;
+    std::uint32_t minimumMs = 2000;
+    std::uint32_t maximumMs = 5000;
+};
+inline constexpr PatienceLimits patienceLimits(Patience patience) {
+    return patience == Patience::Brief ? PatienceLimits{32, 2000, 5000} : PatienceLimits{1024, 20000, 60000};
+}
+
 struct NetEvent {
     enum class Kind : std::uint8_t { Connected, Received, Disconnected };
     Kind kind = Kind::Received;
@@ -61,6 +81,7 @@ public:
     // Ends the connection after what was sent; the peer sees Disconnected,
     // the caller hears nothing more of it.
     virtual void disconnect(PeerId peer) = 0;
+    virtual void setPatience(PeerId peer, Patience patience) = 0;
     // The smoothed round trip to the peer, in milliseconds.
     virtual int roundTripMs(PeerId peer) const = 0;
     // Where the peer connects from (its host, without the port), for limits

@@ -18,10 +18,10 @@
 #include <memory>
 #include <string>
 
+#include "core/SoundCue.h"
 #include "platform/MusicCrossfader.h"
 #include "platform/PeakLimiter.h"
 #include "platform/SoundBank.h"
-#include "core/SoundCue.h"
 #include "platform/SoundOptions.h"
 
 struct SDL_Thread;

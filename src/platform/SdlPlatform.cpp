@@ -2,9 +2,9 @@
 
 #include <SDL.h>
 
+#include <cctype>
 #include <climits>
 #include <cstdio>
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <optional>

@@ -101,7 +101,8 @@ void SimulatedNetwork::sendReliable(int from, PeerId peer, Datagram datagram) {
         connection.roundTripMs == 0
             ? kFirstRoundTripMs
             : std::max<std::uint64_t>(1, connection.roundTripMs + 4 * connection.roundTripVarianceMs);
-    connection.unacked.push_back({std::move(datagram), resendAfter, resendAfter * kResendLimitFactor});
+    connection.unacked.push_back(
+        {std::move(datagram), resendAfter, resendAfter * patienceLimits(connection.patience).resendLimit});
     tryReliable(from, connection, connection.unacked.back());
 }
 
@@ -297,8 +298,9 @@ void SimulatedNetwork::serviceConnection(int at, PeerId peer) {
         if (!connection.earliestTimeoutMs || unacked.datagram.sentMs < *connection.earliestTimeoutMs)
             connection.earliestTimeoutMs = unacked.datagram.sentMs;
         const std::uint64_t waited = nowMs_ - *connection.earliestTimeoutMs;
-        if (waited >= kPeerTimeoutMaximumMs ||
-            (unacked.resendAfterMs >= unacked.resendLimitMs && waited >= kPeerTimeoutMinimumMs)) {
+        const PatienceLimits limits = patienceLimits(connection.patience);
+        if (waited >= limits.maximumMs ||
+            (unacked.resendAfterMs >= unacked.resendLimitMs && waited >= limits.minimumMs)) {
             giveUp(at, connection, peer);
             return;
         }
@@ -309,6 +311,12 @@ void SimulatedNetwork::serviceConnection(int at, PeerId peer) {
     if (connection.state == State::Open && connection.unacked.empty() &&
         nowMs_ - connection.lastReceivedMs >= kPingIntervalMs)
         sendReliable(at, peer, {Carries::Ping, kNoPeer, NetChannel::Control, 0, nowMs_, {}});
+}
+
+void SimulatedNetwork::setPatience(int from, PeerId peer, Patience patience) {
+    Endpoint& source = endpoints_[from];
+    if (peer < 0 || peer >= static_cast<PeerId>(source.peers.size())) return;
+    source.peers[peer].patience = patience;
 }
 
 void SimulatedNetwork::giveUp(int at, Connection& connection, PeerId peer) {

@@ -35,8 +35,9 @@ public:
     // A reliable packet (or ping) that goes unacknowledged this long ends the
     // connection once its resend time has backed off to the limit; this long
     // ends it whatever the backing off. EnetTransport sets ENet's alike.
-    static constexpr std::uint64_t kPeerTimeoutMinimumMs = 2000;
-    static constexpr std::uint64_t kPeerTimeoutMaximumMs = 5000;
+    // The connection's patience sets them; these are the brief one's.
+    static constexpr std::uint64_t kPeerTimeoutMinimumMs = patienceLimits(Patience::Brief).minimumMs;
+    static constexpr std::uint64_t kPeerTimeoutMaximumMs = patienceLimits(Patience::Brief).maximumMs;
     // Peers of an endpoint that vanished, or a connect nobody answers, are
     // given up after this long.
     static constexpr std::uint64_t kTimeoutMs = kPeerTimeoutMinimumMs;
@@ -45,7 +46,7 @@ public:
     static constexpr std::uint64_t kPingIntervalMs = 500;
     // A try's resend time grows to this many times its first before the
     // minimum time-out can end the connection.
-    static constexpr std::uint64_t kResendLimitFactor = 32;
+    static constexpr std::uint64_t kResendLimitFactor = patienceLimits(Patience::Brief).resendLimit;
     // The round trip assumed before the first is measured.
     static constexpr std::uint64_t kFirstRoundTripMs = 500;
     // Datagrams in flight at once; beyond, new ones are dropped (and counted).
@@ -109,6 +110,7 @@ private:
         std::optional<std::uint64_t> earliestTimeoutMs;
         std::uint64_t lastReceivedMs = 0;
         bool ours = false;  // this side connected: its caller knows the connection before it opens
+        Patience patience = Patience::Brief;
     };
     struct Outage {
         std::uint64_t fromMs = 0;
@@ -138,6 +140,7 @@ private:
     void disconnect(int from, PeerId peer);
     void vanish(int endpoint);
     int roundTripMs(int from, PeerId peer) const;
+    void setPatience(int from, PeerId peer, Patience patience);
     std::string addressOf(int from, PeerId peer) const;
 
     // The wire.
@@ -184,6 +187,7 @@ public:
     }
     std::optional<NetEvent> poll() override;
     void disconnect(PeerId peer) override { network_->disconnect(index_, peer); }
+    void setPatience(PeerId peer, Patience patience) override { network_->setPatience(index_, peer, patience); }
     int roundTripMs(PeerId peer) const override { return network_->roundTripMs(index_, peer); }
     std::string addressOf(PeerId peer) const override { return network_->addressOf(index_, peer); }
 

@@ -16,8 +16,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/MusicStream.h"
 #include "core/SoundCue.h"
+#include "platform/MusicStream.h"
 
 struct Mix_Chunk;
 

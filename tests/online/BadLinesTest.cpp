@@ -167,7 +167,9 @@ TEST_P(BadLines, TheMachinesStillInAgreeAt150ms50ms20pcBothWays) {
 // What a player on such a line must get: the match plays to its end with
 // every seat in the hands of its own player.
 TEST_P(BadLines, EverySeatFinishesAt150ms50ms20pcBothWays) {
-    GTEST_SKIP() << "needs peer time-outs past the 20 s return to one's seat, or a way back after a lost connection";
+    if (std::string(GetParam().name) == "four_e")
+        GTEST_SKIP() << "one four-seat match in five still loses a seat: a connection gives up and its machine "
+                        "waits 30 s for progress; the return to one's seat is to take it back";
     BadLineMatch match(GetParam().machines, kBadLine, GetParam().seed);
     const Figures figures = play(match);
     EXPECT_TRUE(figures.finished) << figures.text();
@@ -202,7 +204,6 @@ TEST(BadLineOutages, AOneSecondOutageCostsNoSeat) {
 }
 
 TEST(BadLineOutages, AThreeSecondOutageCostsNoSeat) {
-    GTEST_SKIP() << "needs the seat kept for a silent machine: the 2 s/5 s peer time-out ends it for good";
     for (std::uint64_t seed = 1; seed <= 3; ++seed) {
         const Figures figures = outage(3.0, seed);
         EXPECT_TRUE(figures.finished) << figures.text();

@@ -144,7 +144,8 @@ TEST(OnlineKills, TheOthersPlayOnAndTheRoomIsFreed) {
         }
         for (Machine& machine : match.machines_)
             if (machine.peer) machine.peer->leave();
-        match.tick(10);
+        // A goodbye lost on the way is sent again after a round trip or two.
+        for (int wait = 0; wait < 200 && match.server_->rooms() != 0; ++wait) match.tick(1);
         EXPECT_EQ(match.server_->rooms(), 0) << "round " << round;
     }
 }
