@@ -23,7 +23,10 @@ namespace morvane {
 
 // How long a stage may wait on the server before the peer gives up.
 struct OnlineTimeouts {
-    std::uint64_t answerMs = 10'000;     // to connect, and for the answer to a request for a room
+    // To connect, and for the answer to a request for a room: on a line that
+    // loses a fifth both ways, the few messages of a meeting can take ten
+    // seconds of resends.
+    std::uint64_t answerMs = 20'000;
     std::uint64_t roomMs = 15 * 60'000;  // for the room to fill; the server closes it sooner
     std::uint64_t progressMs = 30'000;   // in play, guessing frames with no new one confirmed
 };
