@@ -26,7 +26,11 @@ constexpr int kMeetingSeconds = 30;  // to find the others in the room
 constexpr auto kLinger = std::chrono::milliseconds(1500);
 constexpr auto kGiveUp = std::chrono::seconds(20);  // waiting for the others to confirm the last frame
 constexpr int kJoinPressEvery = 20;                 // frames: a computer seat taps A in the join this often
-constexpr int kAskAgainEvery = 15;                  // frames between asks for a room that is not there yet
+// A room that is not there yet is asked for again after half a second, then
+// after twice as long each time up to ten seconds: the server counts each
+// ask as a guess (six a minute), and this pace never passes its limit.
+constexpr long kFirstAskAgain = 30;  // frames
+constexpr long kLongestAskAgain = 600;
 
 std::uint64_t nowMs() {
     return static_cast<std::uint64_t>(
@@ -148,14 +152,21 @@ int runOnline(const SimOptions& options, const GameFolders& folders) {
     std::optional<Clock::time_point> lastFrameAt;
     Clock::time_point nextFrame = Clock::now();
     const int frames = options.frames;
+    long askAgainAfter = kFirstAskAgain;
+    long askAgainAt = -1;
     for (long tick = 0; tick < 60L * 3600; ++tick) {
         peer.pump(nowMs());
         if (peer.stage() == OnlineStage::Ended) break;
         if (peer.stage() != OnlineStage::Playing) {
             // The room may not be open yet when a seat asks to join it: ask again.
-            if (peer.stage() == OnlineStage::Connecting && peer.refusal() == Refusal::NoSuchRoom &&
-                options.createSeats == 0 && tick % kAskAgainEvery == 0)
+            const bool notThereYet = peer.stage() == OnlineStage::Connecting && peer.refusal() == Refusal::NoSuchRoom &&
+                                     options.createSeats == 0;
+            if (notThereYet && askAgainAt < 0) askAgainAt = tick + askAgainAfter;
+            if (notThereYet && tick >= askAgainAt) {
                 peer.joinRoom(*code, 1);
+                askAgainAfter = std::min(askAgainAfter * 2, kLongestAskAgain);
+                askAgainAt = -1;
+            }
             if (Clock::now() > meetBy) {
                 std::fprintf(stderr, "morvane-sim: nobody came to room %s in %d seconds\n", options.room.c_str(),
                              kMeetingSeconds);
