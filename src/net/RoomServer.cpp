@@ -4,15 +4,6 @@
 
 namespace morvane {
 
-namespace {
-
-// Which seat a member plays, if any.
-bool plays(std::uint8_t firstSeat, std::uint8_t localSeats, std::uint8_t seat) {
-    return seat >= firstSeat && seat < firstSeat + localSeats;
-}
-
-}  // namespace
-
 RoomServer::RoomServer(NetTransport& transport, ServerIdentity identity, ServerLimits limits, std::uint64_t seed,
                        RefereeMaker referee)
     : transport_(transport),
@@ -29,19 +20,19 @@ void RoomServer::serve(std::uint64_t nowMs) {
         std::optional<NetEvent> event = transport_.poll();
         if (!event) break;
         switch (event->kind) {
-            case NetEvent::Kind::Connected: connected(event->peer, nowMs); break;
+            case NetEvent::Kind::Connected: connected(event->peer); break;
             case NetEvent::Kind::Disconnected: disconnected(event->peer); break;
-            case NetEvent::Kind::Received: received(event->peer, event->channel, event->data, nowMs); break;
+            case NetEvent::Kind::Received: received(event->peer, event->channel, event->data); break;
         }
     }
-    if (nowMs >= nextSweepMs_) expire(nowMs);
+    if (nowMs >= nextSweepMs_) expire();
 }
 
-void RoomServer::connected(PeerId peer, std::uint64_t nowMs) {
+void RoomServer::connected(PeerId peer) {
     const std::string address = transport_.addressOf(peer);
     const AddressBook::Admission admission = static_cast<int>(clients_.size()) >= limits_.maxClients
                                                  ? AddressBook::Admission::Full
-                                                 : addresses_.admit(address, nowMs);
+                                                 : addresses_.admit(address, nowMs_);
     if (admission != AddressBook::Admission::Admitted) {
         ++(admission == AddressBook::Admission::HeldOff ? counters_.heldOff : counters_.refused);
         sendTo(peer, NetChannel::Control,
@@ -49,17 +40,13 @@ void RoomServer::connected(PeerId peer, std::uint64_t nowMs) {
         transport_.disconnect(peer);
         return;
     }
-    Client& client = clients_[peer];
-    client = Client{address,
-                    nowMs,
-                    nowMs,
-                    false,
-                    false,
-                    0,
-                    std::nullopt,
-                    TokenBucket(limits_.control, nowMs),
-                    TokenBucket(limits_.inputs, nowMs)};
-    wakeBy(nowMs + limits_.helloTimeoutMs);
+    Client client;
+    client.address = address;
+    client.connectedMs = nowMs_;
+    client.control = TokenBucket(limits_.control, nowMs_);
+    client.inputs = TokenBucket(limits_.inputs, nowMs_);
+    clients_[peer] = std::move(client);
+    wakeBy(nowMs_ + limits_.helloTimeoutMs);
 }
 
 void RoomServer::disconnected(PeerId peer) {
@@ -72,12 +59,12 @@ void RoomServer::disconnected(PeerId peer) {
 
 // Every message costs a token of its channel's bucket, before it is even
 // decoded: a flood is cut off by what it is, not by what it says.
-void RoomServer::received(PeerId peer, NetChannel channel, const std::vector<std::uint8_t>& data, std::uint64_t nowMs) {
+void RoomServer::received(PeerId peer, NetChannel channel, const std::vector<std::uint8_t>& data) {
     const auto it = clients_.find(peer);
     if (it == clients_.end()) return;
     Client& client = it->second;
     TokenBucket& bucket = channel == NetChannel::Inputs ? client.inputs : client.control;
-    if (!bucket.take(nowMs)) {
+    if (!bucket.take(nowMs_)) {
         ++counters_.rateLimited;
         return offence(peer, client);
     }
@@ -191,95 +178,6 @@ void RoomServer::startIfFull(Room& room) {
     }
 }
 
-RoomServer::Room* RoomServer::roomOf(const Client& client) {
-    const auto found = client.room ? rooms_.find(*client.room) : rooms_.end();
-    return found != rooms_.end() ? &found->second : nullptr;
-}
-
-// Only a member of a started room speaks for its own seats.
-RoomServer::Member* RoomServer::seatHolder(PeerId peer, Room& room, std::uint8_t seat) {
-    if (!room.started) return nullptr;
-    const auto self = std::find_if(room.members.begin(), room.members.end(),
-                                   [&](const Member& member) { return member.peer == peer; });
-    return self != room.members.end() && plays(self->firstSeat, self->localSeats, seat) ? &*self : nullptr;
-}
-
-void RoomServer::takeInputs(PeerId peer, Client& client, const Inputs& inputs, const std::vector<std::uint8_t>& data) {
-    Room* room = roomOf(client);
-    if (room == nullptr || seatHolder(peer, *room, inputs.seat) == nullptr || beyondClock(*room, inputs))
-        return malformed(peer, client);
-    relay(*room, peer, NetChannel::Inputs, data);
-    keepInputs(*room, inputs);
-    if (room->referee) judge(*room);
-}
-
-// With a referee the server keeps a machine's checksum until its own run
-// reaches that frame; without one the others compare it themselves.
-void RoomServer::takeChecksum(PeerId peer, Client& client, const Checksum& checksum,
-                              const std::vector<std::uint8_t>& data) {
-    Room* room = roomOf(client);
-    Member* self = room != nullptr ? seatHolder(peer, *room, checksum.seat) : nullptr;
-    if (self == nullptr) return malformed(peer, client);
-    if (!room->referee) return relay(*room, peer, NetChannel::Control, data);
-    if (checksum.frame == 0 || checksum.frame % kChecksumEvery != 0) return malformed(peer, client);
-    if (self->claims.size() >= kMaxClaims) self->claims.erase(self->claims.begin());
-    self->claims.push_back({checksum.frame, checksum.value});
-    judge(*room);
-}
-
-// The packet goes on to the others as it came.
-void RoomServer::relay(const Room& room, PeerId from, NetChannel channel, const std::vector<std::uint8_t>& data) {
-    for (const Member& member : room.members) {
-        if (member.peer == from) continue;
-        if (transport_.send(member.peer, channel, data)) ++counters_.relayed;
-    }
-}
-
-// Packets repeat what was not yet acknowledged, so they overlap: only the
-// frames that follow on from what is kept are added.
-void RoomServer::keepInputs(Room& room, const Inputs& inputs) {
-    SeatInputs& kept = room.inputs[inputs.seat];
-    for (std::size_t i = 0; i < inputs.inputs.size(); ++i) {
-        if (inputs.firstFrame + i != kept.endFrame) continue;
-        if (room.referee) room.referee->addInput(inputs.seat, static_cast<int>(kept.endFrame), inputs.inputs[i]);
-        kept.recent.push_back(inputs.inputs[i]);
-        ++kept.endFrame;
-        kept.grewMs = nowMs_;
-        kept.waitedFor = false;
-        if (kept.recent.size() > static_cast<std::size_t>(kMaxInputFrames)) kept.recent.pop_front();
-    }
-}
-
-// No honest machine plays faster than sixty frames a second: inputs for
-// frames far past what the time since the start allows are made up.
-bool RoomServer::beyondClock(const Room& room, const Inputs& inputs) const {
-    const std::uint64_t allowed = (nowMs_ - room.startedMs) * 60 / 1000 + kFramesAheadOfClock;
-    return std::uint64_t{inputs.firstFrame} + inputs.inputs.size() > allowed;
-}
-
-// The referee steps what is now known; a machine whose checksum differs from
-// its own is told and let go (a computer plays its seats on, as for anyone
-// who leaves), and the others play on. A false checksum so costs only the
-// machine that sent it.
-void RoomServer::judge(Room& room) {
-    const int frame = room.referee->stepKnown();
-    std::vector<PeerId> outOfStep;
-    for (Member& member : room.members) {
-        std::erase_if(member.claims, [&](const Claim& claim) {
-            if (static_cast<int>(claim.frame) > frame) return false;
-            const std::optional<std::uint64_t> own = room.referee->checksumAfter(static_cast<int>(claim.frame));
-            counters_.judged += own ? 1 : 0;
-            if (own && *own != claim.value) outOfStep.push_back(member.peer);
-            return true;
-        });
-    }
-    for (PeerId peer : outOfStep) {
-        if (!clients_.contains(peer)) continue;  // named twice
-        ++counters_.outOfStep;
-        refuse(peer, Refusal::OutOfStep, true);
-    }
-}
-
 // The others hear which seats are now empty; an empty room is closed, and so
 // is one whose match has not started.
 void RoomServer::leaveRoom(PeerId peer, Client& client) {
@@ -356,37 +254,6 @@ void RoomServer::sendTo(PeerId peer, NetChannel channel, const Message& message)
     transport_.send(peer, channel, encodeMessage(message));
 }
 
-const RoomServer::Member* RoomServer::memberPlaying(const Room& room, int seat) const {
-    for (const Member& member : room.members)
-        if (plays(member.firstSeat, member.localSeats, static_cast<std::uint8_t>(seat))) return &member;
-    return nullptr;
-}
-
-// A seat whose inputs stopped while another's went on holds the match up:
-// the others are told they wait for it, and if it stays silent its machine
-// is let go and a computer plays on (as when a connection drops). A match
-// everyone stopped sending for (it is over) waits for nobody.
-void RoomServer::watchSilence(Room& room, std::uint64_t nowMs, std::vector<PeerId>& silent) {
-    std::uint32_t furthest = 0;
-    for (int seat = 0; seat < room.seats; ++seat)
-        if (memberPlaying(room, seat) != nullptr) furthest = std::max(furthest, room.inputs[seat].endFrame);
-    for (int seat = 0; seat < room.seats; ++seat) {
-        SeatInputs& kept = room.inputs[seat];
-        const Member* holder = memberPlaying(room, seat);
-        if (holder == nullptr || kept.endFrame >= furthest) continue;
-        const std::uint64_t quietMs = nowMs - kept.grewMs;
-        if (quietMs >= limits_.handOverMs) {
-            silent.push_back(holder->peer);
-        } else if (quietMs >= limits_.waitNoticeMs && !kept.waitedFor) {
-            kept.waitedFor = true;
-            const auto left = static_cast<std::uint16_t>(std::min<std::uint64_t>(limits_.handOverMs - quietMs, 65535));
-            for (const Member& member : room.members)
-                if (member.peer != holder->peer)
-                    sendTo(member.peer, NetChannel::Control, SeatWaiting{static_cast<std::uint8_t>(seat), left});
-        }
-    }
-}
-
 int RoomServer::shutDown() {
     const int told = clients();
     for (const auto& [peer, client] : clients_) {
@@ -399,15 +266,15 @@ int RoomServer::shutDown() {
 }
 
 // Drops whoever waited too long, and notes when the next one will have.
-void RoomServer::expire(std::uint64_t nowMs) {
-    std::uint64_t next = nowMs + limits_.idleTimeoutMs;
+void RoomServer::expire() {
+    std::uint64_t next = nowMs_ + limits_.idleTimeoutMs;
     std::vector<PeerId> mute;  // never greeted: a stranger, dropped without a word
     std::vector<PeerId> idle;
     for (const auto& [peer, client] : clients_) {
         if (client.room) continue;
         const std::uint64_t due =
             client.greeted ? client.idleSinceMs + limits_.idleTimeoutMs : client.connectedMs + limits_.helloTimeoutMs;
-        if (nowMs >= due) (client.greeted ? idle : mute).push_back(peer);
+        if (nowMs_ >= due) (client.greeted ? idle : mute).push_back(peer);
         next = std::min(next, due);
     }
     for (PeerId peer : mute) drop(peer);
@@ -418,8 +285,8 @@ void RoomServer::expire(std::uint64_t nowMs) {
     std::vector<PeerId> silent;
     for (auto& [code, room] : rooms_) {
         if (!room.started) continue;
-        watchSilence(room, nowMs, silent);
-        next = std::min(next, nowMs + kSilenceCheckMs);
+        watchSilence(room, silent);
+        next = std::min(next, nowMs_ + kSilenceCheckMs);
     }
     for (PeerId peer : silent) {
         if (!clients_.contains(peer)) continue;  // silent in more than one seat
@@ -430,7 +297,7 @@ void RoomServer::expire(std::uint64_t nowMs) {
     for (const auto& [code, room] : rooms_) {
         if (room.started) continue;
         const std::uint64_t due = room.openedMs + limits_.lobbyTimeoutMs;
-        if (nowMs >= due)
+        if (nowMs_ >= due)
             for (const Member& member : room.members) waiting.push_back(member.peer);
         next = std::min(next, due);
     }
@@ -439,7 +306,7 @@ void RoomServer::expire(std::uint64_t nowMs) {
         if (it != clients_.end()) leaveRoom(peer, it->second);
         drop(peer);
     }
-    nextSweepMs_ = std::max(next, nowMs + 1);
+    nextSweepMs_ = std::max(next, nowMs_ + 1);
 }
 
 // Millions of codes for at most a few thousand rooms: a free one is found

@@ -109,6 +109,7 @@ private:
         std::uint8_t firstSeat = 0;
         std::uint8_t localSeats = 1;
         std::vector<Claim> claims;
+        bool plays(int seat) const { return seat >= firstSeat && seat < firstSeat + localSeats; }
     };
     // Silence is looked for this often while a match runs.
     static constexpr std::uint64_t kSilenceCheckMs = 100;
@@ -141,9 +142,9 @@ private:
         TokenBucket inputs;
     };
 
-    void connected(PeerId peer, std::uint64_t nowMs);
+    void connected(PeerId peer);
     void disconnected(PeerId peer);
-    void received(PeerId peer, NetChannel channel, const std::vector<std::uint8_t>& data, std::uint64_t nowMs);
+    void received(PeerId peer, NetChannel channel, const std::vector<std::uint8_t>& data);
     void act(PeerId peer, Client& client, NetChannel channel, const Message& message,
              const std::vector<std::uint8_t>& data);
     void greet(PeerId peer, Client& client, const Hello& hello);
@@ -158,7 +159,7 @@ private:
     void keepInputs(Room& room, const Inputs& inputs);
     bool beyondClock(const Room& room, const Inputs& inputs) const;
     void judge(Room& room);
-    void watchSilence(Room& room, std::uint64_t nowMs, std::vector<PeerId>& silent);
+    void watchSilence(Room& room, std::vector<PeerId>& silent);
     const Member* memberPlaying(const Room& room, int seat) const;
     void leaveRoom(PeerId peer, Client& client);
     void startIfFull(Room& room);
@@ -167,7 +168,7 @@ private:
     void offence(PeerId peer, Client& client);
     void drop(PeerId peer);
     void sendTo(PeerId peer, NetChannel channel, const Message& message);
-    void expire(std::uint64_t nowMs);
+    void expire();
     void wakeBy(std::uint64_t deadlineMs) { nextSweepMs_ = std::min(nextSweepMs_, deadlineMs); }
     std::optional<RoomCode> freshCode();
     std::uint64_t draw() { return random_.next(); }
