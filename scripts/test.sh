@@ -9,11 +9,19 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh --tests
 jobs="$(nproc)"
 
+# Both builds compile every source; ccache, keyed on paths relative to this
+# clone, lets a later clone on the same machine reuse what did not change.
+launcher=()
+if command -v ccache >/dev/null; then
+    export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+
 run_suite() {
     local dir=$1
     shift
     echo "== $dir"
-    cmake -S . -B "$dir" -DMORVANE_WERROR=ON "$@" >/dev/null
+    cmake -S . -B "$dir" -DMORVANE_WERROR=ON "${launcher[@]}" "$@" >/dev/null
     cmake --build "$dir" -j"$jobs"
     ctest --test-dir "$dir" --output-on-failure -j"$jobs"
 }
