@@ -40,7 +40,9 @@ void refereeAMinute(benchmark::State& state, int computers) {
         Referee<OnlineVersus> referee(OnlineVersus::start(rules, kSeats), deal);
         for (int seat = kSeats - computers; seat < kSeats; ++seat) referee.seatToComputer(seat, 0);
         for (int frame = 0; frame < kMinuteFrames; ++frame) {
-            for (int seat = 0; seat < kSeats - computers; ++seat) referee.addInput(seat, frame, inputs[seat][frame]);
+            // The server gives a computer's frames as empty inputs.
+            for (int seat = 0; seat < kSeats; ++seat)
+                referee.addInput(seat, frame, seat < kSeats - computers ? inputs[seat][frame] : WireInput{});
             benchmark::DoNotOptimize(referee.stepKnown());
         }
     }

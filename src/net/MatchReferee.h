@@ -18,10 +18,14 @@ namespace morvane {
 class MatchReferee {
 public:
     virtual ~MatchReferee() = default;
-    // The seat's input for `frame`; each seat's frames come in order, without gaps.
+    // The seat's input for `frame`; each seat's frames come in order, without
+    // gaps. While a computer plays the seat, the server gives it empty inputs
+    // as far as the computer's turn is certain.
     virtual void addInput(int seat, int frame, WireInput input) = 0;
     // From `fromFrame` on a computer plays the seat, on every machine alike.
     virtual void seatToComputer(int seat, int fromFrame) = 0;
+    // From `atFrame` on the seat's player plays it again.
+    virtual void seatToPlayer(int seat, int atFrame) = 0;
     // Steps every frame whose inputs are all in; the frames that now stand.
     virtual int stepKnown() = 0;
     // The frames that stand.

@@ -8,6 +8,10 @@ namespace morvane {
 
 namespace {
 
+// Frames fit in 31 bits; a turn without an end, or no bound, is all ones.
+constexpr std::uint32_t kNoFrame = 0xFFFFFFFF;
+constexpr std::uint32_t kLastFrame = 0x7FFFFFFF;
+
 bool printable(std::string_view text) {
     for (char c : text)
         if (c < 0x20 || c > 0x7E) return false;
@@ -76,6 +80,7 @@ struct Encoder {
         out.u8(m.seats);
         out.u8(m.firstSeat);
         out.u8(m.localSeats);
+        out.u64(m.seatKey);
     }
     void operator()(const Refused& m) { out.u8(static_cast<std::uint8_t>(m.reason)); }
     void operator()(const MatchStart& m) {
@@ -98,6 +103,35 @@ struct Encoder {
         out.u8(m.seat);
         out.u8(m.timedOut ? 1 : 0);
         out.u32(m.fromFrame);
+        out.u8(m.mayReturn ? 1 : 0);
+    }
+    void operator()(const SeatHeld& m) {
+        out.u8(m.seat);
+        out.u32(m.untilFrame);
+        out.u8(m.forGood ? 1 : 0);
+    }
+    void operator()(const SeatBack& m) {
+        out.u8(m.seat);
+        out.u32(m.atFrame);
+    }
+    void operator()(const Rejoin& m) {
+        writeCode(out, m.code);
+        out.u64(m.seatKey);
+        out.u32(m.confirmed);
+    }
+    void operator()(const Rejoined& m) {
+        writeCode(out, m.code);
+        out.u8(m.seats);
+        out.u8(m.firstSeat);
+        out.u8(m.localSeats);
+        for (int seat = 0; seat < m.seats; ++seat) {
+            out.u8(static_cast<std::uint32_t>(m.turns[seat].size()));
+            for (const ComputerTurn& turn : m.turns[seat]) {
+                out.u32(static_cast<std::uint32_t>(turn.from));
+                out.u32(turn.until ? static_cast<std::uint32_t>(*turn.until) : kNoFrame);
+            }
+            out.u32(m.settledUntil[seat].value_or(kNoFrame));
+        }
     }
     void operator()(const Ping& m) { out.u32(m.timeMs); }
     void operator()(const Pong& m) { out.u32(m.timeMs); }
@@ -107,8 +141,40 @@ struct Encoder {
     }
 };
 
+std::optional<std::uint32_t> readFrame(ByteReader& in, bool& sound) {
+    const std::uint32_t frame = in.u32();
+    if (frame == kNoFrame) return std::nullopt;
+    sound = sound && frame <= kLastFrame;
+    return frame;
+}
+
 bool seatCount(std::uint8_t seats) { return seats >= kMinSeats && seats <= kMaxSeats; }
 bool seat(std::uint8_t index) { return index < kMaxSeats; }
+
+std::optional<Message> readRejoined(ByteReader& in) {
+    Rejoined m;
+    m.code = readCode(in);
+    m.seats = in.u8();
+    m.firstSeat = in.u8();
+    m.localSeats = in.u8();
+    bool sound = validRoomCode(m.code) && seatCount(m.seats) && m.localSeats >= 1 &&
+                 m.firstSeat + m.localSeats <= m.seats;
+    for (int seat = 0; sound && seat < m.seats && !in.overran(); ++seat) {
+        const std::uint8_t count = in.u8();
+        sound = count <= kMaxComputerTurns;
+        for (int i = 0; sound && i < count && !in.overran(); ++i) {
+            const std::uint32_t from = in.u32();
+            const std::optional<std::uint32_t> until = readFrame(in, sound);
+            sound = sound && from <= kLastFrame;
+            m.turns[seat].push_back(
+                {static_cast<std::int32_t>(from), until ? std::optional(static_cast<std::int32_t>(*until)) : std::nullopt});
+        }
+        m.settledUntil[seat] = readFrame(in, sound);
+        sound = sound && wellOrdered(m.turns[seat]);
+    }
+    if (!sound) return std::nullopt;
+    return m;
+}
 
 // Reads the body of a message of `kind`; nothing when it does not hold together.
 std::optional<Message> readBody(MessageKind kind, ByteReader& in) {
@@ -137,7 +203,8 @@ std::optional<Message> readBody(MessageKind kind, ByteReader& in) {
             return m;
         }
         case MessageKind::RoomJoined: {
-            RoomJoined m{readCode(in), in.u8(), in.u8(), in.u8()};
+            RoomJoined m{readCode(in), in.u8(), in.u8(), in.u8(), 0};
+            m.seatKey = in.u64();
             if (!validRoomCode(m.code) || !seatCount(m.seats) || m.localSeats < 1 ||
                 m.firstSeat + m.localSeats > m.seats)
                 return std::nullopt;
@@ -168,11 +235,13 @@ std::optional<Message> readBody(MessageKind kind, ByteReader& in) {
         }
         case MessageKind::Leave: return Leave{};
         case MessageKind::SeatLeft: {
-            SeatLeft m{in.u8(), false, 0};
+            SeatLeft m{in.u8(), false, 0, false};
             const std::uint8_t timedOut = in.u8();
             m.fromFrame = in.u32();
-            if (!seat(m.seat) || timedOut > 1) return std::nullopt;
+            const std::uint8_t mayReturn = in.u8();
+            if (!seat(m.seat) || timedOut > 1 || mayReturn > 1) return std::nullopt;
             m.timedOut = timedOut == 1;
+            m.mayReturn = mayReturn == 1;
             return m;
         }
         case MessageKind::Ping: return Ping{in.u32()};
@@ -182,6 +251,24 @@ std::optional<Message> readBody(MessageKind kind, ByteReader& in) {
             if (!seat(m.seat)) return std::nullopt;
             return m;
         }
+        case MessageKind::SeatHeld: {
+            SeatHeld m{in.u8(), in.u32(), false};
+            const std::uint8_t forGood = in.u8();
+            if (!seat(m.seat) || forGood > 1) return std::nullopt;
+            m.forGood = forGood == 1;
+            return m;
+        }
+        case MessageKind::SeatBack: {
+            SeatBack m{in.u8(), in.u32()};
+            if (!seat(m.seat)) return std::nullopt;
+            return m;
+        }
+        case MessageKind::Rejoin: {
+            Rejoin m{readCode(in), in.u64(), in.u32()};
+            if (!validRoomCode(m.code)) return std::nullopt;
+            return m;
+        }
+        case MessageKind::Rejoined: return readRejoined(in);
     }
     return std::nullopt;
 }
@@ -203,6 +290,7 @@ std::string refusalText(Refusal refusal) {
         case Refusal::Idle: return "The server let you go after a minute without a room.";
         case Refusal::OutOfStep: return "Your game went out of step with the server's; a computer plays your seat on.";
         case Refusal::Silent: return "Your inputs stopped reaching the server; a computer plays your seat on.";
+        case Refusal::SeatGone: return "Your seat could not be kept for you; a computer plays it on.";
     }
     return "The server refused.";
 }

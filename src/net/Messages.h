@@ -16,12 +16,14 @@
 #include <variant>
 #include <vector>
 
+#include "input/ComputerTurns.h"
 #include "input/WireInput.h"
 
 namespace morvane {
 
 // 2: SeatWaiting, and the refusals of a server that holds on the open internet.
-inline constexpr std::uint16_t kProtocolVersion = 2;
+// 3: coming back into one's seat (seat keys, SeatHeld, SeatBack, Rejoin, Rejoined).
+inline constexpr std::uint16_t kProtocolVersion = 3;
 inline constexpr int kMaxSeats = kMaxPlayers;
 inline constexpr int kMinSeats = 2;
 inline constexpr std::size_t kRoomCodeLength = 5;
@@ -50,8 +52,9 @@ enum class Refusal : std::uint8_t {
     Idle = 11,         // greeted, then in no room for too long
     OutOfStep = 12,    // the machine's checksum differs from the server's own run of the match
     Silent = 13,       // no inputs reached the server for the hand-over time; a computer took the seats
+    SeatGone = 14,     // a machine came back too late, or asked for inputs the server no longer keeps
 };
-inline constexpr std::uint8_t kLastRefusal = static_cast<std::uint8_t>(Refusal::Silent);
+inline constexpr std::uint8_t kLastRefusal = static_cast<std::uint8_t>(Refusal::SeatGone);
 
 // The sentence a player is shown.
 std::string refusalText(Refusal refusal);
@@ -78,6 +81,7 @@ struct RoomJoined {
     std::uint8_t seats = 2;
     std::uint8_t firstSeat = 0;  // this machine plays firstSeat .. firstSeat + localSeats - 1
     std::uint8_t localSeats = 1;
+    std::uint64_t seatKey = 0;   // shown by this machine alone to come back into its seats
     bool operator==(const RoomJoined&) const = default;
 };
 struct Refused {
@@ -109,7 +113,45 @@ struct SeatLeft {
     std::uint8_t seat = 0;
     bool timedOut = false;
     std::uint32_t fromFrame = 0;  // the seat's inputs end before this frame; a computer plays it from here
+    // The player may come back: the computer's frames are certain only as
+    // far as SeatHeld says.
+    bool mayReturn = false;
     bool operator==(const SeatLeft&) const = default;
+};
+// A computer surely plays the seat of a player who may come back before
+// `untilFrame`, or for the rest of the match once `forGood`.
+struct SeatHeld {
+    std::uint8_t seat = 0;
+    std::uint32_t untilFrame = 0;
+    bool forGood = false;
+    bool operator==(const SeatHeld&) const = default;
+};
+// The seat's player came back: the computer's turn ends and their inputs go
+// on from `atFrame`.
+struct SeatBack {
+    std::uint8_t seat = 0;
+    std::uint32_t atFrame = 0;
+    bool operator==(const SeatBack&) const = default;
+};
+// Back into one's seats after the connection went, with the room's key;
+// the server sends the others' inputs from `confirmed` on.
+struct Rejoin {
+    RoomCode code{};
+    std::uint64_t seatKey = 0;
+    std::uint32_t confirmed = 0;
+    bool operator==(const Rejoin&) const = default;
+};
+// The seats are this machine's again. Every seat's computer turns as the
+// server played them (this machine's own end where it comes back), and for
+// a seat whose player may still come back, how far its turn is certain.
+struct Rejoined {
+    RoomCode code{};
+    std::uint8_t seats = 2;
+    std::uint8_t firstSeat = 0;
+    std::uint8_t localSeats = 1;
+    ComputerTurns turns{};
+    std::array<std::optional<std::uint32_t>, kMaxSeats> settledUntil{};
+    bool operator==(const Rejoined&) const = default;
 };
 struct Ping {
     std::uint32_t timeMs = 0;
@@ -128,7 +170,7 @@ struct Pong {
 };
 
 using Message = std::variant<Hello, CreateRoom, JoinRoom, RoomJoined, Refused, MatchStart, Inputs, Checksum, Leave,
-                             SeatLeft, Ping, Pong, SeatWaiting>;
+                             SeatLeft, Ping, Pong, SeatWaiting, SeatHeld, SeatBack, Rejoin, Rejoined>;
 
 // The kind byte that starts every message on the wire. Its values are the
 // protocol: a kind is never renumbered, only added at the end.
@@ -146,8 +188,12 @@ enum class MessageKind : std::uint8_t {
     Ping = 10,
     Pong = 11,
     SeatWaiting = 12,
+    SeatHeld = 13,
+    SeatBack = 14,
+    Rejoin = 15,
+    Rejoined = 16,
 };
-inline constexpr std::uint8_t kLastMessageKind = static_cast<std::uint8_t>(MessageKind::SeatWaiting);
+inline constexpr std::uint8_t kLastMessageKind = static_cast<std::uint8_t>(MessageKind::Rejoined);
 
 // Where M stands among Message's alternatives.
 template <typename M, typename Variant = Message>
@@ -173,7 +219,9 @@ static_assert(kindIsAlternative<Hello>(MessageKind::Hello) && kindIsAlternative<
               kindIsAlternative<Inputs>(MessageKind::Inputs) && kindIsAlternative<Checksum>(MessageKind::Checksum) &&
               kindIsAlternative<Leave>(MessageKind::Leave) && kindIsAlternative<SeatLeft>(MessageKind::SeatLeft) &&
               kindIsAlternative<Ping>(MessageKind::Ping) && kindIsAlternative<Pong>(MessageKind::Pong) &&
-              kindIsAlternative<SeatWaiting>(MessageKind::SeatWaiting));
+              kindIsAlternative<SeatWaiting>(MessageKind::SeatWaiting) &&
+              kindIsAlternative<SeatHeld>(MessageKind::SeatHeld) && kindIsAlternative<SeatBack>(MessageKind::SeatBack) &&
+              kindIsAlternative<Rejoin>(MessageKind::Rejoin) && kindIsAlternative<Rejoined>(MessageKind::Rejoined));
 static_assert(std::variant_size_v<Message> == kLastMessageKind + 1u, "every alternative has a kind");
 
 inline MessageKind messageKind(const Message& message) { return static_cast<MessageKind>(message.index()); }

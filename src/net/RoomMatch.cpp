@@ -54,15 +54,37 @@ void RoomServer::relay(const Room& room, PeerId from, NetChannel channel, const 
 // Packets repeat what was not yet acknowledged, so they overlap: only the
 // frames that follow on from what is kept are added.
 void RoomServer::keepInputs(Room& room, const Inputs& inputs) {
-    SeatInputs& kept = room.inputs[inputs.seat];
-    for (std::size_t i = 0; i < inputs.inputs.size(); ++i) {
-        if (inputs.firstFrame + i != kept.endFrame) continue;
-        if (room.referee) room.referee->addInput(inputs.seat, static_cast<int>(kept.endFrame), inputs.inputs[i]);
-        kept.recent.push_back(inputs.inputs[i]);
-        ++kept.endFrame;
-        kept.grewMs = nowMs_;
-        kept.waitedFor = false;
-        if (kept.recent.size() > static_cast<std::size_t>(kMaxInputFrames)) kept.recent.pop_front();
+    const SeatInputs& kept = room.inputs[inputs.seat];
+    for (std::size_t i = 0; i < inputs.inputs.size(); ++i)
+        if (inputs.firstFrame + i == kept.endFrame) keepInput(room, inputs.seat, inputs.inputs[i]);
+    giveComputerFrames(room);
+}
+
+void RoomServer::keepInput(Room& room, int seat, WireInput input) {
+    SeatInputs& kept = room.inputs[seat];
+    if (room.referee) room.referee->addInput(seat, static_cast<int>(kept.endFrame), input);
+    kept.recent.push_back(input);
+    ++kept.endFrame;
+    kept.grewMs = nowMs_;
+    kept.waitedFor = false;
+    if (kept.recent.size() > kKeptFrames) kept.recent.pop_front();
+}
+
+// A computer's frames are the server's to give: empty inputs a little ahead
+// of the furthest player, so that the referee (and the others, for a seat
+// whose player may come back) know them for certain as far as that, and no
+// further than a returning player could take the seat back at.
+void RoomServer::giveComputerFrames(Room& room) {
+    std::optional<std::uint32_t> furthest;
+    for (int seat = 0; seat < room.seats; ++seat)
+        if (memberPlaying(room, seat) != nullptr)
+            furthest = std::max(furthest.value_or(0), room.inputs[seat].endFrame);
+    if (!furthest) return;
+    for (int seat = 0; seat < room.seats; ++seat) {
+        SeatInputs& kept = room.inputs[seat];
+        if (!kept.computerPlays() || kept.endFrame >= *furthest + kComputerLead / 2) continue;
+        while (kept.endFrame < *furthest + kComputerLead) keepInput(room, seat, {});
+        if (kept.held) tellOthers(room, kNoPeer, SeatHeld{static_cast<std::uint8_t>(seat), kept.endFrame, false});
     }
 }
 
@@ -90,7 +112,9 @@ void RoomServer::judge(Room& room) {
         });
     }
     for (PeerId peer : outOfStep) {
-        if (!clients_.contains(peer)) continue;  // named twice
+        const auto named = clients_.find(peer);
+        if (named == clients_.end()) continue;  // named twice
+        named->second.mayReturn = false;
         ++counters_.outOfStep;
         refuse(peer, Refusal::OutOfStep, true);
     }

@@ -85,6 +85,7 @@ void RoomServer::act(PeerId peer, Client& client, NetChannel channel, const Mess
     if (const auto* create = std::get_if<CreateRoom>(&message); create && !client.room)
         return openRoom(peer, client, *create);
     if (const auto* join = std::get_if<JoinRoom>(&message); join && !client.room) return joinRoom(peer, client, *join);
+    if (const auto* back = std::get_if<Rejoin>(&message); back && !client.room) return rejoin(peer, client, *back);
     if (const auto* inputs = std::get_if<Inputs>(&message); inputs && channel == NetChannel::Inputs)
         return takeInputs(peer, client, *inputs, data);
     if (const auto* checksum = std::get_if<Checksum>(&message); checksum && channel == NetChannel::Control)
@@ -128,10 +129,11 @@ void RoomServer::openRoom(PeerId peer, Client& client, const CreateRoom& request
     room.seats = request.seats;
     room.openedMs = nowMs_;
     wakeBy(nowMs_ + limits_.lobbyTimeoutMs);
-    room.members.push_back({peer, 0, request.localSeats, {}});
+    const std::uint64_t key = draw();
+    room.members.push_back({peer, 0, request.localSeats, key, {}});
     client.room = code;
     ++counters_.roomsOpened;
-    sendTo(peer, NetChannel::Control, RoomJoined{*code, request.seats, 0, request.localSeats});
+    sendTo(peer, NetChannel::Control, RoomJoined{*code, request.seats, 0, request.localSeats, key});
     startIfFull(room);
 }
 
@@ -146,9 +148,10 @@ void RoomServer::joinRoom(PeerId peer, Client& client, const JoinRoom& request) 
         return refuse(peer, Refusal::RoomFull, false);
     }
     const auto first = static_cast<std::uint8_t>(taken);
-    room.members.push_back({peer, first, request.localSeats, {}});
+    const std::uint64_t key = draw();
+    room.members.push_back({peer, first, request.localSeats, key, {}});
     client.room = request.code;
-    sendTo(peer, NetChannel::Control, RoomJoined{request.code, room.seats, first, request.localSeats});
+    sendTo(peer, NetChannel::Control, RoomJoined{request.code, room.seats, first, request.localSeats, key});
     startIfFull(room);
 }
 
@@ -206,25 +209,38 @@ void RoomServer::leaveRoom(PeerId peer, Client& client) {
         rooms_.erase(it);
         return;
     }
-    // The others get the leaver's last inputs, in case theirs were lost on
-    // the way, and the frame from which a computer plays the seat.
-    for (int seat = gone.firstSeat; seat < gone.firstSeat + gone.localSeats; ++seat) {
-        const SeatInputs& kept = room.inputs[seat];
-        const auto index = static_cast<std::uint8_t>(seat);
-        if (room.referee) room.referee->seatToComputer(seat, static_cast<int>(kept.endFrame));
-        for (const Member& member : room.members) {
-            if (!kept.recent.empty()) {
-                const auto first = static_cast<std::uint32_t>(kept.endFrame - kept.recent.size());
-                sendTo(member.peer, NetChannel::Control,
-                       Inputs{index, 0, first, std::vector<WireInput>(kept.recent.begin(), kept.recent.end())});
-            }
-            sendTo(member.peer, NetChannel::Control, SeatLeft{index, !client.saidGoodbye, kept.endFrame});
-        }
-    }
     if (room.members.empty()) {
         rooms_.erase(it);
         return;
     }
+    // A machine whose connection went (not one that said goodbye or was let
+    // go for a fault) may come back into its seats for a while; a seat's
+    // last departure a player may come back from is its last turn but one.
+    const bool held = client.mayReturn && !client.saidGoodbye &&
+                      room.inputs[gone.firstSeat].turns.size() + 1 < static_cast<std::size_t>(kMaxComputerTurns);
+    // The others get the leaver's last inputs, in case theirs were lost on
+    // the way, and the frame from which a computer plays the seat.
+    for (int seat = gone.firstSeat; seat < gone.firstSeat + gone.localSeats; ++seat) {
+        SeatInputs& kept = room.inputs[seat];
+        const auto index = static_cast<std::uint8_t>(seat);
+        kept.turns.push_back({static_cast<std::int32_t>(kept.endFrame), std::nullopt});
+        kept.held = held;
+        if (room.referee) room.referee->seatToComputer(seat, static_cast<int>(kept.endFrame));
+        const std::size_t tail = std::min<std::size_t>(kept.recent.size(), kMaxInputFrames);
+        for (const Member& member : room.members) {
+            if (tail > 0)
+                sendTo(member.peer, NetChannel::Control,
+                       Inputs{index, 0, kept.endFrame - static_cast<std::uint32_t>(tail),
+                              std::vector<WireInput>(kept.recent.end() - static_cast<std::ptrdiff_t>(tail),
+                                                     kept.recent.end())});
+            sendTo(member.peer, NetChannel::Control, SeatLeft{index, !client.saidGoodbye, kept.endFrame, held});
+        }
+    }
+    if (held) {
+        room.held.push_back({gone.key, gone.firstSeat, gone.localSeats, nowMs_ + limits_.returnMs});
+        wakeBy(nowMs_ + limits_.returnMs);
+    }
+    giveComputerFrames(room);
     if (room.referee) room.referee->stepKnown();
 }
 
@@ -246,12 +262,19 @@ void RoomServer::malformed(PeerId peer, Client& client) {
 }
 
 void RoomServer::offence(PeerId peer, Client& client) {
+    client.mayReturn = false;
     if (addresses_.holdOff(client.address, nowMs_)) ++counters_.offenders;
     refuse(peer, Refusal::HeldOff, true);
 }
 
 void RoomServer::sendTo(PeerId peer, NetChannel channel, const Message& message) {
     transport_.send(peer, channel, encodeMessage(message));
+}
+
+void RoomServer::tellOthers(const Room& room, PeerId except, const Message& message) {
+    const std::vector<std::uint8_t> bytes = encodeMessage(message);
+    for (const Member& member : room.members)
+        if (member.peer != except) transport_.send(member.peer, NetChannel::Control, bytes);
 }
 
 int RoomServer::shutDown() {
@@ -286,6 +309,7 @@ void RoomServer::expire() {
     for (auto& [code, room] : rooms_) {
         if (!room.started) continue;
         watchSilence(room, silent);
+        releaseHolds(room);
         next = std::min(next, nowMs_ + kSilenceCheckMs);
     }
     for (PeerId peer : silent) {

@@ -55,6 +55,8 @@ struct ServerLimits {
     // others are told they wait for it, after handOverMs a computer takes it.
     std::uint64_t waitNoticeMs = 750;
     std::uint64_t handOverMs = 5000;
+    // A machine whose connection went may come back into its seats this long.
+    std::uint64_t returnMs = 20'000;
 };
 
 struct ServerCounters {
@@ -69,6 +71,7 @@ struct ServerCounters {
     std::uint64_t judged = 0;       // machines\' checksums compared with the referee\'s
     std::uint64_t outOfStep = 0;    // machines whose checksum differed from the referee\'s, let go
     std::uint64_t handedOver = 0;   // machines let go for sending no inputs while the others waited
+    std::uint64_t returned = 0;     // machines back in their seats after their connection went
     std::uint64_t roomsOpened = 0;
     std::uint64_t matchesStarted = 0;
 };
@@ -108,22 +111,42 @@ private:
         PeerId peer = kNoPeer;
         std::uint8_t firstSeat = 0;
         std::uint8_t localSeats = 1;
+        std::uint64_t key = 0;  // to come back into these seats
         std::vector<Claim> claims;
         bool plays(int seat) const { return seat >= firstSeat && seat < firstSeat + localSeats; }
     };
+    // The seats of a member whose connection went, kept for its return.
+    struct HeldSeats {
+        std::uint64_t key = 0;
+        std::uint8_t firstSeat = 0;
+        std::uint8_t localSeats = 1;
+        std::uint64_t untilMs = 0;
+    };
+    // How many frames of every seat's inputs a room keeps, for a machine
+    // that comes back: its connection may have gone a while before the
+    // server noticed, and it may take the whole time it has to return.
+    static constexpr std::size_t kKeptFrames = 40 * 60;
+    // A computer's frames are given this far ahead of the furthest player,
+    // so that the others do not wait on the server for them.
+    static constexpr std::uint32_t kComputerLead = 60;
     // Silence is looked for this often while a match runs.
     static constexpr std::uint64_t kSilenceCheckMs = 100;
     // The last inputs of a seat, so that those who missed them can have them
     // when its player leaves.
     struct SeatInputs {
-        std::deque<WireInput> recent;  // frames endFrame - recent.size() .. endFrame - 1
+        std::deque<WireInput> recent;  // frames endFrame - recent.size() .. endFrame - 1 (empty: a computer's)
         std::uint32_t endFrame = 0;
         std::uint64_t grewMs = 0;  // when endFrame last grew
         bool waitedFor = false;    // the others were told they wait for it
+        SeatTurns turns;           // when a computer played the seat
+        bool held = false;         // its player may still come back
+        std::uint32_t oldestFrame() const { return endFrame - static_cast<std::uint32_t>(recent.size()); }
+        bool computerPlays() const { return !turns.empty() && !turns.back().until; }
     };
     struct Room {
         std::uint8_t seats = 2;
         std::vector<Member> members;
+        std::vector<HeldSeats> held;
         std::array<SeatInputs, kMaxSeats> inputs{};
         bool started = false;
         std::uint64_t openedMs = 0;
@@ -136,6 +159,7 @@ private:
         std::uint64_t idleSinceMs = 0;  // greeted and in no room since
         bool greeted = false;
         bool saidGoodbye = false;
+        bool mayReturn = true;  // false once let go for a fault of its own
         int malformed = 0;
         std::optional<RoomCode> room;
         TokenBucket control;
@@ -157,6 +181,12 @@ private:
     void takeChecksum(PeerId peer, Client& client, const Checksum& checksum, const std::vector<std::uint8_t>& data);
     void relay(const Room& room, PeerId from, NetChannel channel, const std::vector<std::uint8_t>& data);
     void keepInputs(Room& room, const Inputs& inputs);
+    void keepInput(Room& room, int seat, WireInput input);
+    void giveComputerFrames(Room& room);
+    void rejoin(PeerId peer, Client& client, const Rejoin& request);
+    std::optional<HeldSeats> takeHeld(Room& room, std::uint64_t key);
+    void catchUp(PeerId peer, const Room& room, const Member& back, std::uint32_t confirmed);
+    void releaseHolds(Room& room);
     bool beyondClock(const Room& room, const Inputs& inputs) const;
     void judge(Room& room);
     void watchSilence(Room& room, std::vector<PeerId>& silent);
@@ -168,6 +198,7 @@ private:
     void offence(PeerId peer, Client& client);
     void drop(PeerId peer);
     void sendTo(PeerId peer, NetChannel channel, const Message& message);
+    void tellOthers(const Room& room, PeerId except, const Message& message);
     void expire();
     void wakeBy(std::uint64_t deadlineMs) { nextSweepMs_ = std::min(nextSweepMs_, deadlineMs); }
     std::optional<RoomCode> freshCode();

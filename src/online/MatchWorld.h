@@ -11,6 +11,7 @@
 #include <span>
 
 #include "core/FrameCues.h"
+#include "input/ComputerTurns.h"
 #include "input/FrameInput.h"
 #include "input/WireInput.h"
 #include "net/Messages.h"
@@ -24,9 +25,6 @@ concept RollbackMatch = std::copyable<Match> && std::default_initializable<Match
     { shown.checksum() } -> std::same_as<std::uint64_t>;
 };
 
-// Per seat: the frame from which a computer plays it, once its player has gone.
-using ComputerFrames = std::array<std::optional<int>, kMaxSeats>;
-
 template <RollbackMatch Match>
 struct MatchWorld {
     Match match;
@@ -35,15 +33,13 @@ struct MatchWorld {
 };
 
 // Plays the world's frame with each seat's input (a seat a computer plays
-// gives none); a computer takes its seat at the start of the frame it was
-// given.
+// gives none); a computer takes a seat, and its player takes it back, at the
+// start of the frame its turn says.
 template <RollbackMatch Match>
-FrameCues stepWorld(MatchWorld<Match>& world, std::span<const WireInput> inputs, const ComputerFrames& computerFrom,
+FrameCues stepWorld(MatchWorld<Match>& world, std::span<const WireInput> inputs, const ComputerTurns& turns,
                     std::uint32_t ticks) {
-    if constexpr (requires { world.match.seatToComputer(0); }) {
-        for (std::size_t seat = 0; seat < inputs.size(); ++seat)
-            if (computerFrom[seat] == world.frame) world.match.seatToComputer(static_cast<int>(seat));
-    }
+    if constexpr (requires { world.match.seatToComputer(0); })
+        handOverSeats(world.match, turns, static_cast<int>(inputs.size()), world.frame);
     FrameCues cues = world.match.step(seatFrameInput(inputs, world.buttons, world.frame, ticks));
     ++world.frame;
     return cues;

@@ -6,6 +6,10 @@
 // for this machine with the frame it happened at; the others find the same.
 // All that does not depend on the match lives in PeerLink, which checks every
 // message from the server before the session sees it.
+//
+// While the link comes back into its seats the match stands; once back, the
+// session plays the match again from the start, many frames a frame, until
+// it has caught up with the others.
 #pragma once
 
 #include <algorithm>
@@ -52,7 +56,7 @@ public:
     // One frame of play with this machine's seats' buttons, in seat order.
     Frame play(std::span<const WireInput> own) {
         Frame frame;
-        if (link_.stage() != OnlineStage::Playing) return frame;
+        if (link_.stage() != OnlineStage::Playing || link_.returning()) return frame;
         const bool onPace = link_.keepingPace(*progress());
         if (onPace) {
             for (int i = 0; i < link_.localSeats() && i < static_cast<int>(own.size()); ++i)
@@ -65,15 +69,20 @@ public:
         frame.cues = advance.cues;
         rollbacks_ += advance.resimulated > 0 ? 1 : 0;
         longest_ = std::max(longest_, advance.resimulated);
+        if (catchingUp_) catchUp(frame);
         exchangeChecksums();
         return frame;
     }
+
+    // Frames played again at most in one frame while catching up: a long
+    // match is caught up in a second or two, and a frame still fits its time.
+    static constexpr int kCatchUpFramesPerFrame = 300;
 
     // A frame in which this machine does not play on (its match is over,
     // or it waits on a menu): it still tells the others what it holds and
     // corrects what it guessed.
     void hold() {
-        if (link_.stage() != OnlineStage::Playing) return;
+        if (link_.stage() != OnlineStage::Playing || link_.returning()) return;
         sendInputs();
         session_->correct();
         exchangeChecksums();
@@ -97,6 +106,10 @@ public:
     // The server's last refusal; while still connecting, one that may pass
     // (no such room yet, full, taken): createRoom or joinRoom may ask again.
     const std::optional<Refusal>& refusal() const { return link_.refusal(); }
+    // The connection went and this machine is coming back into its seats.
+    bool returning() const { return link_.returning(); }
+    // Back in its seats, it plays the match again up to where the others are.
+    bool catchingUp() const { return catchingUp_; }
     // A seat the others wait for, and how long before a computer takes it.
     std::optional<PeerLink::Waiting> waitingFor() const { return link_.waitingFor(); }
     // A desync's frame, once one was found.
@@ -133,7 +146,7 @@ public:
 private:
     std::optional<MatchProgress> progress() const {
         if (!session_) return std::nullopt;
-        return MatchProgress{session_->frame(), session_->confirmed(), session_->inputDelay()};
+        return MatchProgress{session_->frame(), session_->confirmed(), session_->inputDelay(), session_->horizon()};
     }
 
     // The link checked the start against the room: its seats are the room's.
@@ -152,8 +165,38 @@ private:
     }
 
     void act(const SeatLeft& left) {
-        if (const std::optional<SessionRefusal> refused = session_->seatLeaves(left.seat, left.fromFrame))
+        if (const std::optional<SessionRefusal> refused =
+                session_->seatLeaves(left.seat, left.fromFrame, left.mayReturn))
             link_.misfit(*refused);
+    }
+
+    void act(const SeatHeld& held) {
+        if (const std::optional<SessionRefusal> refused = session_->seatHeld(held.seat, held.untilFrame, held.forGood))
+            link_.misfit(*refused);
+    }
+
+    void act(const SeatBack& back) {
+        if (const std::optional<SessionRefusal> refused = session_->seatBack(back.seat, back.atFrame))
+            link_.misfit(*refused);
+    }
+
+    void act(const Rejoined& back) {
+        if (const std::optional<SessionRefusal> refused =
+                session_->comeBack(makeMatch_(*link_.start()), back.turns, back.settledUntil))
+            return link_.misfit(*refused);
+        catchingUp_ = true;
+    }
+
+    // Runs on through frames whose every input is known; their sounds are
+    // not heard, the last frame's picture is shown.
+    void catchUp(Frame& frame) {
+        for (int step = 0; step < kCatchUpFramesPerFrame && session_->behind(); ++step) {
+            const typename Session::Advance advance = session_->advance();
+            if (!advance.advanced) break;
+            frame.advanced = true;
+            frame.cues = advance.cues;
+        }
+        catchingUp_ = session_->behind();
     }
 
     void sendInputs() {
@@ -161,7 +204,10 @@ private:
         const PeerLink::InputWindow window = link_.inputWindow(now);
         for (int i = 0; i < link_.localSeats(); ++i) {
             const int seat = link_.firstSeat() + i;
-            link_.sendInputs(seat, now.confirmed, window.from, session_->knownInputs(seat, window.from, window.count));
+            // Frames a computer played this seat are not this machine's to send.
+            const int from = session_->playerFrom(seat, window.from);
+            const int count = window.from + window.count - from;
+            link_.sendInputs(seat, now.confirmed, from, session_->knownInputs(seat, from, count));
         }
     }
 
@@ -173,6 +219,7 @@ private:
     PeerLink link_;
     MatchMaker makeMatch_;
     std::unique_ptr<Session> session_;
+    bool catchingUp_ = false;
     int rollbacks_ = 0;
     int longest_ = 0;
 };

@@ -19,9 +19,15 @@ std::optional<Replay> onlineReplay(const RollbackSession<OnlineVersus>& session,
     replay.seedTicks = seed;
     SeatStreams streams;
     streams.seats = static_cast<std::uint8_t>(session.seats());
-    for (int seat = 0; seat < session.seats(); ++seat)
-        if (const std::optional<int> from = session.computerFrom(seat); from && *from <= frames)
-            streams.computerFrom[seat] = static_cast<std::uint32_t>(*from);
+    // A turn that starts past the end is not in the replay; one that ends
+    // past it lasts to the end.
+    for (int seat = 0; seat < session.seats(); ++seat) {
+        for (ComputerTurn turn : session.computerTurns(seat)) {
+            if (turn.from > frames) break;
+            if (turn.until && *turn.until > frames) turn.until.reset();
+            streams.computerTurns[seat].push_back(turn);
+        }
+    }
     streams.frames.resize(static_cast<std::size_t>(frames));
     for (int frame = 0; frame < frames; ++frame)
         for (int seat = 0; seat < session.seats(); ++seat) streams.frames[frame][seat] = session.inputAt(seat, frame);

@@ -27,6 +27,7 @@ struct OnlineVersus {
     FrameCues step(const FrameInput& input) { return match.step(input, *workspace); }
     std::uint64_t checksum() const { return match.checksum(); }
     void seatToComputer(int seat) { match.seatToComputer(seat); }
+    void seatToPlayer(int seat) { match.seatToPlayer(seat); }
 
     // The fields a desync report lists, seat by seat.
     std::string describe() const {

@@ -19,6 +19,8 @@ constexpr int kAllowedAdvantage = 2;  // frames
 constexpr std::uint32_t kLongestPingMs = 60'000;
 // Events handled in one pump at most: a flood cannot hold the frame.
 constexpr int kEventsPerPump = 10'000;
+// Coming back, a connection that failed is tried again after this long.
+constexpr std::uint64_t kRetryMs = 1000;
 
 std::string refusalDetail(SessionRefusal refusal) {
     switch (refusal) {
@@ -29,6 +31,9 @@ std::string refusalDetail(SessionRefusal refusal) {
         case SessionRefusal::ChangedInput: return "an input that changed";
         case SessionRefusal::LeftTwice: return "a seat left twice";
         case SessionRefusal::LeftAfterPlaying: return "a seat left before frames it had played";
+        case SessionRefusal::LeftTooOften: return "a seat left more often than it may";
+        case SessionRefusal::NotAway: return "a seat held or back whose player had not left";
+        case SessionRefusal::HoldWentBack: return "a held seat's frames taken back";
     }
     return "a message out of place";
 }
@@ -81,13 +86,28 @@ std::optional<MatchMessage> PeerLink::next(const std::optional<MatchProgress>& p
         std::optional<NetEvent> event = transport_.poll();
         if (!event) break;
         ++eventsThisPump_;
-        if (event->peer != server_) continue;
+        if (event->peer != server_ || server_ == kNoPeer) continue;
         switch (event->kind) {
-            case NetEvent::Kind::Connected: greet(); break;
+            case NetEvent::Kind::Connected:
+                if (!returning_) {
+                    greet();
+                    break;
+                }
+                // Coming back: the greeting, then the key, with what this
+                // machine has of the others.
+                connected_ = true;
+                send(NetChannel::Control, Hello{kProtocolVersion, setup_.version, setup_.rulesHash});
+                send(NetChannel::Control, Rejoin{*code_, seatKey_,
+                                                 static_cast<std::uint32_t>(progress ? progress->confirmed : 0)});
+                break;
             case NetEvent::Kind::Disconnected:
-                end(connected_ ? "The connection to the server was lost." : unreachable());
+                if (stage_ == OnlineStage::Playing)
+                    connectionLost("The connection to the server was lost.");
+                else
+                    end(connected_ ? "The connection to the server was lost." : unreachable());
                 break;
             case NetEvent::Kind::Received:
+                lastHeardMs_ = nowMs_;
                 if (std::optional<MatchMessage> message = receive(event->data, progress)) return message;
                 break;
         }
@@ -96,6 +116,16 @@ std::optional<MatchMessage> PeerLink::next(const std::optional<MatchProgress>& p
 }
 
 void PeerLink::endPump(const std::optional<MatchProgress>& progress) {
+    if (returning_) {
+        if (nowMs_ - returning_->sinceMs > setup_.timeouts.returnMs) return drop(returning_->problem);
+        if (server_ == kNoPeer && nowMs_ >= returning_->nextTryMs) reconnect();
+        return;
+    }
+    // A line gone dead both ways may never say so: nothing from the server
+    // (which relays the others every frame and answers pings) for long.
+    if (stage_ == OnlineStage::Playing && nowMs_ - lastHeardMs_ > setup_.timeouts.serverSilentMs)
+        return connectionLost("Nothing came from the server for " +
+                              std::to_string(setup_.timeouts.serverSilentMs / 1000) + " seconds.");
     checkTimeouts(progress);
     if (stage_ == OnlineStage::Playing && nowMs_ >= nextPingMs_) {
         send(NetChannel::Control, Ping{static_cast<std::uint32_t>(nowMs_)});
@@ -116,6 +146,9 @@ std::optional<MatchMessage> PeerLink::receive(const std::vector<std::uint8_t>& d
         case MessageKind::MatchStart: return started(std::get<MatchStart>(*message));
         case MessageKind::Inputs: return takeInputs(std::get<Inputs>(*message), progress);
         case MessageKind::SeatLeft: return seatLeft(std::get<SeatLeft>(*message), progress);
+        case MessageKind::SeatHeld: return seatHeld(std::get<SeatHeld>(*message));
+        case MessageKind::SeatBack: return seatBack(std::get<SeatBack>(*message), progress);
+        case MessageKind::Rejoined: return rejoined(std::get<Rejoined>(*message), progress);
         case MessageKind::Checksum: takeChecksum(std::get<Checksum>(*message), progress); break;
         case MessageKind::SeatWaiting: seatWaiting(std::get<SeatWaiting>(*message)); break;
         case MessageKind::Pong: {
@@ -127,6 +160,7 @@ std::optional<MatchMessage> PeerLink::receive(const std::vector<std::uint8_t>& d
         case MessageKind::CreateRoom:
         case MessageKind::JoinRoom:
         case MessageKind::Leave:
+        case MessageKind::Rejoin:
         case MessageKind::Ping: doesNotFit("a kind only players send"); break;
     }
     return std::nullopt;
@@ -146,6 +180,7 @@ void PeerLink::joined(const RoomJoined& room) {
         fits = fits && room.code == join->code && room.localSeats == join->localSeats;
     if (!fits) return doesNotFit("a room other than the one asked for");
     code_ = room.code;
+    seatKey_ = room.seatKey;
     seats_ = room.seats;
     firstSeat_ = room.firstSeat;
     localSeats_ = room.localSeats;
@@ -174,6 +209,7 @@ std::optional<MatchMessage> PeerLink::started(const MatchStart& start) {
     stage_ = OnlineStage::Playing;
     waitingSinceMs_.reset();
     lastConfirmed_ = 0;
+    lastHeardMs_ = nowMs_;
     // A burst of loss must not end the match for this machine: the server
     // judges a silent seat by its inputs.
     transport_.setPatience(server_, Patience::Long);
@@ -181,8 +217,9 @@ std::optional<MatchMessage> PeerLink::started(const MatchStart& start) {
 }
 
 std::optional<MatchMessage> PeerLink::takeInputs(const Inputs& inputs, const std::optional<MatchProgress>& progress) {
-    // Inputs may overtake the start on their unordered channel; they come again.
-    if (stage_ != OnlineStage::Playing || !progress) return std::nullopt;
+    // Inputs may overtake the start, or the answer to a return, on their
+    // unordered channel; they come again.
+    if (stage_ != OnlineStage::Playing || !progress || returning_) return std::nullopt;
     if (inputs.seat >= seats_) {
         doesNotFit("inputs for a seat the match does not have");
         return std::nullopt;
@@ -192,7 +229,7 @@ std::optional<MatchMessage> PeerLink::takeInputs(const Inputs& inputs, const std
         return std::nullopt;
     }
     const std::int64_t last = std::int64_t{inputs.firstFrame} + static_cast<std::int64_t>(inputs.inputs.size()) - 1;
-    const std::int64_t farthest = std::int64_t{progress->frame} + kMaxFramesAhead;
+    const std::int64_t farthest = progress->horizon;
     if (inputs.inputs.empty() || last > farthest || inputs.ackFrame > farthest) {
         doesNotFit("inputs far ahead of the match");
         return std::nullopt;
@@ -217,7 +254,7 @@ std::optional<MatchMessage> PeerLink::seatLeft(const SeatLeft& left, const std::
         misfit = "a seat left twice";
     else if (std::int64_t{left.fromFrame} < progress->confirmed)
         misfit = "a seat left before frames it had played";
-    else if (std::int64_t{left.fromFrame} > std::int64_t{progress->frame} + kMaxFramesAhead)
+    else if (std::int64_t{left.fromFrame} > progress->horizon)
         misfit = "a seat left far ahead of the match";
     if (!misfit.empty()) {
         doesNotFit(misfit);
@@ -227,6 +264,74 @@ std::optional<MatchMessage> PeerLink::seatLeft(const SeatLeft& left, const std::
     acks_[left.seat].reset();
     handOverAtMs_[left.seat].reset();
     return left;
+}
+
+std::optional<MatchMessage> PeerLink::seatHeld(const SeatHeld& held) {
+    if (stage_ != OnlineStage::Playing || !anotherAway(held.seat)) {
+        doesNotFit("a seat held whose player had not left");
+        return std::nullopt;
+    }
+    return held;
+}
+
+// The others resend what it has not confirmed from its first inputs on.
+std::optional<MatchMessage> PeerLink::seatBack(const SeatBack& back, const std::optional<MatchProgress>& progress) {
+    if (stage_ != OnlineStage::Playing || !progress || !anotherAway(back.seat)) {
+        doesNotFit("a seat back whose player had not left");
+        return std::nullopt;
+    }
+    if (std::int64_t{back.atFrame} > progress->horizon) {
+        doesNotFit("a seat back far ahead of the match");
+        return std::nullopt;
+    }
+    left_ &= ~(1u << back.seat);
+    acks_[back.seat] = 0;
+    latest_[back.seat] = static_cast<int>(back.atFrame);
+    handOverAtMs_[back.seat].reset();
+    return back;
+}
+
+// Only the answer to this machine's own return, for its own room and seats.
+std::optional<MatchMessage> PeerLink::rejoined(const Rejoined& back, const std::optional<MatchProgress>& progress) {
+    bool fits = returning_ && connected_ && progress && back.code == code_ && back.seats == seats_ &&
+                back.firstSeat == firstSeat_ && back.localSeats == localSeats_;
+    if (!fits) {
+        doesNotFit("a return nobody asked for");
+        return std::nullopt;
+    }
+    returning_.reset();
+    lastHeardMs_ = nowMs_;
+    waitingSinceMs_.reset();
+    left_ = 0;
+    for (int seat = 0; seat < seats_; ++seat) {
+        handOverAtMs_[seat].reset();
+        if (isOwn(seat)) continue;
+        const SeatTurns& turns = back.turns[seat];
+        if (!turns.empty() && !turns.back().until) {
+            left_ |= 1u << seat;
+            acks_[seat].reset();
+        } else {
+            acks_[seat] = acks_[seat].value_or(0);
+        }
+    }
+    transport_.setPatience(server_, Patience::Long);
+    return back;
+}
+
+// The seats can be come back to with the room's key: the link connects
+// again, for as long as the server holds them.
+void PeerLink::connectionLost(std::string problem) {
+    if (seatKey_ == 0 || !code_) return drop(std::move(problem));
+    if (!returning_) returning_ = Return{nowMs_, std::move(problem), nowMs_};
+    returning_->nextTryMs = nowMs_ + (server_ == kNoPeer || connected_ ? 0 : kRetryMs);
+    if (server_ != kNoPeer) transport_.disconnect(server_);
+    server_ = kNoPeer;
+    connected_ = false;
+}
+
+void PeerLink::reconnect() {
+    server_ = transport_.connect(setup_.server);
+    if (server_ == kNoPeer) returning_->nextTryMs = nowMs_ + kRetryMs;
 }
 
 // Only for another machine's seat still played, while the match runs.
@@ -268,6 +373,11 @@ void PeerLink::refuse(Refusal reason) {
     const bool mayAskAgain = reason == Refusal::NoSuchRoom || reason == Refusal::RoomFull ||
                              reason == Refusal::ServerFull || reason == Refusal::CodeTaken ||
                              reason == Refusal::RoomClosed;
+    // A machine the server let go for silence may come back; one coming
+    // back that finds its seats gone has nothing more to try.
+    if (stage_ == OnlineStage::Playing && reason == Refusal::Silent && !returning_)
+        return connectionLost(refusalText(reason));
+    if (returning_ && reason == Refusal::NoSuchRoom) return drop(refusalText(Refusal::SeatGone));
     if (!mayAskAgain || stage_ != OnlineStage::Connecting) return end(refusalText(reason));
     request_.reset();
 }

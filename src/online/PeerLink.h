@@ -4,6 +4,10 @@
 // server against what this machine knows of the room and the match before
 // anything acts on it, and ends the match with a sentence when the server
 // breaks the protocol or falls silent for too long.
+//
+// A connection that goes in the middle of a match is not the end of it: the
+// link connects again and asks, with the room's key, for its seats back,
+// for as long as the server holds them.
 #pragma once
 
 #include <array>
@@ -29,6 +33,10 @@ struct OnlineTimeouts {
     std::uint64_t answerMs = 20'000;
     std::uint64_t roomMs = 15 * 60'000;  // for the room to fill; the server closes it sooner
     std::uint64_t progressMs = 30'000;   // in play, guessing frames with no new one confirmed
+    // In play, nothing at all from the server this long: the connection is
+    // taken for gone (the server has let a silent seat go by then).
+    std::uint64_t serverSilentMs = 6'000;
+    std::uint64_t returnMs = 20'000;  // to come back into one's seats once the connection went
 };
 
 struct OnlineSetup {
@@ -46,10 +54,11 @@ struct MatchProgress {
     int frame = 0;      // frames simulated
     int confirmed = 0;  // every seat's input is known before this frame
     int inputDelay = 0;
+    int horizon = 0;    // frames beyond this are not believed
 };
 
 // The messages the session acts on, handed on once they were checked.
-using MatchMessage = std::variant<MatchStart, Inputs, SeatLeft>;
+using MatchMessage = std::variant<MatchStart, Inputs, SeatLeft, SeatHeld, SeatBack, Rejoined>;
 
 class PeerLink {
 public:
@@ -89,6 +98,8 @@ public:
     void leave();
 
     OnlineStage stage() const { return stage_; }
+    // In play, the connection went and the link is coming back into its seats.
+    bool returning() const { return returning_.has_value(); }
     const std::string& problem() const { return problem_; }
     const std::optional<RoomCode>& roomCode() const { return code_; }
     const std::optional<MatchStart>& start() const { return start_; }
@@ -121,6 +132,12 @@ private:
     std::optional<MatchMessage> started(const MatchStart& start);
     std::optional<MatchMessage> takeInputs(const Inputs& inputs, const std::optional<MatchProgress>& progress);
     std::optional<MatchMessage> seatLeft(const SeatLeft& left, const std::optional<MatchProgress>& progress);
+    std::optional<MatchMessage> seatHeld(const SeatHeld& held);
+    std::optional<MatchMessage> seatBack(const SeatBack& back, const std::optional<MatchProgress>& progress);
+    std::optional<MatchMessage> rejoined(const Rejoined& rejoined, const std::optional<MatchProgress>& progress);
+    bool anotherAway(int seat) const { return seat < seats_ && !isOwn(seat) && (left_ & (1u << seat)) != 0; }
+    void connectionLost(std::string problem);
+    void reconnect();
     void takeChecksum(const Checksum& checksum, const std::optional<MatchProgress>& progress);
     void seatWaiting(const SeatWaiting& waiting);
     void refuse(Refusal reason);
@@ -144,6 +161,15 @@ private:
     int firstSeat_ = 0;
     int localSeats_ = 0;
     std::optional<MatchStart> start_;
+    std::uint64_t seatKey_ = 0;
+    // Coming back: since when, why the connection went, and when to try again.
+    struct Return {
+        std::uint64_t sinceMs = 0;
+        std::string problem;
+        std::uint64_t nextTryMs = 0;
+    };
+    std::optional<Return> returning_;
+    std::uint64_t lastHeardMs_ = 0;
     std::array<std::optional<int>, kMaxSeats> acks_{};  // per remote seat still playing: what it confirmed
     std::array<int, kMaxSeats> latest_{};               // per remote seat: the newest frame of its inputs seen
     unsigned left_ = 0;                                 // a bit per seat whose player left

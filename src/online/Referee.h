@@ -1,7 +1,9 @@
 // The server's run of a match: the same frames every machine plays, stepped
 // only once every seat's input for a frame is in (it never guesses, so it
 // never rolls back, and holds one world). Its checksums are the ones the
-// machines' must equal.
+// machines' must equal. A seat a computer plays has its frames given as
+// empty inputs by the server as far as the computer's turn is certain, so
+// the referee never steps past a frame its player may still come back at.
 #pragma once
 
 #include <array>
@@ -27,7 +29,6 @@ public:
 
     void addInput(int seat, int frame, WireInput input) override {
         assert(seat >= 0 && seat < seats_);
-        if (computerFrom_[seat] && frame >= *computerFrom_[seat]) return;
         std::deque<WireInput>& pending = pending_[seat];
         if (frame != world_.frame + static_cast<int>(pending.size()) || pending.size() >= kMaxPending) return;
         pending.push_back(input);
@@ -38,22 +39,32 @@ public:
         // The server hands a seat over from the first frame it has no input
         // for, which the referee cannot have stepped yet.
         assert(fromFrame >= world_.frame);
-        if (computerFrom_[seat]) return;
-        computerFrom_[seat] = fromFrame;
+        SeatTurns& turns = turns_[seat];
+        if ((!turns.empty() && !turns.back().until) || turns.size() >= static_cast<std::size_t>(kMaxComputerTurns))
+            return;
+        turns.push_back({fromFrame, std::nullopt});
         std::deque<WireInput>& pending = pending_[seat];
         const auto kept = static_cast<std::size_t>(fromFrame - world_.frame);
         if (pending.size() > kept) pending.resize(kept);
+    }
+
+    void seatToPlayer(int seat, int atFrame) override {
+        assert(seat >= 0 && seat < seats_);
+        SeatTurns& turns = turns_[seat];
+        // Only where the server has not given the computer's frames yet.
+        assert(atFrame >= world_.frame + static_cast<int>(pending_[seat].size()));
+        if (turns.empty() || turns.back().until) return;
+        turns.back().until = std::max(atFrame, turns.back().from);
     }
 
     int stepKnown() override {
         while (allKnown()) {
             std::array<WireInput, kMaxSeats> inputs{};
             for (int seat = 0; seat < seats_; ++seat) {
-                if (playedByComputer(seat)) continue;
                 inputs[seat] = pending_[seat].front();
                 pending_[seat].pop_front();
             }
-            stepWorld(world_, std::span(inputs.data(), static_cast<std::size_t>(seats_)), computerFrom_, ticks_);
+            stepWorld(world_, std::span(inputs.data(), static_cast<std::size_t>(seats_)), turns_, ticks_);
             if (world_.frame % kChecksumEvery == 0) keepChecksum();
         }
         return world_.frame;
@@ -68,18 +79,13 @@ public:
 
     const Match& match() const { return world_.match; }
 
-private:
-    bool playedByComputer(int seat) const { return computerFrom_[seat] && world_.frame >= *computerFrom_[seat]; }
+    const SeatTurns& computerTurns(int seat) const { return turns_[seat]; }
 
-    // With no player left there is nothing to wait for, and nothing to judge.
+private:
     bool allKnown() const {
-        bool anyPlayer = false;
-        for (int seat = 0; seat < seats_; ++seat) {
-            if (playedByComputer(seat)) continue;
+        for (int seat = 0; seat < seats_; ++seat)
             if (pending_[seat].empty()) return false;
-            anyPlayer = true;
-        }
-        return anyPlayer;
+        return true;
     }
 
     void keepChecksum() {
@@ -91,7 +97,7 @@ private:
     std::uint32_t ticks_;
     MatchWorld<Match> world_;
     std::array<std::deque<WireInput>, kMaxSeats> pending_{};
-    ComputerFrames computerFrom_{};
+    ComputerTurns turns_{};
     std::map<int, std::uint64_t> checksums_;
 };
 

@@ -20,11 +20,18 @@
 // break the session: a seat out of range or played here, a frame the ring
 // can no longer correct or far ahead, an input that changes one already
 // known, a leaver's frame before frames confirmed with its real inputs.
+//
+// A player whose connection went may come back: while the server holds the
+// seat, the computer's frames count as known only as far as the server says
+// (it may still end the turn there), and this machine guesses that the
+// computer plays on. A machine that comes back into its own seats plays the
+// match again from the start with what it knows (behind() until it caught up).
 #pragma once
 
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <climits>
 #include <concepts>
 #include <cstdint>
 #include <map>
@@ -55,7 +62,15 @@ enum class SessionRefusal : std::uint8_t {
     ChangedInput,      // differs from the input already known for that frame
     LeftTwice,         // the seat had left already
     LeftAfterPlaying,  // the seat's real inputs were confirmed past the frame it left at
+    LeftTooOften,      // more computer turns than a seat may have
+    NotAway,           // held or back, for a seat whose player has not left
+    HoldWentBack,      // the computer's frames were known further already
 };
+
+// How far beyond its own frames a machine coming back may be told the match
+// went on: the seat is held for twenty seconds, the line may have been gone
+// a while before.
+inline constexpr int kMaxReturnFrames = 60 * 60;
 
 template <RollbackMatch Match>
 class RollbackSession {
@@ -97,9 +112,9 @@ public:
         if (seat < 0 || seat >= seats_) return SessionRefusal::NoSuchSeat;
         if (isLocal(seat)) return SessionRefusal::OwnSeat;
         if (frame < 0) return SessionRefusal::BeforeStart;
-        if (frame > frame_ + kMaxFramesAhead) return SessionRefusal::FarAhead;
+        if (frame > horizon()) return SessionRefusal::FarAhead;
         const int at = static_cast<int>(frame);
-        if (computerFrom_[seat] && at >= *computerFrom_[seat]) return std::nullopt;
+        if (computerPlays(turns_[seat], at)) return std::nullopt;
         if (recorded(seat, at)) {
             if (*inputs_[at][seat] != input) return SessionRefusal::ChangedInput;
             return std::nullopt;
@@ -107,27 +122,124 @@ public:
         // Every frame before the confirmed one is known, so what is new here
         // lies within the ring and can still be corrected.
         assert(at >= confirmed() && frame_ - at < kWorldRing && "a new input is one the ring can correct");
+        assert(static_cast<int>(inputs_.size()) <= horizon() + 1 && "inputs are kept no further than believed");
         record(seat, at, input);
         if (at < frame_ && used(at)[seat] != input) firstWrong_ = std::min(firstWrong_.value_or(at), at);
         return std::nullopt;
     }
 
     // The seat's player is gone: from `fromFrame` on a computer plays it, on
-    // every machine from the same frame, and its inputs count as known. A
-    // frame before what this machine confirmed with the seat's real inputs
-    // cannot be agreed any more, and the ring could not go back to it.
-    [[nodiscard]] std::optional<SessionRefusal> seatLeaves(int seat, std::int64_t fromFrame) {
+    // every machine from the same frame. For good, its inputs count as known;
+    // when the player `mayReturn`, only as far as seatHeld says. A frame
+    // before what this machine confirmed with the seat's real inputs cannot
+    // be agreed any more, and the ring could not go back to it.
+    [[nodiscard]] std::optional<SessionRefusal> seatLeaves(int seat, std::int64_t fromFrame, bool mayReturn = false) {
         if (seat < 0 || seat >= seats_) return SessionRefusal::NoSuchSeat;
         if (isLocal(seat)) return SessionRefusal::OwnSeat;
-        if (computerFrom_[seat]) return SessionRefusal::LeftTwice;
+        if (away(seat)) return SessionRefusal::LeftTwice;
+        if (turns_[seat].size() >= static_cast<std::size_t>(kMaxComputerTurns)) return SessionRefusal::LeftTooOften;
         if (fromFrame < 0) return SessionRefusal::BeforeStart;
-        if (fromFrame > frame_ + kMaxFramesAhead) return SessionRefusal::FarAhead;
+        if (fromFrame > horizon()) return SessionRefusal::FarAhead;
         const int from = static_cast<int>(fromFrame);
         if (from < confirmed()) return SessionRefusal::LeftAfterPlaying;
+        if (!turns_[seat].empty() && from < *turns_[seat].back().until) return SessionRefusal::LeftAfterPlaying;
         assert(frame_ - from < kWorldRing && "a leaver's frame is one the ring can correct");
-        computerFrom_[seat] = from;
+        turns_[seat].push_back({from, std::nullopt});
+        settledUntil_[seat] = mayReturn ? from : INT_MAX;
         if (from < frame_) firstWrong_ = std::min(firstWrong_.value_or(from), from);
         return std::nullopt;
+    }
+
+    // The computer surely plays the seat before `untilFrame` (for the rest of
+    // the match when `forGood`).
+    [[nodiscard]] std::optional<SessionRefusal> seatHeld(int seat, std::int64_t untilFrame, bool forGood) {
+        if (seat < 0 || seat >= seats_) return SessionRefusal::NoSuchSeat;
+        if (isLocal(seat)) return SessionRefusal::OwnSeat;
+        if (!away(seat) || settledUntil_[seat] == INT_MAX) return SessionRefusal::NotAway;
+        if (untilFrame < settledUntil_[seat]) return SessionRefusal::HoldWentBack;
+        settledUntil_[seat] = forGood ? INT_MAX : static_cast<int>(std::min<std::int64_t>(untilFrame, INT_MAX - 1));
+        return std::nullopt;
+    }
+
+    // The seat's player came back: from `atFrame` its inputs play it again.
+    // Frames the computer was known to play stay the computer's.
+    [[nodiscard]] std::optional<SessionRefusal> seatBack(int seat, std::int64_t atFrame) {
+        if (seat < 0 || seat >= seats_) return SessionRefusal::NoSuchSeat;
+        if (isLocal(seat)) return SessionRefusal::OwnSeat;
+        if (!away(seat) || settledUntil_[seat] == INT_MAX) return SessionRefusal::NotAway;
+        if (atFrame < settledUntil_[seat]) return SessionRefusal::HoldWentBack;
+        if (atFrame > horizon()) return SessionRefusal::FarAhead;
+        const int at = static_cast<int>(atFrame);
+        assert(at >= confirmed() && frame_ - at < kWorldRing && "a return is one the ring can correct");
+        turns_[seat].back().until = at;
+        settledUntil_[seat] = INT_MAX;
+        if (at < frame_) firstWrong_ = std::min(firstWrong_.value_or(at), at);
+        return std::nullopt;
+    }
+
+    // This machine's connection went and it came back: `turns` are every
+    // seat's computer turns as the server played them (its own seats' last
+    // ending where it is back), `settledUntil` how far the turn of a seat
+    // whose player may still come back is certain. The server never had
+    // this machine's inputs from the start of its own new turns, and it may
+    // have taken frames after that as final here, so the match is played
+    // again from `start`. Refused when the turns do not hold together, change
+    // what this machine saw of its own seats, start after the inputs it made
+    // or lie beyond what it can believe.
+    [[nodiscard]] std::optional<SessionRefusal> comeBack(Match start, const ComputerTurns& turns,
+                                                         const std::array<std::optional<std::uint32_t>, kMaxSeats>&
+                                                             settledUntil) {
+        int reach = frame_;
+        for (int seat = 0; seat < seats_; ++seat) {
+            const SeatTurns& told = turns[seat];
+            if (!wellOrdered(told)) return SessionRefusal::LeftTooOften;
+            for (const ComputerTurn& turn : told)
+                if (turn.from > frame_ + kMaxReturnFrames || turn.until.value_or(0) > frame_ + kMaxReturnFrames)
+                    return SessionRefusal::FarAhead;
+            const bool open = !told.empty() && !told.back().until;
+            if (settledUntil[seat] && (!open || *settledUntil[seat] < static_cast<std::uint32_t>(told.back().from)))
+                return SessionRefusal::NotAway;
+            if (!isLocal(seat)) continue;
+            const SeatTurns& seen = turns_[seat];
+            if (open || told.size() < seen.size() || !std::equal(seen.begin(), seen.end(), told.begin()))
+                return SessionRefusal::ChangedInput;
+            for (std::size_t i = seen.size(); i < told.size(); ++i) {
+                const int from = told[i].from;
+                if (from > 0 && !known(seat, from - 1)) return SessionRefusal::FarAhead;
+                reach = std::max(reach, *told[i].until);
+            }
+        }
+        turns_ = turns;
+        for (int seat = 0; seat < seats_; ++seat)
+            settledUntil_[seat] = settledUntil[seat] ? static_cast<int>(*settledUntil[seat]) : INT_MAX;
+        caughtUpTo_ = reach;
+        worlds_[0] = World{std::move(start), {}, 0};
+        frame_ = 0;
+        confirmedFrom_ = 0;
+        firstWrong_.reset();
+        checksums_.clear();
+        nextChecksum_ = kChecksumEvery;
+        return std::nullopt;
+    }
+
+    // The next own input is decided already (a computer plays these frames,
+    // or this machine is replaying what it played), and everything up to it
+    // is known: the session may run on without waiting for a new frame.
+    bool behind() const {
+        if (frame_ >= confirmed()) return false;
+        for (int seat = 0; seat < seats_; ++seat)
+            if (isLocal(seat) && !known(seat, frame_ + inputDelay_)) return false;
+        return true;
+    }
+
+    // The first frame from `first` on whose input is the seat's player's own
+    // (not a computer's): what this machine sends of its seat starts there.
+    int playerFrom(int seat, int first) const {
+        assert(validSeat(seat) && "a seat of the match");
+        int frame = first;
+        for (const ComputerTurn& turn : turns_[seat])
+            if (turn.covers(frame) && turn.until) frame = *turn.until;
+        return frame;
     }
 
     struct Advance {
@@ -191,11 +303,19 @@ public:
         return (localSeats_ & (1u << seat)) != 0;
     }
     int seats() const { return seats_; }
-    // The frame from which a computer plays the seat, once its player has gone.
+    // The frame from which a computer plays the seat, while its player is away.
     std::optional<int> computerFrom(int seat) const {
         assert(validSeat(seat) && "a seat of the match");
-        return computerFrom_[seat];
+        return away(seat) ? std::optional(turns_[seat].back().from) : std::nullopt;
     }
+    // The stretches in which a computer played the seat.
+    const SeatTurns& computerTurns(int seat) const {
+        assert(validSeat(seat) && "a seat of the match");
+        return turns_[seat];
+    }
+    // Inputs are believed up to this frame: a little ahead of the match, or
+    // of where the match stood when this machine came back.
+    int horizon() const { return std::max(frame_, caughtUpTo_) + kMaxFramesAhead; }
 
 private:
     using FrameInputs = std::array<std::optional<WireInput>, kMaxSeats>;
@@ -216,6 +336,11 @@ private:
         return used_[frame % kWorldRing];
     }
     bool validSeat(int seat) const { return seat >= 0 && seat < seats_; }
+    static std::array<int, kMaxSeats> filled(int value) {
+        std::array<int, kMaxSeats> values{};
+        values.fill(value);
+        return values;
+    }
 
     void record(int seat, int frame, WireInput input) {
         if (static_cast<int>(inputs_.size()) <= frame) inputs_.resize(frame + 1);
@@ -224,8 +349,12 @@ private:
     bool recorded(int seat, int frame) const {
         return frame >= 0 && frame < static_cast<int>(inputs_.size()) && inputs_[frame][seat].has_value();
     }
+    // The seat's last turn has no end yet: its player left and has not come back.
+    bool away(int seat) const { return !turns_[seat].empty() && !turns_[seat].back().until; }
+    // A frame the computer plays is known once nothing can take it back.
     bool known(int seat, int frame) const {
-        if (computerFrom_[seat] && frame >= *computerFrom_[seat]) return true;
+        if (computerPlays(turns_[seat], frame)) return !away(seat) || frame < turns_[seat].back().from ||
+                                                       frame < settledUntil_[seat];
         return recorded(seat, frame);
     }
     bool allKnown(int frame) const {
@@ -234,9 +363,10 @@ private:
         return true;
     }
 
-    // The real input, or the guess: the last one known before it, without taps.
+    // The real input, or the guess: the last one known before it, without
+    // taps; a computer that plays the seat is guessed to play on.
     WireInput bestInput(int seat, int frame) const {
-        if (computerFrom_[seat] && frame >= *computerFrom_[seat]) return {};
+        if (computerPlays(turns_[seat], frame)) return {};
         if (recorded(seat, frame)) return *inputs_[frame][seat];
         for (int earlier = std::min(frame, static_cast<int>(inputs_.size())) - 1; earlier >= 0; --earlier)
             if (recorded(seat, earlier)) return {inputs_[earlier][seat]->held, 0};
@@ -249,7 +379,7 @@ private:
         UsedInputs& inputs = used(frame_);
         for (int seat = 0; seat < seats_; ++seat) inputs[seat] = bestInput(seat, frame_);
         FrameCues cues =
-            stepWorld(next, std::span(inputs.data(), static_cast<std::size_t>(seats_)), computerFrom_, ticks_);
+            stepWorld(next, std::span(inputs.data(), static_cast<std::size_t>(seats_)), turns_, ticks_);
         frame_ = next.frame;
         world(frame_) = std::move(next);
         return cues;
@@ -296,7 +426,10 @@ private:
     std::array<World, kWorldRing> worlds_{};
     std::array<UsedInputs, kWorldRing> used_{};
     std::vector<FrameInputs> inputs_;
-    ComputerFrames computerFrom_{};
+    ComputerTurns turns_{};
+    // Per seat whose player may come back: the computer's frames before this one are certain.
+    std::array<int, kMaxSeats> settledUntil_ = filled(INT_MAX);
+    int caughtUpTo_ = 0;  // where the match stood when this machine came back
     std::map<int, std::uint64_t> checksums_;
     int nextChecksum_ = kChecksumEvery;
 };

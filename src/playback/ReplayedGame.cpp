@@ -97,8 +97,7 @@ void ReplayedGame::stepOnlineFrame() {
     if (nextFrame_ < streams.frames.size()) {
         const int frame = static_cast<int>(nextFrame_);
         VersusMatch& match = std::get<VersusMatch>(game_);
-        for (int seat = 0; seat < streams.seats; ++seat)
-            if (streams.computerFrom[seat] == static_cast<std::uint32_t>(frame)) match.seatToComputer(seat);
+        handOverSeats(match, streams.computerTurns, streams.seats, frame);
         const std::span<const WireInput> inputs(streams.frames[nextFrame_].data(), streams.seats);
         cues_ = match.step(seatFrameInput(inputs, seatButtons_, frame, replay_->seedTicks), workspace_);
         ++nextFrame_;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "board/PieceRandomizer.h"
+#include "input/ComputerTurns.h"
 #include "input/InputState.h"
 #include "input/WireInput.h"
 
@@ -49,11 +50,12 @@ struct ReplayFrame {
 };
 
 // An online match's input: one record per seat per frame, exactly as the
-// rollback session confirmed it, and the frame from which a computer took
-// the seat of a player who left. The match's seed is the replay's seedTicks.
+// rollback session confirmed it, and the stretches in which a computer
+// played the seat of a player whose connection went (until they came back,
+// or to the end). The match's seed is the replay's seedTicks.
 struct SeatStreams {
     std::uint8_t seats = 0;  // the match's seats, 2..kMaxPlayers
-    std::array<std::optional<std::uint32_t>, kMaxPlayers> computerFrom{};
+    ComputerTurns computerTurns{};
     std::vector<std::array<WireInput, kMaxPlayers>> frames;  // seats past `seats` hold nothing
 
     bool operator==(const SeatStreams&) const = default;

@@ -19,7 +19,12 @@
 //   u32 frame count; per seat played: u32 bytes of runs, then the runs
 //       (varint length, u8 held, u8 taps)
 //   u32 checksum, as above
-// Games played here keep writing version 2, so their files stay as they were.
+// Version 4 is written for a match online in which a player came back into a
+// seat; instead of the 4 x u32 after the seats it holds, per seat played:
+//   u8 computer turns (0..4), then per turn u32 first frame, u32 first frame
+//   back (all ones: never)
+// Games played here keep writing version 2, and online matches without a
+// return version 3, so their files stay as they were.
 #include "replay/ReplayFile.h"
 
 #include <array>
@@ -235,9 +240,27 @@ void writeSeatRuns(ByteWriter& out, const SeatStreams& streams, int seat) {
     }
 }
 
+// Version 3 holds at most one turn per seat, without an end.
+bool withoutReturns(const SeatStreams& streams) {
+    for (const SeatTurns& turns : streams.computerTurns)
+        if (turns.size() > 1 || (turns.size() == 1 && turns[0].until)) return false;
+    return true;
+}
+
 void writeOnlineBody(ByteWriter& out, const SeatStreams& streams) {
     out.u8(streams.seats);
-    for (const std::optional<std::uint32_t>& from : streams.computerFrom) out.u32(from.value_or(kNever));
+    if (withoutReturns(streams)) {
+        for (const SeatTurns& turns : streams.computerTurns)
+            out.u32(turns.empty() ? kNever : static_cast<std::uint32_t>(turns[0].from));
+    } else {
+        for (int seat = 0; seat < streams.seats; ++seat) {
+            out.u8(static_cast<std::uint32_t>(streams.computerTurns[seat].size()));
+            for (const ComputerTurn& turn : streams.computerTurns[seat]) {
+                out.u32(static_cast<std::uint32_t>(turn.from));
+                out.u32(turn.until ? static_cast<std::uint32_t>(*turn.until) : kNever);
+            }
+        }
+    }
     out.u32(static_cast<std::uint32_t>(streams.frames.size()));
     for (int seat = 0; seat < streams.seats; ++seat) {
         ByteWriter runs;
@@ -306,21 +329,45 @@ bool readSeatRuns(std::string_view runs, int seat, SeatStreams& streams) {
 
 // The whole file's checksum is checked first: the seats' runs follow one
 // another, so there is no single span to check before reading them.
-std::optional<Replay> decodeOnlineBody(std::string_view bytes, ByteReader& in, Replay replay, ReplayError& error) {
+// Each seat's turns: version 3's one start per seat, or version 4's lists.
+bool readTurns(ByteReader& body, std::uint16_t format, SeatStreams& streams) {
+    if (format == kOnlineReplayFormatVersion) {
+        for (SeatTurns& turns : streams.computerTurns)
+            if (const std::uint32_t frame = body.u32(); frame != kNever) turns.push_back({static_cast<std::int32_t>(frame), std::nullopt});
+        return true;
+    }
+    for (int seat = 0; seat < streams.seats && seat < kMaxPlayers; ++seat) {
+        const std::uint8_t count = body.u8();
+        if (count > kMaxComputerTurns) return false;
+        for (int i = 0; i < count; ++i) {
+            const std::uint32_t from = body.u32();
+            const std::uint32_t until = body.u32();
+            if (from > kMaxReplayFrames || (until != kNever && until > kMaxReplayFrames)) return false;
+            streams.computerTurns[seat].push_back(
+                {static_cast<std::int32_t>(from),
+                 until == kNever ? std::nullopt : std::optional(static_cast<std::int32_t>(until))});
+        }
+        if (!wellOrdered(streams.computerTurns[seat])) return false;
+    }
+    return true;
+}
+
+std::optional<Replay> decodeOnlineBody(std::string_view bytes, ByteReader& in, Replay replay, ReplayError& error,
+                                       std::uint16_t format) {
     if (in.overran() || in.remaining() < kChecksumBytes) return cutShort(error);
     const std::string_view signedBytes = bytes.substr(0, bytes.size() - kChecksumBytes);
     if (ByteReader(bytes.substr(signedBytes.size())).u32() != checksum(signedBytes)) return badChecksum(error);
     ByteReader body(signedBytes.substr(kMagic.size() + in.position()));
     SeatStreams streams;
     streams.seats = body.u8();
-    for (std::optional<std::uint32_t>& from : streams.computerFrom)
-        if (const std::uint32_t frame = body.u32(); frame != kNever) from = frame;
+    bool sound = readTurns(body, format, streams);
     const std::uint32_t frameCount = body.u32();
     if (body.overran()) return damaged(error);
     if (frameCount > kMaxReplayFrames) return tooLong(error);
-    bool sound = replay.kind == ReplayKind::Versus && streams.seats >= 2 && streams.seats <= kMaxPlayers;
-    for (const std::optional<std::uint32_t>& from : streams.computerFrom)
-        sound = sound && from.value_or(0) <= frameCount;
+    sound = sound && replay.kind == ReplayKind::Versus && streams.seats >= 2 && streams.seats <= kMaxPlayers;
+    for (const SeatTurns& turns : streams.computerTurns)
+        for (const ComputerTurn& turn : turns)
+            sound = sound && static_cast<std::uint32_t>(turn.from) <= frameCount;
     if (!sound) return damaged(error);
     std::vector<std::string_view> seatRuns;
     for (int seat = 0; seat < streams.seats; ++seat) {
@@ -341,7 +388,10 @@ std::optional<Replay> decodeOnlineBody(std::string_view bytes, ByteReader& in, R
 
 std::string encodeReplay(const Replay& replay) {
     ByteWriter out;
-    writeHeader(out, replay, replay.online ? kOnlineReplayFormatVersion : kReplayFormatVersion);
+    const std::uint16_t format = !replay.online                   ? kReplayFormatVersion
+                                 : withoutReturns(*replay.online) ? kOnlineReplayFormatVersion
+                                                                  : kReturnsReplayFormatVersion;
+    writeHeader(out, replay, format);
     if (replay.online)
         writeOnlineBody(out, *replay.online);
     else
@@ -356,14 +406,14 @@ std::optional<Replay> decodeReplay(std::string_view bytes, ReplayError& error) {
     ByteReader in(bytes.substr(std::min(kMagic.size(), bytes.size())));
     const std::uint16_t format = in.u16();
     if (in.overran()) return cutShort(error);
-    if (format != kReplayFormatVersion && format != kOnlineReplayFormatVersion)
+    if (format < kReplayFormatVersion || format > kReturnsReplayFormatVersion)
         return fail(error, ReplayProblem::OtherFormat,
                     "the replay file has format version " + std::to_string(format) + "; this game reads versions " +
-                        std::to_string(kReplayFormatVersion) + " and " + std::to_string(kOnlineReplayFormatVersion));
+                        std::to_string(kReplayFormatVersion) + " to " + std::to_string(kReturnsReplayFormatVersion));
     Replay replay;
     readHeader(in, replay);
     return format == kReplayFormatVersion ? decodeLocalBody(bytes, in, std::move(replay), error)
-                                          : decodeOnlineBody(bytes, in, std::move(replay), error);
+                                          : decodeOnlineBody(bytes, in, std::move(replay), error, format);
 }
 
 std::optional<Replay> loadReplay(const std::string& path, const std::string& dataFolder, ReplayError& error) {

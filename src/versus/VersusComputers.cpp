@@ -67,6 +67,11 @@ void VersusMatch::seatToComputer(int slot) {
     computers[slot] = ComputerSeat{BotPilot(BotStrength::Medium, static_cast<std::uint32_t>(slot + 1)), {}, 0};
 }
 
+void VersusMatch::seatToPlayer(int slot) {
+    if (slot < 0 || slot >= kVersusSlots) return;
+    computers[slot].reset();
+}
+
 bool VersusMatch::personConfirmed() const {
     for (int slot = 0; slot < kVersusSlots; ++slot)
         if (!computers[slot] && players[slot].panelState == PanelState::Ok) return true;

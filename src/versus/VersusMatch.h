@@ -111,6 +111,9 @@ public:
     // The seat's player is gone: from this frame a computer of medium
     // strength plays it.
     void seatToComputer(int slot);
+    // The seat's player came back: from this frame its buttons play it again,
+    // from wherever the computer left the well.
+    void seatToPlayer(int slot);
 
     // FNV-1a 64 over what decides the next frames: phase, timer, speed row,
     // background frames, the repeat parity, the next strength, the generator

@@ -192,7 +192,7 @@ TEST_F(RoomServerTest, LeaversAreAnnouncedAndEmptyRoomsClosed) {
     third.link.reset();  // killed: noticed once the time-out has run
     network.advance(SimulatedNetwork::kTimeoutMs);
     settle();
-    EXPECT_EQ(host.last<SeatLeft>(), (SeatLeft{2, true, 0}));
+    EXPECT_EQ(host.last<SeatLeft>(), (SeatLeft{2, true, 0, true})) << "a lost connection may come back";
     EXPECT_EQ(server.rooms(), 1);
     host.link->disconnect(host.server);
     settle();

@@ -85,6 +85,7 @@ void countHolds(const BadLineMatch& match, const std::vector<int>& before, Figur
 
 void judge(const BadLineMatch& match, Figures& figures) {
     std::set<int> lost;
+    std::set<int> handedOver;  // for a while at least: the offline run below knows no computers
     const auto* agreed = static_cast<const BadLineMatch::Machine*>(nullptr);
     figures.agree = true;
     for (const auto& machine : match.machines_) {
@@ -97,14 +98,16 @@ void judge(const BadLineMatch& match, Figures& figures) {
             figures.problems.insert(peer.problem());
             continue;
         }
-        for (int seat = 0; seat < peer.seats(); ++seat)
+        for (int seat = 0; seat < peer.seats(); ++seat) {
             if (peer.session()->computerFrom(seat)) lost.insert(seat);
+            if (!peer.session()->computerTurns(seat).empty()) handedOver.insert(seat);
+        }
         if (agreed == nullptr) agreed = &machine;
         figures.agree = figures.agree && peer.session()->shown().match == agreed->peer->session()->shown().match;
     }
     // With every seat played by its own player, the match is what an
     // offline run of the confirmed inputs makes of it.
-    if (agreed != nullptr && lost.empty()) {
+    if (agreed != nullptr && lost.empty() && handedOver.empty()) {
         const auto offline = match.offline(static_cast<int>(agreed - match.machines_.data()));
         figures.agree = figures.agree && offline == agreed->peer->session()->shown().match;
     }
@@ -167,9 +170,6 @@ TEST_P(BadLines, TheMachinesStillInAgreeAt150ms50ms20pcBothWays) {
 // What a player on such a line must get: the match plays to its end with
 // every seat in the hands of its own player.
 TEST_P(BadLines, EverySeatFinishesAt150ms50ms20pcBothWays) {
-    if (std::string(GetParam().name) == "four_e")
-        GTEST_SKIP() << "one four-seat match in five still loses a seat: a connection gives up and its machine "
-                        "waits 30 s for progress; the return to one's seat is to take it back";
     BadLineMatch match(GetParam().machines, kBadLine, GetParam().seed);
     const Figures figures = play(match);
     EXPECT_TRUE(figures.finished) << figures.text();

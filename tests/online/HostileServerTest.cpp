@@ -55,13 +55,19 @@ public:
                 if (event->kind == NetEvent::Kind::Connected) client_ = event->peer;
                 if (event->kind == NetEvent::Kind::Disconnected) dropped_ = true;
                 if (event->kind != NetEvent::Kind::Received) continue;
-                if (std::optional<Message> message = decodeMessage(event->data)) heard_.push_back(*message);
+                std::optional<Message> message = decodeMessage(event->data);
+                if (!message) continue;
+                if (const auto* ping = std::get_if<Ping>(&*message); ping && answersPings_) say(Pong{ping->timeMs});
+                heard_.push_back(*message);
             }
             peer_.pump(network_.nowMs());
             const WireInput own{};
             if (peer_.stage() == OnlineStage::Playing) peer_.play(std::span(&own, 1));
         }
     }
+
+    // A server that is there but relays nothing still answers pings.
+    void answerPings() { answersPings_ = true; }
 
     void say(const Message& message, NetChannel channel = NetChannel::Control) {
         sayBytes(encodeMessage(message), channel);
@@ -116,6 +122,7 @@ private:
     PeerId client_ = kNoPeer;
     std::vector<Message> heard_;
     bool dropped_ = false;
+    bool answersPings_ = false;
     int otherFrames_ = 0;
 };
 
@@ -304,10 +311,18 @@ INSTANTIATE_TEST_SUITE_P(Stages, SilentServer,
                                            Silence{"no_inputs_in_play",
                                                    [](FakeServer& s) {
                                                        s.startMatch();
+                                                       s.answerPings();
                                                        s.playAlong(30);
                                                    },
                                                    kTimeouts.progressMs,
-                                                   "Nothing came from the other players for 30 seconds."}),
+                                                   "Nothing came from the other players for 30 seconds."},
+                                           Silence{"nothing_at_all_in_play",
+                                                   [](FakeServer& s) {
+                                                       s.startMatch();
+                                                       s.playAlong(30);
+                                                   },
+                                                   kTimeouts.serverSilentMs,
+                                                   "Nothing came from the server for 6 seconds."}),
                          caseName<Silence>);
 
 // Nobody listens at the address: the machine says so instead of waiting.

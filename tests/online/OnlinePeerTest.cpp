@@ -34,6 +34,7 @@ struct FoldingMatch {
         return cues;
     }
     void seatToComputer(int seat) { computers |= 1u << seat; }
+    void seatToPlayer(int seat) { computers &= ~(1u << seat); }
     std::uint64_t checksum() const {
         std::uint64_t sum = computers;
         for (std::uint64_t value : folded) sum = sum * 31 + value;

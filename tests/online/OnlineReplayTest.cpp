@@ -41,7 +41,7 @@ TEST_P(OnlineReplays, VerifyOfflineToTheStateTheMachinesEndedOn) {
         const std::optional<Replay> kept = onlineReplay(session, machine.peer->start()->seed);
         ASSERT_TRUE(kept);
         ASSERT_EQ(kept->online->frames.size(), static_cast<std::size_t>(param.frames));
-        EXPECT_EQ(kept->online->computerFrom[std::max(leftSeat, 0)].has_value(), leftSeat >= 0);
+        EXPECT_EQ(kept->online->computerTurns[std::max(leftSeat, 0)].size(), leftSeat >= 0 ? 1u : 0u);
         ReplayError error{};
         const std::optional<Replay> read = decodeReplay(encodeReplay(*kept), error);
         ASSERT_TRUE(read) << error.what;

@@ -79,7 +79,7 @@ TEST(ReplayFile, EveryFlippedByteIsRefused) {
 TEST(ReplayFile, ForeignFilesAndOtherVersionsAreRefusedWithTheirMessage) {
     const std::string bytes = encodeReplay(sampleReplay());
     std::string newer = bytes;
-    newer[8] = 4;  // the format version follows the 8-byte magic word
+    newer[8] = 5;  // the format version follows the 8-byte magic word
     std::string older = bytes;
     older[8] = 1;  // one-byte button bits, before the commands and the second key set
     std::string foreign = bytes;
@@ -93,8 +93,8 @@ TEST(ReplayFile, ForeignFilesAndOtherVersionsAreRefusedWithTheirMessage) {
         std::string what;
     };
     const Case cases[] = {
-        {newer, ReplayProblem::OtherFormat, "the replay file has format version 4; this game reads versions 2 and 3"},
-        {older, ReplayProblem::OtherFormat, "the replay file has format version 1; this game reads versions 2 and 3"},
+        {newer, ReplayProblem::OtherFormat, "the replay file has format version 5; this game reads versions 2 to 4"},
+        {older, ReplayProblem::OtherFormat, "the replay file has format version 1; this game reads versions 2 to 4"},
         {foreign, ReplayProblem::NotAReplay, "not a replay file"},
         {"12 3456 100 ABC\n", ReplayProblem::NotAReplay, "not a replay file"},
         {bytes + "x", ReplayProblem::Damaged, "the replay file is damaged (its checksum does not match)"},
@@ -227,13 +227,13 @@ std::uint16_t formatOf(const std::string& bytes) {
 // played here go on writing exactly the version 2 files they always wrote.
 TEST(ReplayFile, OnlineMatchesAreVersionThreeAndReadBackWhole) {
     Replay ended = sampleOnlineReplay();
-    ended.online->computerFrom = {0, std::nullopt, 2400, std::nullopt};  // at the first and after the last frame
+    ended.online->computerTurns = {SeatTurns{{0, std::nullopt}}, {}, SeatTurns{{2400, std::nullopt}}, {}};  // at the first and after the last frame
     Replay fourSeats = sampleOnlineReplay();
     fourSeats.online->seats = 4;
     for (auto& frame : fourSeats.online->frames) frame[3] = {0x80, 0x80};
     Replay empty = sampleOnlineReplay();
     empty.online->frames.clear();
-    empty.online->computerFrom = {};
+    empty.online->computerTurns = {};
     for (const Replay& replay : {sampleOnlineReplay(), ended, fourSeats, empty}) {
         const std::string bytes = encodeReplay(replay);
         EXPECT_EQ(formatOf(bytes), kOnlineReplayFormatVersion);
@@ -285,7 +285,7 @@ std::string crafted(const CraftedOnline& c) {
     header.kind = c.kind;
     header.online->seats = 0;
     header.online->frames.clear();
-    header.online->computerFrom = {};
+    header.online->computerTurns = {};
     std::string bytes = encodeReplay(header);
     bytes.resize(bytes.size() - 4 - (1 + 4 * kMaxPlayers + 4));  // the header alone
     ByteWriter out;

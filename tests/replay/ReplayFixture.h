@@ -68,7 +68,7 @@ inline Replay sampleOnlineReplay() {
     replay.outcome = {0, 0, 2400, {1, 3, 0, 0}};
     SeatStreams streams;
     streams.seats = 3;
-    streams.computerFrom[2] = 1800;
+    streams.computerTurns[2] = {{1800, std::nullopt}};
     for (int frame = 0; frame < 2400; ++frame) {
         std::array<WireInput, kMaxPlayers> inputs{};
         inputs[0] = {static_cast<std::uint8_t>(frame / 30 % 3 == 0 ? BTN_LEFT : 0), 0};

@@ -183,7 +183,8 @@ TEST_F(OnlineScene, TwoMachinesMeetByCodePlayAndTheOneWhoLeavesIsPlayedByAComput
 
 // A machine that freezes (its game stops, its line stays up) holds the
 // others up only for a while: they see whom they wait for and the seconds
-// left, then a computer takes the seat and they play on.
+// left, then a computer takes the seat and they play on. When it wakes, it
+// comes back into its seat, catches up, and the two play on in step.
 TEST_F(OnlineScene, AFrozenMachineIsWaitedForThenPlayedByAComputer) {
     Machine host(network_, 0);
     Machine guest(network_, 1);
@@ -204,9 +205,20 @@ TEST_F(OnlineScene, AFrozenMachineIsWaitedForThenPlayedByAComputer) {
     const int before = session->frame();
     for (int i = 0; i < 120; ++i) frame({&host});
     EXPECT_GT(session->frame(), before + 100) << "the host plays on";
-    frame({&guest});
-    EXPECT_EQ(guest.scene()->step, Step::Notice);
-    EXPECT_EQ(guest.scene()->notice, refusalText(Refusal::Silent));
+
+    const auto* guestPeer = guest.scene()->peer();
+    ASSERT_TRUE(runUntil({&host, &guest}, 600, [&] {
+        return !session->computerFrom(1) && !guestPeer->returning() && !guestPeer->catchingUp();
+    })) << guestPeer->problem();
+    EXPECT_EQ(guest.scene()->step, Step::Playing);
+    ASSERT_EQ(session->computerTurns(1).size(), 1u);
+    EXPECT_TRUE(session->computerTurns(1)[0].until) << "the computer's turn ended where the guest came back";
+    EXPECT_EQ(guestPeer->session()->computerTurns(1), session->computerTurns(1));
+    for (int i = 0; i < 300; ++i) frame({&host, &guest});
+    const int agreed = std::min(session->lastChecksummed(), guestPeer->session()->lastChecksummed());
+    ASSERT_GT(agreed, session->computerTurns(1)[0].until.value_or(0));
+    EXPECT_EQ(session->checksumAfter(agreed), guestPeer->session()->checksumAfter(agreed));
+    EXPECT_EQ(server_->counters().returned, 1u);
 }
 
 // What ends a try before a match shows on the page, and A goes back to it.
