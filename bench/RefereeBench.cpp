@@ -46,9 +46,9 @@ void refereeAMinute(benchmark::State& state, int computers) {
             benchmark::DoNotOptimize(referee.stepKnown());
         }
     }
-    state.counters["us_per_frame"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * kMinuteFrames,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::OneK::kIs1000);
+    state.counters["us_per_frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * kMinuteFrames,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+                                                        benchmark::Counter::OneK::kIs1000);
 }
 
 void BM_RefereeFourPlayers(benchmark::State& state) { refereeAMinute(state, 0); }

@@ -157,8 +157,8 @@ std::optional<Message> readRejoined(ByteReader& in) {
     m.seats = in.u8();
     m.firstSeat = in.u8();
     m.localSeats = in.u8();
-    bool sound = validRoomCode(m.code) && seatCount(m.seats) && m.localSeats >= 1 &&
-                 m.firstSeat + m.localSeats <= m.seats;
+    bool sound =
+        validRoomCode(m.code) && seatCount(m.seats) && m.localSeats >= 1 && m.firstSeat + m.localSeats <= m.seats;
     for (int seat = 0; sound && seat < m.seats && !in.overran(); ++seat) {
         const std::uint8_t count = in.u8();
         sound = count <= kMaxComputerTurns;
@@ -166,8 +166,8 @@ std::optional<Message> readRejoined(ByteReader& in) {
             const std::uint32_t from = in.u32();
             const std::optional<std::uint32_t> until = readFrame(in, sound);
             sound = sound && from <= kLastFrame;
-            m.turns[seat].push_back(
-                {static_cast<std::int32_t>(from), until ? std::optional(static_cast<std::int32_t>(*until)) : std::nullopt});
+            m.turns[seat].push_back({static_cast<std::int32_t>(from),
+                                     until ? std::optional(static_cast<std::int32_t>(*until)) : std::nullopt});
         }
         m.settledUntil[seat] = readFrame(in, sound);
         sound = sound && wellOrdered(m.turns[seat]);

@@ -81,7 +81,7 @@ struct RoomJoined {
     std::uint8_t seats = 2;
     std::uint8_t firstSeat = 0;  // this machine plays firstSeat .. firstSeat + localSeats - 1
     std::uint8_t localSeats = 1;
-    std::uint64_t seatKey = 0;   // shown by this machine alone to come back into its seats
+    std::uint64_t seatKey = 0;  // shown by this machine alone to come back into its seats
     bool operator==(const RoomJoined&) const = default;
 };
 struct Refused {
@@ -220,8 +220,9 @@ static_assert(kindIsAlternative<Hello>(MessageKind::Hello) && kindIsAlternative<
               kindIsAlternative<Leave>(MessageKind::Leave) && kindIsAlternative<SeatLeft>(MessageKind::SeatLeft) &&
               kindIsAlternative<Ping>(MessageKind::Ping) && kindIsAlternative<Pong>(MessageKind::Pong) &&
               kindIsAlternative<SeatWaiting>(MessageKind::SeatWaiting) &&
-              kindIsAlternative<SeatHeld>(MessageKind::SeatHeld) && kindIsAlternative<SeatBack>(MessageKind::SeatBack) &&
-              kindIsAlternative<Rejoin>(MessageKind::Rejoin) && kindIsAlternative<Rejoined>(MessageKind::Rejoined));
+              kindIsAlternative<SeatHeld>(MessageKind::SeatHeld) &&
+              kindIsAlternative<SeatBack>(MessageKind::SeatBack) && kindIsAlternative<Rejoin>(MessageKind::Rejoin) &&
+              kindIsAlternative<Rejoined>(MessageKind::Rejoined));
 static_assert(std::variant_size_v<Message> == kLastMessageKind + 1u, "every alternative has a kind");
 
 inline MessageKind messageKind(const Message& message) { return static_cast<MessageKind>(message.index()); }

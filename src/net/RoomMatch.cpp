@@ -77,8 +77,7 @@ void RoomServer::keepInput(Room& room, int seat, WireInput input) {
 void RoomServer::giveComputerFrames(Room& room) {
     std::optional<std::uint32_t> furthest;
     for (int seat = 0; seat < room.seats; ++seat)
-        if (memberPlaying(room, seat) != nullptr)
-            furthest = std::max(furthest.value_or(0), room.inputs[seat].endFrame);
+        if (memberPlaying(room, seat) != nullptr) furthest = std::max(furthest.value_or(0), room.inputs[seat].endFrame);
     if (!furthest) return;
     for (int seat = 0; seat < room.seats; ++seat) {
         SeatInputs& kept = room.inputs[seat];

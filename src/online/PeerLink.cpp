@@ -97,8 +97,8 @@ std::optional<MatchMessage> PeerLink::next(const std::optional<MatchProgress>& p
                 // machine has of the others.
                 connected_ = true;
                 send(NetChannel::Control, Hello{kProtocolVersion, setup_.version, setup_.rulesHash});
-                send(NetChannel::Control, Rejoin{*code_, seatKey_,
-                                                 static_cast<std::uint32_t>(progress ? progress->confirmed : 0)});
+                send(NetChannel::Control,
+                     Rejoin{*code_, seatKey_, static_cast<std::uint32_t>(progress ? progress->confirmed : 0)});
                 break;
             case NetEvent::Kind::Disconnected:
                 if (stage_ == OnlineStage::Playing)

@@ -54,7 +54,7 @@ struct MatchProgress {
     int frame = 0;      // frames simulated
     int confirmed = 0;  // every seat's input is known before this frame
     int inputDelay = 0;
-    int horizon = 0;    // frames beyond this are not believed
+    int horizon = 0;  // frames beyond this are not believed
 };
 
 // The messages the session acts on, handed on once they were checked.

@@ -186,9 +186,9 @@ public:
     // again from `start`. Refused when the turns do not hold together, change
     // what this machine saw of its own seats, start after the inputs it made
     // or lie beyond what it can believe.
-    [[nodiscard]] std::optional<SessionRefusal> comeBack(Match start, const ComputerTurns& turns,
-                                                         const std::array<std::optional<std::uint32_t>, kMaxSeats>&
-                                                             settledUntil) {
+    [[nodiscard]] std::optional<SessionRefusal> comeBack(
+        Match start, const ComputerTurns& turns,
+        const std::array<std::optional<std::uint32_t>, kMaxSeats>& settledUntil) {
         int reach = frame_;
         for (int seat = 0; seat < seats_; ++seat) {
             const SeatTurns& told = turns[seat];
@@ -353,8 +353,8 @@ private:
     bool away(int seat) const { return !turns_[seat].empty() && !turns_[seat].back().until; }
     // A frame the computer plays is known once nothing can take it back.
     bool known(int seat, int frame) const {
-        if (computerPlays(turns_[seat], frame)) return !away(seat) || frame < turns_[seat].back().from ||
-                                                       frame < settledUntil_[seat];
+        if (computerPlays(turns_[seat], frame))
+            return !away(seat) || frame < turns_[seat].back().from || frame < settledUntil_[seat];
         return recorded(seat, frame);
     }
     bool allKnown(int frame) const {
@@ -378,8 +378,7 @@ private:
         World next = world(frame_);
         UsedInputs& inputs = used(frame_);
         for (int seat = 0; seat < seats_; ++seat) inputs[seat] = bestInput(seat, frame_);
-        FrameCues cues =
-            stepWorld(next, std::span(inputs.data(), static_cast<std::size_t>(seats_)), turns_, ticks_);
+        FrameCues cues = stepWorld(next, std::span(inputs.data(), static_cast<std::size_t>(seats_)), turns_, ticks_);
         frame_ = next.frame;
         world(frame_) = std::move(next);
         return cues;

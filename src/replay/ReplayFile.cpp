@@ -333,7 +333,8 @@ bool readSeatRuns(std::string_view runs, int seat, SeatStreams& streams) {
 bool readTurns(ByteReader& body, std::uint16_t format, SeatStreams& streams) {
     if (format == kOnlineReplayFormatVersion) {
         for (SeatTurns& turns : streams.computerTurns)
-            if (const std::uint32_t frame = body.u32(); frame != kNever) turns.push_back({static_cast<std::int32_t>(frame), std::nullopt});
+            if (const std::uint32_t frame = body.u32(); frame != kNever)
+                turns.push_back({static_cast<std::int32_t>(frame), std::nullopt});
         return true;
     }
     for (int seat = 0; seat < streams.seats && seat < kMaxPlayers; ++seat) {
@@ -366,8 +367,7 @@ std::optional<Replay> decodeOnlineBody(std::string_view bytes, ByteReader& in, R
     if (frameCount > kMaxReplayFrames) return tooLong(error);
     sound = sound && replay.kind == ReplayKind::Versus && streams.seats >= 2 && streams.seats <= kMaxPlayers;
     for (const SeatTurns& turns : streams.computerTurns)
-        for (const ComputerTurn& turn : turns)
-            sound = sound && static_cast<std::uint32_t>(turn.from) <= frameCount;
+        for (const ComputerTurn& turn : turns) sound = sound && static_cast<std::uint32_t>(turn.from) <= frameCount;
     if (!sound) return damaged(error);
     std::vector<std::string_view> seatRuns;
     for (int seat = 0; seat < streams.seats; ++seat) {

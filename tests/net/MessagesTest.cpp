@@ -2,6 +2,8 @@
 // runs, and bytes a stranger makes up are refused whole.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "net/Messages.h"
 
 namespace morvane {
@@ -15,21 +17,36 @@ std::vector<WireInput> held(std::initializer_list<std::pair<int, int>> runs) {
     return inputs;
 }
 
+// Seat 0 came back twice, seat 2 is held for its player, seat 3 is the
+// computer's for good.
+Rejoined backInTheRoom() {
+    Rejoined back{kCode, 4, 0, 1, {}, {}};
+    back.turns[0] = {{100, 400}, {900, 950}};
+    back.turns[2] = {{1200, std::nullopt}};
+    back.settledUntil[2] = 1500;
+    back.turns[3] = {{30, std::nullopt}};
+    return back;
+}
+
 const std::vector<Message> kEveryKind = {
     Hello{kProtocolVersion, "1.2.0", 0x0123456789ABCDEFULL},
     CreateRoom{4, 2, std::nullopt},
     CreateRoom{3, 1, kCode},
     JoinRoom{kCode, 1},
-    RoomJoined{kCode, 3, 1, 2},
+    RoomJoined{kCode, 3, 1, 2, 0x0102030405060708ULL},
     Refused{Refusal::OtherRules},
     MatchStart{0xDEADBEEF, 4},
     Inputs{2, 1000, 990, held({{0, 3}, {16, 1}, {4, 20}})},
     Checksum{3, 600, 0xFEEDFACECAFEBEEFULL},
     Leave{},
-    SeatLeft{1, true, 4321},
+    SeatLeft{1, true, 4321, true},
     Ping{123456},
     Pong{654321},
     SeatWaiting{2, 4250},
+    SeatHeld{3, 7000, false},
+    SeatBack{1, 7060},
+    Rejoin{kCode, 0xFEDCBA9876543210ULL, 6500},
+    backInTheRoom(),
 };
 
 TEST(Messages, EveryKindSurvivesItsByteForm) {
@@ -49,7 +66,8 @@ TEST(Messages, KindBytesKeepTheirWireValues) {
         {MessageKind::JoinRoom, 2},   {MessageKind::RoomJoined, 3},   {MessageKind::Refused, 4},
         {MessageKind::MatchStart, 5}, {MessageKind::Inputs, 6},       {MessageKind::Checksum, 7},
         {MessageKind::Leave, 8},      {MessageKind::SeatLeft, 9},     {MessageKind::Ping, 10},
-        {MessageKind::Pong, 11},      {MessageKind::SeatWaiting, 12},
+        {MessageKind::Pong, 11},      {MessageKind::SeatWaiting, 12}, {MessageKind::SeatHeld, 13},
+        {MessageKind::SeatBack, 14},  {MessageKind::Rejoin, 15},      {MessageKind::Rejoined, 16},
     };
     ASSERT_EQ(wire.size(), kEveryKind.size());
     for (std::size_t i = 0; i < wire.size(); ++i) {
@@ -96,7 +114,43 @@ TEST(Messages, ValuesOutOfRangeAreRefused) {
     EXPECT_TRUE(refused(Inputs{0, 0, 0, held({{0, kMaxInputFrames}, {1, 1}})})) << "one frame too many";
     EXPECT_TRUE(refused(Hello{1, std::string(kMaxVersionLength + 1, 'v'), 0}));
     EXPECT_TRUE(refused(Hello{1, "1.0\n", 0})) << "control characters";
-    EXPECT_TRUE(refused(SeatLeft{9, false, 0}));
+    EXPECT_TRUE(refused(SeatLeft{9, false, 0, false}));
+    EXPECT_TRUE(refused(SeatHeld{4, 0, false}));
+    EXPECT_TRUE(refused(SeatBack{4, 0}));
+    EXPECT_TRUE(refused(Rejoin{{'k', 'x', 'a', 'm', 'z'}, 1, 0})) << "lower case";
+
+    // The turns of a return must hold together before anyone acts on them.
+    const struct {
+        const char* what;
+        std::function<void(Rejoined&)> change;
+    } badReturns[] = {
+        {"an open turn before the last",
+         [](Rejoined& r) {
+             r.turns[0] = {{100, std::nullopt}, {900, 950}};
+         }},
+        {"turns out of order",
+         [](Rejoined& r) {
+             r.turns[0] = {{900, 950}, {100, 400}};
+         }},
+        {"a turn ending before it starts",
+         [](Rejoined& r) {
+             r.turns[3] = {{300, 200}};
+         }},
+        {"five turns",
+         [](Rejoined& r) {
+             r.turns[1] = {{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, std::nullopt}};
+         }},
+        {"a frame past 31 bits",
+         [](Rejoined& r) {
+             r.turns[1] = {{1, static_cast<std::int32_t>(-5)}};
+         }},
+        {"seats beyond the room", [](Rejoined& r) { r.firstSeat = 3, r.localSeats = 2; }},
+    };
+    for (const auto& bad : badReturns) {
+        Rejoined rejoined = backInTheRoom();
+        bad.change(rejoined);
+        EXPECT_TRUE(refused(rejoined)) << bad.what;
+    }
 
     const std::vector<std::uint8_t> unknownKind{200};
     EXPECT_FALSE(decodeMessage(unknownKind));

@@ -407,6 +407,117 @@ TEST_F(RoomServerTest, ASilentSeatIsWaitedForThenHandedToAComputer) {
     EXPECT_FALSE(partner.dropped);
 }
 
+// A machine whose connection went is held its seats: the others hear that
+// it may come back and how far the computer surely plays; only its own key
+// opens them again (a wrong one is a guess like a wrong code); it gets the
+// frames it missed and the others hear where it is back. Seats not come
+// back to in time, and those of a player who said goodbye, are the
+// computer's for good.
+TEST_F(RoomServerTest, AMachineWhoseConnectionWentComesBackWithItsKeyOnly) {
+    Client& host = client();
+    const RoomCode code = openRoom(host, 2);
+    Client& guest = client();
+    guest.send(JoinRoom{code, 1});
+    settle();
+    const std::uint64_t key = guest.last<RoomJoined>()->seatKey;
+    ASSERT_NE(key, host.last<RoomJoined>()->seatKey);
+    std::uint32_t frame = 0;
+    const auto play = [&](std::uint32_t frames, Client* guestToo) {
+        for (std::uint32_t i = 0; i < frames; ++i, ++frame) {
+            host.send(Inputs{0, 0, frame, {{1, 0}}}, NetChannel::Inputs);
+            if (guestToo) guestToo->send(Inputs{1, 0, frame, {{2, 0}}}, NetChannel::Inputs);
+            network.advance(16);
+            server.serve(network.nowMs());
+        }
+        settle();
+    };
+    play(10, &guest);
+    guest.link.reset();  // its line went: noticed once the time-out has run
+    network.advance(SimulatedNetwork::kTimeoutMs);
+    settle();
+    EXPECT_EQ(host.last<SeatLeft>(), (SeatLeft{1, true, 10, true}));
+    play(50, nullptr);
+    const std::optional<SeatHeld> held = host.last<SeatHeld>();
+    ASSERT_TRUE(held);
+    EXPECT_FALSE(held->forGood);
+    EXPECT_GE(held->untilFrame, frame + 20) << "the computer's frames run ahead of the host's";
+
+    Client& guesser = client("guesser");
+    guesser.send(Rejoin{code, key ^ 1, 0});
+    settle();
+    EXPECT_EQ(guesser.last<Refused>(), Refused{Refusal::NoSuchRoom});
+    EXPECT_FALSE(guesser.last<Rejoined>());
+    EXPECT_EQ(server.counters().wrongCodes, 1u);
+
+    Client& back = client();
+    back.send(Rejoin{code, key, 5});
+    settle();
+    const std::optional<Rejoined> rejoined = back.last<Rejoined>();
+    ASSERT_TRUE(rejoined);
+    const std::uint32_t returnFrame = host.last<SeatHeld>()->untilFrame;
+    EXPECT_EQ(rejoined->turns[1], (SeatTurns{{10, static_cast<std::int32_t>(returnFrame)}}));
+    EXPECT_FALSE(rejoined->settledUntil[1]);
+    EXPECT_EQ(host.last<SeatBack>(), (SeatBack{1, returnFrame}));
+    std::uint32_t caughtUp = 5;
+    for (const Message& message : back.heard)
+        if (const auto* inputs = std::get_if<Inputs>(&message); inputs && inputs->firstFrame == caughtUp)
+            caughtUp += static_cast<std::uint32_t>(inputs->inputs.size());
+    EXPECT_EQ(caughtUp, frame) << "every frame of the host's from the one asked for";
+    EXPECT_EQ(server.counters().returned, 1u);
+
+    // Back in its seat, its inputs from the frame it came back at go on.
+    back.send(Inputs{1, 0, returnFrame, {{4, 0}}}, NetChannel::Inputs);
+    settle();
+    EXPECT_EQ(host.last<Inputs>(), (Inputs{1, 0, returnFrame, {{4, 0}}}));
+
+    back.link.reset();
+    network.advance(SimulatedNetwork::kTimeoutMs);
+    settle();
+    ASSERT_TRUE(host.last<SeatLeft>()->mayReturn);
+    network.advance(ServerLimits{}.returnMs);
+    settle();
+    EXPECT_TRUE(host.last<SeatHeld>()->forGood) << "not come back in time";
+    Client& late = client();
+    late.send(Rejoin{code, key, 0});
+    settle();
+    EXPECT_EQ(late.last<Refused>(), Refused{Refusal::NoSuchRoom});
+}
+
+// A machine may find its line gone before the server does: coming back, its
+// old connection is let go and its seats change hands at once.
+TEST_F(RoomServerTest, AReturnBeforeTheOldConnectionIsFoundGoneTakesItsPlace) {
+    Client& host = client();
+    const RoomCode code = openRoom(host, 2);
+    Client& guest = client();
+    guest.send(JoinRoom{code, 1});
+    settle();
+    Client& back = client();
+    back.send(Rejoin{code, guest.last<RoomJoined>()->seatKey, 0});
+    settle();
+    EXPECT_TRUE(guest.dropped);
+    ASSERT_TRUE(back.last<Rejoined>());
+    EXPECT_EQ(back.last<Rejoined>()->turns[1].size(), 1u);
+    EXPECT_TRUE(host.last<SeatLeft>()->mayReturn);
+    EXPECT_TRUE(host.last<SeatBack>());
+    EXPECT_EQ(server.clients(), 2);
+}
+
+TEST_F(RoomServerTest, ALeaverWhoSaidGoodbyeIsNotHeldASeat) {
+    Client& host = client();
+    const RoomCode code = openRoom(host, 2);
+    Client& guest = client();
+    guest.send(JoinRoom{code, 1});
+    settle();
+    const std::uint64_t key = guest.last<RoomJoined>()->seatKey;
+    guest.send(Leave{});
+    settle();
+    EXPECT_EQ(host.last<SeatLeft>(), (SeatLeft{1, false, 0, false}));
+    Client& back = client();
+    back.send(Rejoin{code, key, 0});
+    settle();
+    EXPECT_EQ(back.last<Refused>(), Refused{Refusal::NoSuchRoom});
+}
+
 TEST_F(RoomServerTest, ShuttingDownTellsEveryoneAndLetsThemGo) {
     Client& host = client();
     openRoom(host, 2);

@@ -303,27 +303,26 @@ TEST_P(SilentServer, IsGivenUpOnWithASentence) {
 
 const OnlineTimeouts kTimeouts{};
 
-INSTANTIATE_TEST_SUITE_P(Stages, SilentServer,
-                         ::testing::Values(Silence{"no_answer_to_the_request", [](FakeServer&) {}, kTimeouts.answerMs,
-                                                   "The server did not answer the request for a room."},
-                                           Silence{"room_never_fills", [](FakeServer& s) { s.openRoom(); },
-                                                   kTimeouts.roomMs, "The room did not fill in time."},
-                                           Silence{"no_inputs_in_play",
-                                                   [](FakeServer& s) {
-                                                       s.startMatch();
-                                                       s.answerPings();
-                                                       s.playAlong(30);
-                                                   },
-                                                   kTimeouts.progressMs,
-                                                   "Nothing came from the other players for 30 seconds."},
-                                           Silence{"nothing_at_all_in_play",
-                                                   [](FakeServer& s) {
-                                                       s.startMatch();
-                                                       s.playAlong(30);
-                                                   },
-                                                   kTimeouts.serverSilentMs,
-                                                   "Nothing came from the server for 6 seconds."}),
-                         caseName<Silence>);
+INSTANTIATE_TEST_SUITE_P(
+    Stages, SilentServer,
+    ::testing::Values(Silence{"no_answer_to_the_request", [](FakeServer&) {}, kTimeouts.answerMs,
+                              "The server did not answer the request for a room."},
+                      Silence{"room_never_fills", [](FakeServer& s) { s.openRoom(); }, kTimeouts.roomMs,
+                              "The room did not fill in time."},
+                      Silence{"no_inputs_in_play",
+                              [](FakeServer& s) {
+                                  s.startMatch();
+                                  s.answerPings();
+                                  s.playAlong(30);
+                              },
+                              kTimeouts.progressMs, "Nothing came from the other players for 30 seconds."},
+                      Silence{"nothing_at_all_in_play",
+                              [](FakeServer& s) {
+                                  s.startMatch();
+                                  s.playAlong(30);
+                              },
+                              kTimeouts.serverSilentMs, "Nothing came from the server for 6 seconds."}),
+    caseName<Silence>);
 
 // Nobody listens at the address: the machine says so instead of waiting.
 TEST(SilentServerUnreachable, SaysTheServerCannotBeReached) {

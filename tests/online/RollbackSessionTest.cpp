@@ -200,6 +200,58 @@ TEST(RollbackSession, RefusesWhatNoHonestPeerSends) {
              return s.seatLeaves(1, 12);
          },
          SessionRefusal::LeftTwice},
+        {"held, not away", [&](Session& s) { return s.seatHeld(1, 20, false); }, SessionRefusal::NotAway},
+        {"back, not away", [&](Session& s) { return s.seatBack(1, 20); }, SessionRefusal::NotAway},
+        {"held frames taken back",
+         [&](Session& s) {
+             EXPECT_FALSE(s.seatLeaves(1, 10, true));
+             EXPECT_FALSE(s.seatHeld(1, 30, false));
+             return s.seatHeld(1, 20, false);
+         },
+         SessionRefusal::HoldWentBack},
+        {"back inside the held frames",
+         [&](Session& s) {
+             EXPECT_FALSE(s.seatLeaves(1, 10, true));
+             EXPECT_FALSE(s.seatHeld(1, 30, false));
+             return s.seatBack(1, 25);
+         },
+         SessionRefusal::HoldWentBack},
+        {"back after a leave for good",
+         [&](Session& s) {
+             EXPECT_FALSE(s.seatLeaves(1, 10, false));
+             return s.seatBack(1, 25);
+         },
+         SessionRefusal::NotAway},
+        {"left a fifth time",
+         [&](Session& s) {
+             for (int turn = 0; turn < kMaxComputerTurns; ++turn) {
+                 EXPECT_FALSE(s.seatLeaves(1, 10, true));
+                 EXPECT_FALSE(s.seatBack(1, 10));
+             }
+             return s.seatLeaves(1, 10, true);
+         },
+         SessionRefusal::LeftTooOften},
+        {"own seats back, but still away",
+         [&](Session& s) {
+             ComputerTurns turns{};
+             turns[0] = {{5, std::nullopt}};
+             return s.comeBack({}, turns, {});
+         },
+         SessionRefusal::ChangedInput},
+        {"own turn after the inputs made here",
+         [&](Session& s) {
+             ComputerTurns turns{};
+             turns[0] = {{500, 600}};
+             return s.comeBack({}, turns, {});
+         },
+         SessionRefusal::FarAhead},
+        {"own turn ending far ahead",
+         [&](Session& s) {
+             ComputerTurns turns{};
+             turns[0] = {{5, 1'000'000}};
+             return s.comeBack({}, turns, {});
+         },
+         SessionRefusal::FarAhead},
     };
     for (const Case& c : cases) {
         Session session({}, 2, 0b01, 0);
@@ -216,6 +268,64 @@ TEST(RollbackSession, RefusesWhatNoHonestPeerSends) {
         EXPECT_EQ(session.knownInputs(1, 0, 100).size(), 10u) << c.name;
         EXPECT_EQ(session.inputAt(0, 5), WireInput{}) << c.name;
     }
+}
+
+// One machine's line goes: the other hands its seat to a computer from the
+// first frame it lacks, as far as the server says, and takes it back where
+// the server says. The machine that comes back played its own guesses past
+// that frame; played again from the start with the computer's turn, it ends
+// on the other's state and checksums.
+TEST(RollbackSession, AMachineThatComesBackEndsWhereTheOtherIs) {
+    const std::array<std::vector<WireInput>, 2> script{playerInputs(3, 900), playerInputs(4, 900)};
+    Session stayed({}, 2, 0b01, 2);
+    Session cutOff({}, 2, 0b10, 2);
+    std::array<int, 2> played{};
+    const auto step = [&](Session& session, int seat, int& next) {
+        const int frame = session.addLocalInput(seat, script[seat][next]);
+        next = std::max(next, frame + 1 - session.inputDelay());
+        session.advance();
+    };
+    const auto share = [&](const Session& from, Session& to, int seat, int first) {
+        for (const WireInput& input : from.knownInputs(seat, first, 900))
+            ASSERT_FALSE(to.addRemoteInput(seat, first++, input));
+    };
+    for (int frame = 0; frame < 300; ++frame) {
+        step(stayed, 0, played[0]);
+        step(cutOff, 1, played[1]);
+        share(stayed, cutOff, 0, 0);
+        share(cutOff, stayed, 1, 0);
+    }
+    // The line goes; each side plays on as far as it may.
+    const int left = static_cast<int>(cutOff.knownInputs(1, 0, 900).size());
+    for (int frame = 0; frame < 20; ++frame) step(cutOff, 1, played[1]);
+    const int back = left + 90;
+    ASSERT_FALSE(stayed.seatLeaves(1, left, true));
+    ASSERT_FALSE(stayed.seatHeld(1, back, false));
+    while (stayed.frame() < back + 5) step(stayed, 0, played[0]);
+    ASSERT_FALSE(stayed.seatBack(1, back));
+
+    ComputerTurns turns{};
+    turns[1] = {{left, back}};
+    const int confirmedBefore = cutOff.confirmed();
+    ASSERT_FALSE(cutOff.comeBack({}, turns, {}));
+    share(stayed, cutOff, 0, confirmedBefore);
+    int caughtUp = 0;
+    while (cutOff.behind() && caughtUp++ < 1000) ASSERT_TRUE(cutOff.advance().advanced);
+    EXPECT_EQ(cutOff.frame(), back - cutOff.inputDelay()) << "caught up to where its own inputs count again";
+
+    played[1] = back - cutOff.inputDelay();
+    for (int frame = 0; frame < 200; ++frame) {
+        step(stayed, 0, played[0]);
+        step(cutOff, 1, played[1]);
+        share(stayed, cutOff, 0, 0);
+        share(cutOff, stayed, 1, back);
+    }
+    const int checked = std::min(stayed.lastChecksummed(), cutOff.lastChecksummed());
+    ASSERT_GT(checked, back);
+    EXPECT_EQ(stayed.checksumAfter(checked), cutOff.checksumAfter(checked));
+    EXPECT_EQ(cutOff.computerTurns(1), stayed.computerTurns(1));
+    EXPECT_EQ(stayed.inputAt(1, back - 1), WireInput{}) << "the computer's frame";
+    EXPECT_EQ(stayed.inputAt(1, back), script[1][back]) << "the player's own again";
 }
 
 }  // namespace

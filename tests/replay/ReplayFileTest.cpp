@@ -227,7 +227,10 @@ std::uint16_t formatOf(const std::string& bytes) {
 // played here go on writing exactly the version 2 files they always wrote.
 TEST(ReplayFile, OnlineMatchesAreVersionThreeAndReadBackWhole) {
     Replay ended = sampleOnlineReplay();
-    ended.online->computerTurns = {SeatTurns{{0, std::nullopt}}, {}, SeatTurns{{2400, std::nullopt}}, {}};  // at the first and after the last frame
+    ended.online->computerTurns = {SeatTurns{{0, std::nullopt}},
+                                   {},
+                                   SeatTurns{{2400, std::nullopt}},
+                                   {}};  // at the first and after the last frame
     Replay fourSeats = sampleOnlineReplay();
     fourSeats.online->seats = 4;
     for (auto& frame : fourSeats.online->frames) frame[3] = {0x80, 0x80};
