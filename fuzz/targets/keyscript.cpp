@@ -14,8 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         morvane::parseKeyScript(std::string(reinterpret_cast<const char*>(data), size), error);
     if (!script) return 0;
     for (const morvane::KeyEvent& event : script->events)
-        if (event.frame < 1 || event.pad < -1 || event.pad >= morvane::kMaxPads || event.padButton < morvane::kPadStart ||
-            event.padButton > 31)
+        if (event.frame < 1 || event.pad < -1 || event.pad >= morvane::kMaxPads ||
+            event.padButton < morvane::kPadStart || event.padButton > 31)
             __builtin_trap();
     return 0;
 }

@@ -78,7 +78,7 @@ private:
     static constexpr RoomCode kCode{'K', 'X', 'A', 'M', 'Z'};
 
     void step(std::uint8_t op) {
-        switch (op % 14) {
+        switch (op % 17) {
             case 0: say(script_.chunk(), NetChannel::Control); break;
             case 1: say(script_.chunk(), NetChannel::Inputs); break;
             case 2: ticks(script_.byte(), true); break;
@@ -101,6 +101,11 @@ private:
                 send(SeatWaiting{static_cast<std::uint8_t>(script_.byte() % kMaxSeats),
                                  static_cast<std::uint16_t>(script_.byte() * 40)});
                 break;
+            case 14:
+                send(SeatHeld{seatOf(script_.byte()), nearConfirmed(script_.byte()), script_.byte() == 0xF0});
+                break;
+            case 15: send(SeatBack{seatOf(script_.byte()), nearConfirmed(script_.byte())}); break;
+            case 16: rejoined(script_.byte()); break;
         }
     }
 
@@ -146,7 +151,28 @@ private:
         const std::uint8_t where = script_.byte();
         const int confirmed = peer_.session() ? peer_.session()->confirmed() : 0;
         const int from = where == 0 ? next_[seat] : std::max(0, confirmed + where - 128);
-        send(SeatLeft{seat, (where & 1) != 0, static_cast<std::uint32_t>(from)});
+        send(SeatLeft{seat, (where & 1) != 0, static_cast<std::uint32_t>(from), (where & 2) != 0});
+    }
+
+    static std::uint8_t seatOf(std::uint8_t byte) { return byte % kMaxSeats; }
+    std::uint32_t nearConfirmed(std::uint8_t offset) const {
+        const int confirmed = peer_.session() ? peer_.session()->confirmed() : 0;
+        return static_cast<std::uint32_t>(std::max(0, confirmed + offset - 64));
+    }
+
+    // A return's answer, asked for or not, with turns near the present (the
+    // decoder already refuses those that do not hold together).
+    void rejoined(std::uint8_t how) {
+        Rejoined back{kCode, room_, 0, asked_[1], {}, {}};
+        for (int seat = 0; seat < kMaxSeats; ++seat) {
+            const std::uint8_t turn = script_.byte();
+            if ((turn & 1) == 0) continue;
+            const auto from = static_cast<std::int32_t>(nearConfirmed(script_.byte()));
+            back.turns[seat].push_back({from, (turn & 2) != 0 ? std::optional(from + turn / 4) : std::nullopt});
+            if ((turn & 4) != 0 && (turn & 2) == 0) back.settledUntil[seat] = static_cast<std::uint32_t>(from + 30);
+        }
+        if ((how & 1) != 0) back.firstSeat = static_cast<std::uint8_t>(how / 2 % kMaxSeats);
+        send(back);
     }
 
     // A checksum on the grid or off it, with this machine's own value where

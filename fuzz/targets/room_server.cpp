@@ -104,7 +104,7 @@ private:
         const std::uint8_t kind = script_.byte();
         const std::uint8_t a = script_.byte();
         const std::uint8_t b = script_.byte();
-        switch (kind % 8) {
+        switch (kind % 9) {
             case 0:
                 return Hello{kProtocolVersion, (a & 1) != 0 ? kIdentity.version : "0.9", kIdentity.rulesHash + (a & 2)};
             case 1:
@@ -114,9 +114,16 @@ private:
             case 3: return Checksum{static_cast<std::uint8_t>(a % kMaxSeats), static_cast<std::uint32_t>(b) * 60, a};
             case 4: return Leave{};
             case 5: return Ping{a};
-            case 6: return SeatLeft{static_cast<std::uint8_t>(a % kMaxSeats), false, b};
+            case 6: return SeatLeft{static_cast<std::uint8_t>(a % kMaxSeats), false, b, false};
+            case 7: return Rejoin{code(a), key(b), static_cast<std::uint32_t>(b) * 7};
             default: return MatchStart{a, static_cast<std::uint8_t>(kMinSeats + b % 3)};
         }
+    }
+
+    // A key the server handed out, or one near it.
+    std::uint64_t key(std::uint8_t which) const {
+        if (!keys_.empty() && which < 0xF0) return keys_[which % keys_.size()];
+        return which;
     }
 
     RoomCode code(std::uint8_t which) const {
@@ -144,8 +151,10 @@ private:
                 if (event->kind != NetEvent::Kind::Received) continue;
                 const std::optional<Message> heard = decodeMessage(event->data);
                 if (!heard) __builtin_trap();
-                if (const auto* joined = std::get_if<RoomJoined>(&*heard); joined && codes_.size() < 16)
+                if (const auto* joined = std::get_if<RoomJoined>(&*heard); joined && codes_.size() < 16) {
                     codes_.push_back(joined->code);
+                    keys_.push_back(joined->seatKey);
+                }
             }
         }
     }
@@ -156,6 +165,7 @@ private:
     RoomServer server_{*serverLink_, kIdentity, limits(), 42};
     std::array<Stranger, kEndpoints> strangers_{};
     std::vector<RoomCode> codes_;
+    std::vector<std::uint64_t> keys_;
 };
 
 }  // namespace

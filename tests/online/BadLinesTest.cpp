@@ -13,7 +13,11 @@
 #include <string>
 
 #include "VersusPlayers.h"
+#include "online/OnlineReplay.h"
 #include "online/Referee.h"
+#include "playback/ReplayedGame.h"
+#include "replay/ReplayFile.h"
+#include "screens/ReplayVerdict.h"
 
 namespace morvane {
 namespace {
@@ -47,6 +51,8 @@ struct Figures {
     int playingTicks = 0;  // frames a machine was playing short of the end, all machines
     bool agree = false;    // the machines still in show one match
     bool desync = false;
+    int returned = 0;                // machines back in their seats after their connection went
+    bool replaysWhole = false;       // every machine's replay plays offline to the state it ended on
     NetworkCounts line;              // resends and time-outs on the wire
     std::set<std::string> problems;  // why machines ended
 
@@ -54,12 +60,13 @@ struct Figures {
     double speed() const { return playingTicks == 0 ? 0 : 1.0 - static_cast<double>(holds) / playingTicks; }
 
     std::string text() const {
-        char buffer[240];
+        char buffer[300];
         std::snprintf(buffer, sizeof buffer,
                       "met %d finished %d seats-lost %d rollbacks %d longest %d holds %d speed %.2f agree %d "
-                      "desync %d resent %llu timeouts %llu",
-                      met, finished, seatsLost, rollbacks, longestRollback, holds, speed(), agree, desync,
-                      static_cast<unsigned long long>(line.resent), static_cast<unsigned long long>(line.timeouts));
+                      "desync %d returned %d replays %d resent %llu timeouts %llu",
+                      met, finished, seatsLost, rollbacks, longestRollback, holds, speed(), agree, desync, returned,
+                      replaysWhole, static_cast<unsigned long long>(line.resent),
+                      static_cast<unsigned long long>(line.timeouts));
         std::string all = buffer;
         for (const std::string& problem : problems) all += " [" + problem + "]";
         return all;
@@ -113,6 +120,24 @@ void judge(const BadLineMatch& match, Figures& figures) {
     }
     figures.seatsLost = static_cast<int>(lost.size());
     figures.line = match.network_.counts();
+    figures.returned = static_cast<int>(match.server_->counters().returned);
+}
+
+// Each machine's replay, through its bytes, played offline ends on the
+// state the machine ended on.
+bool everyReplayVerifies(const BadLineMatch& match) {
+    for (const auto& machine : match.machines_) {
+        if (!machine.peer || machine.peer->stage() != OnlineStage::Playing) continue;
+        const std::optional<Replay> kept = onlineReplay(*machine.peer->session(), machine.peer->start()->seed);
+        ReplayError error{};
+        const std::optional<Replay> read = kept ? decodeReplay(encodeReplay(*kept), error) : std::nullopt;
+        if (!read) return false;
+        ReplayedGame game(std::make_shared<const Replay>(*read), MORVANE_SOURCE_DIR "/data");
+        for (int frame = 0; frame <= kFrames && !game.ended(); ++frame) game.step();
+        const std::optional<ReplayVerdict> verdict = replayVerdict(game);
+        if (!verdict || !verdict->same) return false;
+    }
+    return true;
 }
 
 // Plays to the end, or to three times the match's length; `cut`, if any, is
@@ -183,10 +208,11 @@ INSTANTIATE_TEST_SUITE_P(Matches, BadLines, ::testing::ValuesIn(fiveMatchesEach(
 // fair lines.
 Figures outage(double seconds, std::uint64_t seed) {
     BadLineMatch match(2, kFairLine, seed);
-    const Figures figures = play(match, kFrames / 2, [&] {
+    Figures figures = play(match, kFrames / 2, [&] {
         const std::uint64_t now = match.network_.nowMs();
         EXPECT_TRUE(match.network_.outage({"machine1", 1}, now, now + static_cast<std::uint64_t>(seconds * 1000)));
     });
+    figures.replaysWhole = everyReplayVerifies(match);
     std::printf("outage %.1f s seed %llu: %s\n", seconds, static_cast<unsigned long long>(seed),
                 figures.text().c_str());
     return figures;
@@ -209,6 +235,22 @@ TEST(BadLineOutages, AThreeSecondOutageCostsNoSeat) {
         EXPECT_TRUE(figures.finished) << figures.text();
         EXPECT_EQ(figures.seatsLost, 0) << figures.text();
         EXPECT_TRUE(figures.agree) << figures.text();
+        EXPECT_TRUE(figures.replaysWhole) << figures.text();
+    }
+}
+
+// Eight seconds is past the server's patience: a computer takes the seat,
+// and when the line is back its player comes back into it, catches up, and
+// plays to the end with everyone agreeing; every replay holds the
+// computer's turn and verifies.
+TEST(BadLineOutages, AfterAnEightSecondOutageThePlayerComesBackIntoItsSeat) {
+    for (std::uint64_t seed = 1; seed <= 2; ++seed) {
+        const Figures figures = outage(8.0, seed);
+        EXPECT_TRUE(figures.finished) << figures.text();
+        EXPECT_EQ(figures.seatsLost, 0) << figures.text();
+        EXPECT_EQ(figures.returned, 1) << figures.text();
+        EXPECT_TRUE(figures.agree) << figures.text();
+        EXPECT_TRUE(figures.replaysWhole) << figures.text();
     }
 }
 

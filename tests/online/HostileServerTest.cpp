@@ -178,6 +178,30 @@ INSTANTIATE_TEST_SUITE_P(
                               s.say(SeatLeft{1, true, 60});
                           },
                           misfit("a seat left twice")},
+                      Lie{"seat_held_that_had_not_left",
+                          [](FakeServer& s) {
+                              afterPlay(s, SeatHeld{1, 100, false});
+                          },
+                          misfit("a seat held whose player had not left")},
+                      Lie{"seat_back_that_had_not_left",
+                          [](FakeServer& s) {
+                              afterPlay(s, SeatBack{1, 100});
+                          },
+                          misfit("a seat back whose player had not left")},
+                      Lie{"held_frames_taken_back",
+                          [](FakeServer& s) {
+                              s.startMatch();
+                              s.playAlong(40);
+                              s.say(SeatLeft{1, true, static_cast<std::uint32_t>(s.otherFrames()), true});
+                              s.say(SeatHeld{1, static_cast<std::uint32_t>(s.otherFrames() + 30), false});
+                              s.say(SeatHeld{1, static_cast<std::uint32_t>(s.otherFrames() + 10), false});
+                          },
+                          misfit("a held seat's frames taken back")},
+                      Lie{"return_nobody_asked_for",
+                          [](FakeServer& s) {
+                              afterPlay(s, Rejoined{kCode, 2, 0, 1, {}, {}});
+                          },
+                          misfit("a return nobody asked for")},
                       Lie{"seat_out_of_range_left",
                           [](FakeServer& s) {
                               afterPlay(s, SeatLeft{3, false, 50});

@@ -250,6 +250,24 @@ TEST(ReplayFile, OnlineMatchesAreVersionThreeAndReadBackWhole) {
     EXPECT_LT(encodeReplay(sampleOnlineReplay()).size(), 2400u);
 }
 
+// A match in which a player came back into a seat keeps every computer turn,
+// in version 4; a turn past the last frame does not add up.
+TEST(ReplayFile, AMatchWithAReturnIsVersionFourAndReadsBackWhole) {
+    Replay returned = sampleOnlineReplay();
+    returned.online->computerTurns[2] = {{600, 900}, {1800, std::nullopt}};
+    const std::string bytes = encodeReplay(returned);
+    EXPECT_EQ(formatOf(bytes), kReturnsReplayFormatVersion);
+    ReplayError error{};
+    const std::optional<Replay> back = decode(bytes, error);
+    ASSERT_TRUE(back) << error.what;
+    EXPECT_EQ(*back, returned);
+
+    Replay pastTheEnd = returned;
+    pastTheEnd.online->computerTurns[0] = {{100, 200}, {2401, std::nullopt}};
+    EXPECT_FALSE(decode(encodeReplay(pastTheEnd), error));
+    EXPECT_EQ(error.problem, ReplayProblem::Damaged);
+}
+
 TEST(ReplayFile, EveryCutShortOrFlippedOnlineFileIsRefused) {
     const std::string bytes = encodeReplay(sampleOnlineReplay());
     for (std::size_t length = 0; length < bytes.size(); ++length) {
