@@ -119,20 +119,27 @@ void OnlineVersusScene::drawMatch() const {
     drawWaiting();
 }
 
-// Who the match waits for, and the seconds before a computer takes the seat.
+// Who the match waits for, and the seconds before a computer takes the
+// seat; or, on the machine whose connection went, that it is coming back.
 void OnlineVersusScene::drawWaiting() const {
+    if (peer_->returning()) return drawBand("RECONNECTING", "A COMPUTER PLAYS YOUR SEAT MEANWHILE");
+    if (peer_->catchingUp()) return drawBand("CATCHING UP", "BACK IN YOUR SEAT");
     const std::optional<PeerLink::Waiting> waiting = peer_->waitingFor();
     if (!waiting) return;
+    const auto seconds = static_cast<int>((waiting->handOverInMs + 999) / 1000);
+    drawBand("WAITING FOR " + std::to_string(waiting->seat + 1) + "P",
+             "A COMPUTER TAKES THE SEAT IN " + std::to_string(seconds));
+}
+
+// A band across the wells: a headline in big letters, a line beneath.
+void OnlineVersusScene::drawBand(const std::string& headline, const std::string& detail) const {
     renderer_->setTransform(1.0f, 1.0f, 0, 0, 0);
     renderer_->setSourceRect(0, 0, kFrameWidth, kWaitBandHeight);
     renderer_->draw(texture(IMG_BLANK), 0, kWaitBandY, true, kWaitBandAlpha, 255, 255, 255);
-    const std::string who = "WAITING FOR " + std::to_string(waiting->seat + 1) + "P";
-    const int width = kBigCell * static_cast<int>(who.size());
+    const int width = kBigCell * static_cast<int>(headline.size());
     drawTextCells((kFrameWidth - width) / 2, kWaitBandY + 6, renderer_, texture(IMG_FONT_BIG), kBigCell, kBigCell, 0,
-                  "%s", who.c_str());
-    const auto seconds = static_cast<int>((waiting->handOverInMs + 999) / 1000);
-    drawCentred(*renderer_, texture(IMG_FONT), kWaitBandY + 28,
-                "A COMPUTER TAKES THE SEAT IN " + std::to_string(seconds));
+                  "%s", headline.c_str());
+    drawCentred(*renderer_, texture(IMG_FONT), kWaitBandY + 28, detail);
 }
 
 // Small, at the top edge: what the connection costs right now.

@@ -79,6 +79,7 @@ private:
     void drawNotice() const;
     void drawMatch() const;
     void drawWaiting() const;
+    void drawBand(const std::string& headline, const std::string& detail) const;
     void drawStatusLine() const;
 
     OnlineAccess access_;
