@@ -69,6 +69,7 @@ void printReport(const morvane::RoomServer& server, const morvane::EnetTransport
         {"judged", c.judged},
         {"out-of-step", c.outOfStep},
         {"handed-over", c.handedOver},
+        {"returned", c.returned},
         {"oversized", t.oversizedDatagrams + t.oversizedPackets},
         {"refused-datagrams", t.refusedDatagrams},
         {"strangers", t.strangerDatagrams},
