@@ -102,8 +102,9 @@ TEST_F(ProtectedProgress, EscapeEveryFiftyFramesOfTheRecordedGameNeverLosesItsRe
 }
 
 // The mode menu goes back with one Escape (let go on the title, it ends
-// nothing); in play the prompt's second choice leaves for the title; a top-out
-// left that way is kept as a quit would keep it.
+// nothing); in play the prompt's second choice, taken once the turn keys
+// count again, leaves for the title; a top-out left that way is kept as a
+// quit would keep it.
 TEST_F(ProtectedProgress, TheModeMenuAndTheQuitPromptGoBackToTheTitle) {
     const struct {
         const char* what;
@@ -112,8 +113,8 @@ TEST_F(ProtectedProgress, TheModeMenuAndTheQuitPromptGoBackToTheTitle) {
         bool keeps;
     } cases[] = {
         {"mode menu", "361 +ESC\n380 -ESC\n", 450, false},
-        {"play", press("ESC", 600) + press("DOWN", 603) + press("Z", 605), 700, false},
-        {"name entry", press("ESC", 6600) + press("DOWN", 6603) + press("Z", 6605), 6700, true},
+        {"play", press("ESC", 600) + press("DOWN", 603) + press("Z", 635), 700, false},
+        {"name entry", press("ESC", 6600) + press("DOWN", 6603) + press("Z", 6635), 6700, true},
     };
     for (const auto& c : cases) {
         HeadlessRun run = normalGameWith(c.keys);
