@@ -98,7 +98,7 @@ void PauseLayer::answerPrompt(bool quit, bool resume, int buttons) {
     const int choice = static_cast<int>(promptChoice_);
     if ((buttons & BTN_UP) != 0) promptChoice_ = static_cast<PauseExit>(std::max(choice - 1, kFirstChoice));
     if ((buttons & BTN_DOWN) != 0) promptChoice_ = static_cast<PauseExit>(std::min(choice + 1, kLastChoice));
-    const PauseExit taken = quit ? PauseExit::Quit
+    const PauseExit taken = quit                                 ? PauseExit::Quit
                             : (resume || (buttons & BTN_B) != 0) ? PauseExit::PlayOn
                             : (buttons & BTN_A) != 0             ? promptChoice_
                                                                  : PauseExit::None;
@@ -150,9 +150,8 @@ void PauseLayer::drawPrompt(SpriteRenderer& renderer, const int* textures, const
     const struct {
         PauseExit exit;
         const char* text;
-    } items[] = {{PauseExit::PlayOn, "PLAY ON"},
-                 {PauseExit::ToTitle, "BACK TO THE TITLE"},
-                 {PauseExit::Quit, "QUIT THE GAME"}};
+    } items[] = {
+        {PauseExit::PlayOn, "PLAY ON"}, {PauseExit::ToTitle, "BACK TO THE TITLE"}, {PauseExit::Quit, "QUIT THE GAME"}};
     int y = kFirstLineY;
     for (const auto& item : items) {
         const bool chosen = item.exit == promptChoice_;

@@ -2,6 +2,7 @@
 // the room's code large, or what went wrong) in the settings pages' style,
 // and during the match the versus screen with a small line of how the
 // connection goes.
+#include <algorithm>
 #include <string>
 
 #include "graphics/SpriteRenderer.h"
@@ -23,6 +24,13 @@ constexpr int kBigCell = 16;
 constexpr int kCodeY = 84;
 constexpr int kBlinkFrames = 16;  // the letter being entered blinks at this half-period
 constexpr int kStatusY = 1;       // the connection's line, over the columns' top edge
+constexpr int kColumnWidth = 80;  // pixels per versus column
+constexpr int kColumnTop = 16;
+constexpr int kYouX = 30, kYouY = 26;  // beside the wins count, where a computer's strength goes
+// A leaver's notice, a dark box over its column for a few seconds.
+constexpr int kLeftBoxY = 60;
+constexpr int kLeftBoxHeight = 40;
+constexpr int kLeftShownFrames = 300;
 // The band across the wells while the server waits for a seat.
 constexpr int kWaitBandY = 96;
 constexpr int kWaitBandHeight = 44;
@@ -34,6 +42,18 @@ void drawCentred(SpriteRenderer& renderer, int font, int y, const std::string& t
 }
 
 std::string codeText(const RoomCode& code) { return std::string(code.begin(), code.end()); }
+
+std::string waitingText(int missing) {
+    return "WAITING FOR " + std::to_string(missing) + (missing == 1 ? " PLAYER" : " PLAYERS");
+}
+
+// A seat's own name over its column: 1P for the first seat.
+std::string seatName(int seat) { return std::to_string(seat + 1) + "P"; }
+
+void drawCentredIn(SpriteRenderer& renderer, int font, int left, int width, int y, const std::string& text) {
+    drawText(left + (width - kMenuTextAdvance * static_cast<int>(text.size())) / 2, y, &renderer, font, "%s",
+             text.c_str());
+}
 
 }  // namespace
 
@@ -92,8 +112,7 @@ void OnlineVersusScene::drawMeeting() const {
                       code.c_str());
         if (hosting_) drawCentred(*renderer_, grey, kCodeY + 26, "GIVE THIS CODE TO THE OTHERS");
         drawCentred(*renderer_, white, kCodeY + 50,
-                    "WAITING FOR " + std::to_string(peer_->seats()) + " PLAYERS" +
-                        std::string(static_cast<std::size_t>(timer / 20 % 4), '.'));
+                    waitingText(missingPlayers()) + std::string(static_cast<std::size_t>(timer / 20 % 4), '.'));
     }
     drawCentred(*renderer_, grey, kCodeY + 80, buttonName(BTN_B) + ": LEAVE");
 }
@@ -115,8 +134,43 @@ void OnlineVersusScene::drawMatch() const {
     if (match.shownPhase() == VersusPhase::Join)
         hint = computerJoinHint(buttonName(BTN_C), buttonName(BTN_D), match.nextComputerStrength());
     drawVersusMatch(match, {*renderer_, textures_}, hint);
+    drawOwnSeats();
+    drawLeavers();
     drawStatusLine();
     drawWaiting();
+}
+
+// Which columns this machine plays: "1P YOU" at their top.
+void OnlineVersusScene::drawOwnSeats() const {
+    for (int i = 0; i < peer_->localSeats(); ++i) {
+        const int seat = peer_->firstSeat() + i;
+        drawText(kColumnWidth * seat + kYouX, kColumnTop + kYouY, renderer_, texture(IMG_WHITEFONT), "%s YOU",
+                 seatName(seat).c_str());
+    }
+}
+
+// For a few seconds after a seat's player left, or its machine stopped
+// answering and was let go, its column says so.
+void OnlineVersusScene::drawLeavers() const {
+    const auto* session = peer_->session();
+    for (int seat = 0; seat < session->seats(); ++seat) {
+        const std::optional<int> from = session->computerFrom(seat);
+        if (!from || session->frame() - *from >= kLeftShownFrames) continue;
+        const int left = kColumnWidth * seat;
+        renderer_->setTransform(1.0f, 1.0f, 0, 0, 0);
+        renderer_->setSourceRect(0, 0, kColumnWidth, kLeftBoxHeight);
+        renderer_->draw(texture(IMG_BLANK), static_cast<float>(left), kLeftBoxY, true, kWaitBandAlpha, 255, 255, 255);
+        const int white = texture(IMG_WHITEFONT);
+        drawCentredIn(*renderer_, white, left, kColumnWidth, kLeftBoxY + 6, seatName(seat) + " LEFT -");
+        drawCentredIn(*renderer_, white, left, kColumnWidth, kLeftBoxY + 16, "A COMPUTER");
+        drawCentredIn(*renderer_, white, left, kColumnWidth, kLeftBoxY + 26, "PLAYS ON");
+    }
+}
+
+// The players the room still waits for: the seats are taken in order, so
+// those after this machine's are the ones still to come.
+int OnlineVersusScene::missingPlayers() const {
+    return std::max(0, peer_->seats() - peer_->firstSeat() - peer_->localSeats());
 }
 
 // Who the match waits for, and the seconds before a computer takes the seat.
@@ -126,7 +180,7 @@ void OnlineVersusScene::drawWaiting() const {
     renderer_->setTransform(1.0f, 1.0f, 0, 0, 0);
     renderer_->setSourceRect(0, 0, kFrameWidth, kWaitBandHeight);
     renderer_->draw(texture(IMG_BLANK), 0, kWaitBandY, true, kWaitBandAlpha, 255, 255, 255);
-    const std::string who = "WAITING FOR " + std::to_string(waiting->seat + 1) + "P";
+    const std::string who = "WAITING FOR " + seatName(waiting->seat);
     const int width = kBigCell * static_cast<int>(who.size());
     drawTextCells((kFrameWidth - width) / 2, kWaitBandY + 6, renderer_, texture(IMG_FONT_BIG), kBigCell, kBigCell, 0,
                   "%s", who.c_str());

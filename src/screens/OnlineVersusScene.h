@@ -79,6 +79,9 @@ private:
     void drawNotice() const;
     void drawMatch() const;
     void drawWaiting() const;
+    void drawOwnSeats() const;
+    void drawLeavers() const;
+    int missingPlayers() const;
     void drawStatusLine() const;
 
     OnlineAccess access_;

@@ -106,7 +106,7 @@ void drawVersusMatch(const VersusMatch& match, const BoardCanvas& canvas, const 
         case VersusPhase::Join:
             drawColumns(match, canvas);
             drawJoinHint(canvas, joinHint);
-            drawJoinDigit(match, canvas);
+            if (match.onlineSeats == 0) drawJoinDigit(match, canvas);
             break;
         case VersusPhase::Countdown:
             drawColumns(match, canvas);
