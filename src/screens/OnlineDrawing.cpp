@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "graphics/HintLine.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/Text.h"
 #include "graphics/TextureIds.h"
@@ -58,7 +59,7 @@ void drawCentredIn(SpriteRenderer& renderer, int font, int left, int width, int 
 }  // namespace
 
 void OnlineVersusScene::drawPage() const {
-    drawMenuPage(*renderer_, textures_, "ONLINE");
+    drawMenuPage(*renderer_, textures_, "ONLINE", IMG_BG00 + 3);
     switch (step) {
         case Step::Menu: drawMenu(); break;
         case Step::Meeting: drawMeeting(); break;
@@ -97,6 +98,12 @@ void OnlineVersusScene::drawMenu() const {
         drawText(kMenuLabelX - kMenuTextAdvance, y, renderer_, texture(IMG_WHITEFONT), "%s", line.c_str());
         y += kLineHeight;
     }
+    const bool sideways = menu.cursor == OnlineMenu::kHostRow || menu.cursor == OnlineMenu::kPlayersRow;
+    const std::string change = sideways ? buttonName(BTN_LEFT) + "/" + buttonName(BTN_RIGHT) + ": CHANGE  " : "";
+    drawHintLine(
+        *renderer_, texture(IMG_FONT),
+        buttonName(BTN_UP) + "/" + buttonName(BTN_DOWN) + ": ROW  " + change + buttonName(BTN_A) + ": TAKE  ESC: BACK",
+        kHintLineY - 3);
 }
 
 void OnlineVersusScene::drawMeeting() const {
@@ -114,7 +121,7 @@ void OnlineVersusScene::drawMeeting() const {
         drawCentred(*renderer_, white, kCodeY + 50,
                     waitingText(missingPlayers()) + std::string(static_cast<std::size_t>(timer / 20 % 4), '.'));
     }
-    drawCentred(*renderer_, grey, kCodeY + 80, buttonName(BTN_B) + ": LEAVE");
+    drawCentred(*renderer_, grey, kCodeY + 80, buttonName(BTN_B) + " OR ESC: LEAVE THE ROOM");
 }
 
 void OnlineVersusScene::drawNotice() const {
@@ -133,7 +140,9 @@ void OnlineVersusScene::drawMatch() const {
     std::string hint;
     if (match.shownPhase() == VersusPhase::Join)
         hint = computerJoinHint(buttonName(BTN_C), buttonName(BTN_D), match.nextComputerStrength());
-    drawVersusMatch(match, {*renderer_, textures_}, hint);
+    const auto name = [this](int button) { return buttonName(button); };
+    drawVersusMatch(match, {*renderer_, textures_},
+                    {hint, buttonName(BTN_A) + ":READY ESC:LEAVE", versusPlayHint(name, "ESC:LEAVE")});
     drawOwnSeats();
     drawLeavers();
     drawStatusLine();

@@ -106,9 +106,10 @@ void RankingScene::drawHints() {
                  "R: HAS A REPLAY  " + buttonName(BTN_UP) + "/" + buttonName(BTN_DOWN) + ": ROW  " + buttonName(BTN_B) +
                      ": PLAY IT",
                  kHintsTop);
-    drawHintLine(*renderer_, font,
-                 buttonName(BTN_LEFT) + "/" + buttonName(BTN_RIGHT) + ": PAGE  " + buttonName(BTN_A) + ": TITLE",
-                 kHintsTop + kHintSpacing);
+    drawHintLine(
+        *renderer_, font,
+        buttonName(BTN_LEFT) + "/" + buttonName(BTN_RIGHT) + ": PAGE  " + buttonName(BTN_A) + ": TITLE  ESC: QUIT",
+        kHintsTop + kHintSpacing);
 }
 
 void RankingScene::resetRows() {

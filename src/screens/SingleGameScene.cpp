@@ -58,7 +58,9 @@ void SingleGameScene::actOnReport(std::uint32_t ticks) {
 }
 
 void SingleGameScene::draw() {
-    SingleGameView(game, *renderer_, textures_, [this](int button) { return buttonName(button); }).draw();
+    SingleGameView(
+        game, *renderer_, textures_, [this](int button) { return buttonName(button); }, platform_->keyName(Key::Pause))
+        .draw();
 }
 
 }  // namespace morvane

@@ -1,5 +1,6 @@
 // The single-player screen's hints: what each mode is, and which keys (or pad
-// buttons) go on from the mode menu, the name entry and the continue count.
+// buttons) go on from the mode menu, play, the name entry and the continue
+// count.
 // They stand in a column left of the well, where nothing else is drawn (the
 // next piece sits above the well, the play time below it), and only draw.
 #include <array>
@@ -61,6 +62,18 @@ void SingleGameView::drawNameEntryHint() const {
                     {buttonName_(BTN_LEFT) + "/" + buttonName_(BTN_RIGHT) + ": WHEEL", false},
                     {buttonName_(BTN_A) + ": TAKE LETTER", false},
                     {"{ ERASES  | ENDS", false}});
+}
+
+// The keys of play, for a newcomer; the game's own column stays free of them
+// in a replay.
+void SingleGameView::drawPlayHints() const {
+    if (pauseKey_.empty()) return;
+    drawHintColumn({{buttonName_(BTN_LEFT) + "/" + buttonName_(BTN_RIGHT) + ": MOVE", false},
+                    {buttonName_(BTN_A) + "/" + buttonName_(BTN_B) + ": TURN", false},
+                    {buttonName_(BTN_UP) + ": DROP", false},
+                    {buttonName_(BTN_DOWN) + ": FASTER", false},
+                    {pauseKey_ + ": PAUSE", false},
+                    {"ESC: QUIT", false}});
 }
 
 void SingleGameView::drawContinueHint() const {
