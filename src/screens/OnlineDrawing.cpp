@@ -99,10 +99,11 @@ void OnlineVersusScene::drawMenu() const {
         y += kLineHeight;
     }
     const bool sideways = menu.cursor == OnlineMenu::kHostRow || menu.cursor == OnlineMenu::kPlayersRow;
-    const std::string change = sideways ? buttonName(BTN_LEFT) + "/" + buttonName(BTN_RIGHT) + ": CHANGE  " : "";
+    // Single spaces: with the sideways keys the line just fits the plate.
+    const std::string change = sideways ? buttonName(BTN_LEFT) + "/" + buttonName(BTN_RIGHT) + ": CHANGE " : "";
     drawHintLine(
         *renderer_, texture(IMG_FONT),
-        buttonName(BTN_UP) + "/" + buttonName(BTN_DOWN) + ": ROW  " + change + buttonName(BTN_A) + ": TAKE  ESC: BACK",
+        buttonName(BTN_UP) + "/" + buttonName(BTN_DOWN) + ": ROW " + change + buttonName(BTN_A) + ": TAKE ESC: BACK",
         kHintLineY - 3);
 }
 
