@@ -54,7 +54,10 @@ void SingleGameScene::actOnReport(std::uint32_t ticks) {
         saveRecordWithReplay();
         game.table = tableScoresOf(scores);
     }
-    if (report.leaves) request(SceneId::Ranking);
+    if (report.leaves) {
+        if (notes_ != nullptr) notes_->playedMode = game.mode;
+        request(SceneId::Ranking);
+    }
 }
 
 void SingleGameScene::draw() {
