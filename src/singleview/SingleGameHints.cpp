@@ -45,6 +45,7 @@ void SingleGameView::drawHintColumn(const std::vector<HintText>& lines) const {
 }
 
 void SingleGameView::drawModeHints() const {
+    if (pauseKey_.empty()) return;
     std::vector<HintText> lines;
     for (const char* line : kModeSpeed[game_.menuCursor]) lines.push_back({line, true});
     for (const char* line : kModeRules) lines.push_back({line, true});
@@ -57,6 +58,7 @@ void SingleGameView::drawModeHints() const {
 
 // The wheel's own erase and end signs stand for themselves.
 void SingleGameView::drawNameEntryHint() const {
+    if (pauseKey_.empty()) return;
     drawHintColumn({{"TYPE YOUR NAME", true},
                     {"BACKSPACE: ERASE", false},
                     {buttonName_(BTN_LEFT) + "/" + buttonName_(BTN_RIGHT) + ": WHEEL", false},
@@ -77,6 +79,7 @@ void SingleGameView::drawPlayHints() const {
 }
 
 void SingleGameView::drawContinueHint() const {
+    if (pauseKey_.empty()) return;
     drawHintColumn({{buttonName_(BTN_A) + ": PLAY AGAIN", false}, {"HOLD " + buttonName_(BTN_B) + ": FASTER", false}});
 }
 

@@ -20,7 +20,8 @@ using ButtonNamer = std::function<std::string(int button)>;
 class SingleGameView {
 public:
     // `pauseKey`: the name of the key that pauses, for the hints of a game
-    // being played; empty where nobody plays (a replay), which shows none.
+    // being played; empty where nobody plays (a replay, which has its own
+    // line of keys), which shows no key hints at all.
     SingleGameView(const SingleGame& game, SpriteRenderer& renderer, const int* textures, ButtonNamer buttonName,
                    std::string pauseKey = {})
         : game_(game),
