@@ -1,5 +1,6 @@
 #include "app/PauseLayer.h"
 
+#include <algorithm>
 #include <string>
 
 #include "graphics/Atlas.h"
@@ -20,10 +21,12 @@ constexpr int kBigCell = 16;      // pixels, font_big.bmp
 constexpr int kSmallAdvance = 6;  // pixels per character of drawText
 constexpr int kBandAlpha = 110;   // darkens the band under the texts further, to readability
 constexpr int kBandTop = 76;      // pixels
-constexpr int kBandHeight = 84;   // pixels
+constexpr int kBandHeight = 98;   // pixels: the prompt's three choices and its hint
 constexpr int kTitleY = 84;
 constexpr int kFirstLineY = 116;
 constexpr int kLineSpacing = 14;
+constexpr int kFirstChoice = static_cast<int>(PauseExit::PlayOn);
+constexpr int kLastChoice = static_cast<int>(PauseExit::Quit);
 
 int pressedButtonsOfAnyPlayer(const InputState& input) {
     int bits = 0;
@@ -42,8 +45,14 @@ void drawCentred(SpriteRenderer& renderer, int slot, int y, const char* text) {
 void PauseLayer::open(bool quitPrompt) {
     if (!paused_) keepPending_ = true;
     paused_ = true;
-    quitPrompt_ = quitPrompt;
-    promptChoice_ = PauseExit::Quit;
+    quitPrompt_ = false;
+    if (quitPrompt) openPrompt();
+}
+
+void PauseLayer::openPrompt() {
+    quitPrompt_ = true;
+    promptChoice_ = PauseExit::PlayOn;
+    promptFrames_ = 0;
 }
 
 bool PauseLayer::holdsScene(bool sceneRunning, bool sceneGuarded, const InputState& input) {
@@ -71,26 +80,31 @@ bool PauseLayer::holdWhilePaused(int commands, int buttons) {
     if (quitPrompt_) {
         answerPrompt(quit, resume, buttons);
     } else if (quit) {
-        quitPrompt_ = true;
-        promptChoice_ = PauseExit::Quit;
+        openPrompt();
     } else if (resume) {
         paused_ = false;
     }
     return true;
 }
 
-// Up and down choose between quitting and the title, A takes the choice, a
-// second Escape quits at once; pause or B plays on. Quitting stays the first
-// choice, so Escape then A still quits as it always did.
+// Up and down move through the choices, A takes the one chosen, a second
+// Escape quits at once; pause or B plays on. In the first half second the
+// turn keys count for nothing: they are still the keys of play.
 void PauseLayer::answerPrompt(bool quit, bool resume, int buttons) {
-    if ((buttons & (BTN_UP | BTN_DOWN)) != 0)
-        promptChoice_ = promptChoice_ == PauseExit::Quit ? PauseExit::ToTitle : PauseExit::Quit;
-    if (quit || (buttons & BTN_A) != 0) {
-        exit_ = quit ? PauseExit::Quit : promptChoice_;
-        if (exit_ == PauseExit::ToTitle) paused_ = quitPrompt_ = false;
-    } else if (resume || (buttons & BTN_B) != 0) {
-        paused_ = quitPrompt_ = false;
+    if (promptFrames_ < kTurnKeysIgnoredFrames) {
+        ++promptFrames_;
+        buttons &= ~(BTN_A | BTN_B | BTN_C);
     }
+    const int choice = static_cast<int>(promptChoice_);
+    if ((buttons & BTN_UP) != 0) promptChoice_ = static_cast<PauseExit>(std::max(choice - 1, kFirstChoice));
+    if ((buttons & BTN_DOWN) != 0) promptChoice_ = static_cast<PauseExit>(std::min(choice + 1, kLastChoice));
+    const PauseExit taken = quit                                 ? PauseExit::Quit
+                            : (resume || (buttons & BTN_B) != 0) ? PauseExit::PlayOn
+                            : (buttons & BTN_A) != 0             ? promptChoice_
+                                                                 : PauseExit::None;
+    if (taken == PauseExit::None) return;
+    if (taken != PauseExit::Quit) paused_ = quitPrompt_ = false;
+    if (taken != PauseExit::PlayOn) exit_ = taken;
 }
 
 void PauseLayer::draw(SpriteRenderer& renderer, const int* textures, const Platform& platform, const InputState& input,
@@ -130,13 +144,14 @@ void PauseLayer::drawOverlay(SpriteRenderer& renderer, const int* textures, cons
     drawCentred(renderer, font, kFirstLineY + kLineSpacing, "ESC: QUIT OR BACK TO THE TITLE");
 }
 
-// The two ways out as a small menu, the chosen one lit and marked.
+// The three choices as a small menu, the chosen one lit and marked.
 void PauseLayer::drawPrompt(SpriteRenderer& renderer, const int* textures, const Platform& platform,
                             const InputState& input) const {
     const struct {
         PauseExit exit;
         const char* text;
-    } items[] = {{PauseExit::Quit, "QUIT THE GAME"}, {PauseExit::ToTitle, "BACK TO THE TITLE"}};
+    } items[] = {
+        {PauseExit::PlayOn, "PLAY ON"}, {PauseExit::ToTitle, "BACK TO THE TITLE"}, {PauseExit::Quit, "QUIT THE GAME"}};
     int y = kFirstLineY;
     for (const auto& item : items) {
         const bool chosen = item.exit == promptChoice_;

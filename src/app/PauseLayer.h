@@ -2,8 +2,10 @@
 // so every timer, the gravity, the play time and the versus clock stand
 // still, and the last frame of play is shown dimmed under "PAUSE". Escape
 // while a game's progress is at stake opens the same pause with a quit
-// prompt: quit the game or go back to the title (a second Escape quits), or
-// play on. The game carries out the way out the player chose.
+// prompt: play on, go back to the title or quit the game (a second Escape
+// quits). It opens on playing on, and the turn keys do nothing in its first
+// half second, so that a player who hit Escape by mistake and keeps turning
+// plays on. The game carries out the way out the player chose.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +17,9 @@ class InputState;
 class Platform;
 class SpriteRenderer;
 
-// Where the player chose to go from the quit prompt.
-enum class PauseExit { None, ToTitle, Quit };
+// The quit prompt's choices, in the order it lists them; as a way out taken,
+// None and PlayOn both leave the game where it is.
+enum class PauseExit { None, PlayOn, ToTitle, Quit };
 
 class PauseLayer {
 public:
@@ -43,11 +46,15 @@ public:
 
     bool paused() const { return paused_; }
     bool quitPrompt() const { return quitPrompt_; }
-    // The prompt's highlighted way out: quit the game, or back to the title.
+    // The prompt's highlighted choice: play on, back to the title, or quit.
     PauseExit promptChoice() const { return promptChoice_; }
+
+    // Frames at 60 Hz after the prompt opened in which A, B and C are not taken.
+    static constexpr int kTurnKeysIgnoredFrames = 30;
 
 private:
     void open(bool quitPrompt);
+    void openPrompt();
     bool holdWhilePaused(int commands, int buttons);
     void answerPrompt(bool quit, bool resume, int buttons);
     void drawOverlay(SpriteRenderer& renderer, const int* textures, const Platform& platform, const InputState& input,
@@ -58,7 +65,8 @@ private:
     bool paused_ = false;
     bool quitPrompt_ = false;
     bool keepPending_ = false;  // the frame to keep is still in the renderer
-    PauseExit promptChoice_ = PauseExit::Quit;
+    PauseExit promptChoice_ = PauseExit::PlayOn;
+    int promptFrames_ = 0;  // frames the prompt has been open, counted up to the turn keys' wait
     PauseExit exit_ = PauseExit::None;
     std::vector<std::uint32_t> kept_;
 };

@@ -22,6 +22,7 @@
 #include "core/Settings.h"
 #include "platform/EnetTransport.h"
 #include "platform/ErrorBox.h"
+#include "platform/NetTransport.h"
 #include "platform/SdlPlatform.h"
 #include "replay/ReplayFile.h"
 
@@ -113,6 +114,11 @@ int main(int argc, char** argv) {
     const std::optional<CommandLine> line = parseCommandLine(argc, argv);
     if (!line) {
         std::fprintf(stderr, "usage: morvane [--replay FILE] [--data DIR] [--server HOST:PORT]\n");
+        return 2;
+    }
+    // Said at once, not when the player first goes online.
+    if (!line->server.empty() && !morvane::parseNetAddress(line->server, morvane::kDefaultServerPort)) {
+        std::fprintf(stderr, "morvane: --server %s is not HOST:PORT (a port is 1 to 65535)\n", line->server.c_str());
         return 2;
     }
     std::error_code pathError;

@@ -7,12 +7,48 @@
 #include <fstream>
 #include <iterator>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#endif
+
 namespace morvane {
 
 namespace {
 
 constexpr int kBufferSamples = 512;  // 11.6 ms: see SdlAudio.h
 constexpr int kChannels = 16;        // effects playing at once; the music plays beside them
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+// ALSA prints its own errors while SDL tries its devices, a dozen lines where
+// no sound card answers; the game says it once, in its own words. SDL loads
+// libasound itself, so the handler is set on the same library through dlopen
+// and no ALSA header or link is needed.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
+using SetAlsaErrorHandler = int (*)(AlsaErrorHandler handler);
+
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+class QuietAlsa {
+public:
+    QuietAlsa() : library_(dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL)) { setHandler(&ignoreAlsaError); }
+    ~QuietAlsa() {
+        setHandler(nullptr);
+        if (library_ != nullptr) dlclose(library_);
+    }
+    QuietAlsa(const QuietAlsa&) = delete;
+    QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+private:
+    void setHandler(AlsaErrorHandler handler) const {
+        if (library_ == nullptr) return;
+        if (auto set = reinterpret_cast<SetAlsaErrorHandler>(dlsym(library_, "snd_lib_error_set_handler")))
+            set(handler);
+    }
+    void* library_;
+};
+#else
+struct QuietAlsa {};
+#endif
 
 bool openDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -55,8 +91,10 @@ Mix_Chunk* load(const std::string& path) {
 }  // namespace
 
 std::unique_ptr<SoundBank> SoundBank::open() {
+    auto quiet = std::make_shared<QuietAlsa>();
     if (!openDevice()) return nullptr;
     std::unique_ptr<SoundBank> bank(new SoundBank);
+    bank->quietAlsa_ = std::move(quiet);
     bank->loadEffects();
     bank->loadMusic();
     return bank;

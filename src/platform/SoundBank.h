@@ -48,6 +48,8 @@ private:
 
     std::map<std::string, Mix_Chunk*> effects_;  // by cue name
     std::array<CompressedMusic, kMusicTrackCount> music_{};
+    // ALSA's own error lines kept off stderr while the device is open.
+    std::shared_ptr<void> quietAlsa_;
 };
 
 }  // namespace morvane

@@ -24,10 +24,10 @@ constexpr int kCursorX = 26;
 
 }  // namespace
 
-void drawMenuPage(SpriteRenderer& renderer, const int* textures, const char* title) {
+void drawMenuPage(SpriteRenderer& renderer, const int* textures, const char* title, int background) {
     renderer.setSourceRect(0, 0, atlas::kWholeImage, atlas::kWholeImage);
     renderer.setTransform(1.0f, 1.0f, 0, 0, 0);
-    renderer.draw(textures[IMG_LOGOBG], 0, 0, true, 255, 255, 255, 255);
+    renderer.draw(textures[background], 0, 0, true, 255, 255, 255, 255);
     renderer.setSourceRect(0, 0, kPlateWidth, kPlateHeight);
     renderer.draw(textures[IMG_BLANK], kPlateX, kPlateY, true, kPlateAlpha, 255, 255, 255);
     const int width = static_cast<int>(std::char_traits<char>::length(title)) * kBigCell;

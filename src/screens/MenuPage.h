@@ -1,5 +1,6 @@
-// The look the settings pages share: the logo's background, a dark plate
-// under the rows, the page's name in the large font, and rows of a label and
+// The look the settings pages share: a quiet background of the page's own
+// (never the window settings' picture, whose frames would read as a
+// selection), a dark plate under the rows, the page's name in the large font, and rows of a label and
 // a value in the grey font, the cursor's row bright.
 #pragma once
 
@@ -16,7 +17,8 @@ inline constexpr int kMenuValueX = 168;
 inline constexpr int kMenuTextAdvance = 6;  // pixels per character of the 8x8 fonts
 inline constexpr int kMenuLineChars = 46;   // what fits between the margins
 
-void drawMenuPage(SpriteRenderer& renderer, const int* textures, const char* title);
+// `background`: the page's picture, an image index of the hexagon lattices.
+void drawMenuPage(SpriteRenderer& renderer, const int* textures, const char* title, int background);
 
 // Row `row` of the page; a value that left and right change (`sideways`)
 // carries arrows on the cursor's row.

@@ -2,8 +2,10 @@
 // the room's code large, or what went wrong) in the settings pages' style,
 // and during the match the versus screen with a small line of how the
 // connection goes.
+#include <algorithm>
 #include <string>
 
+#include "graphics/HintLine.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/Text.h"
 #include "graphics/TextureIds.h"
@@ -23,6 +25,13 @@ constexpr int kBigCell = 16;
 constexpr int kCodeY = 84;
 constexpr int kBlinkFrames = 16;  // the letter being entered blinks at this half-period
 constexpr int kStatusY = 1;       // the connection's line, over the columns' top edge
+constexpr int kColumnWidth = 80;  // pixels per versus column
+constexpr int kColumnTop = 16;
+constexpr int kYouX = 30, kYouY = 26;  // beside the wins count, where a computer's strength goes
+// A leaver's notice, a dark box over its column for a few seconds.
+constexpr int kLeftBoxY = 60;
+constexpr int kLeftBoxHeight = 40;
+constexpr int kLeftShownFrames = 300;
 // The band across the wells while the server waits for a seat.
 constexpr int kWaitBandY = 96;
 constexpr int kWaitBandHeight = 44;
@@ -35,10 +44,22 @@ void drawCentred(SpriteRenderer& renderer, int font, int y, const std::string& t
 
 std::string codeText(const RoomCode& code) { return std::string(code.begin(), code.end()); }
 
+std::string waitingText(int missing) {
+    return "WAITING FOR " + std::to_string(missing) + (missing == 1 ? " PLAYER" : " PLAYERS");
+}
+
+// A seat's own name over its column: 1P for the first seat.
+std::string seatName(int seat) { return std::to_string(seat + 1) + "P"; }
+
+void drawCentredIn(SpriteRenderer& renderer, int font, int left, int width, int y, const std::string& text) {
+    drawText(left + (width - kMenuTextAdvance * static_cast<int>(text.size())) / 2, y, &renderer, font, "%s",
+             text.c_str());
+}
+
 }  // namespace
 
 void OnlineVersusScene::drawPage() const {
-    drawMenuPage(*renderer_, textures_, "ONLINE");
+    drawMenuPage(*renderer_, textures_, "ONLINE", IMG_BG00 + 3);
     switch (step) {
         case Step::Menu: drawMenu(); break;
         case Step::Meeting: drawMeeting(); break;
@@ -77,6 +98,13 @@ void OnlineVersusScene::drawMenu() const {
         drawText(kMenuLabelX - kMenuTextAdvance, y, renderer_, texture(IMG_WHITEFONT), "%s", line.c_str());
         y += kLineHeight;
     }
+    const bool sideways = menu.cursor == OnlineMenu::kHostRow || menu.cursor == OnlineMenu::kPlayersRow;
+    // Single spaces: with the sideways keys the line just fits the plate.
+    const std::string change = sideways ? buttonName(BTN_LEFT) + "/" + buttonName(BTN_RIGHT) + ": CHANGE " : "";
+    drawHintLine(
+        *renderer_, texture(IMG_FONT),
+        buttonName(BTN_UP) + "/" + buttonName(BTN_DOWN) + ": ROW " + change + buttonName(BTN_A) + ": TAKE ESC: BACK",
+        kHintLineY - 3);
 }
 
 void OnlineVersusScene::drawMeeting() const {
@@ -92,10 +120,9 @@ void OnlineVersusScene::drawMeeting() const {
                       code.c_str());
         if (hosting_) drawCentred(*renderer_, grey, kCodeY + 26, "GIVE THIS CODE TO THE OTHERS");
         drawCentred(*renderer_, white, kCodeY + 50,
-                    "WAITING FOR " + std::to_string(peer_->seats()) + " PLAYERS" +
-                        std::string(static_cast<std::size_t>(timer / 20 % 4), '.'));
+                    waitingText(missingPlayers()) + std::string(static_cast<std::size_t>(timer / 20 % 4), '.'));
     }
-    drawCentred(*renderer_, grey, kCodeY + 80, buttonName(BTN_B) + ": LEAVE");
+    drawCentred(*renderer_, grey, kCodeY + 80, buttonName(BTN_B) + " OR ESC: LEAVE THE ROOM");
 }
 
 void OnlineVersusScene::drawNotice() const {
@@ -114,9 +141,46 @@ void OnlineVersusScene::drawMatch() const {
     std::string hint;
     if (match.shownPhase() == VersusPhase::Join)
         hint = computerJoinHint(buttonName(BTN_C), buttonName(BTN_D), match.nextComputerStrength());
-    drawVersusMatch(match, {*renderer_, textures_}, hint);
+    const auto name = [this](int button) { return buttonName(button); };
+    drawVersusMatch(match, {*renderer_, textures_},
+                    {hint, buttonName(BTN_A) + ":READY ESC:LEAVE", versusPlayHint(name, "ESC:LEAVE")});
+    drawOwnSeats();
+    drawLeavers();
     drawStatusLine();
     drawWaiting();
+}
+
+// Which columns this machine plays: "1P YOU" at their top.
+void OnlineVersusScene::drawOwnSeats() const {
+    for (int i = 0; i < peer_->localSeats(); ++i) {
+        const int seat = peer_->firstSeat() + i;
+        drawText(kColumnWidth * seat + kYouX, kColumnTop + kYouY, renderer_, texture(IMG_WHITEFONT), "%s YOU",
+                 seatName(seat).c_str());
+    }
+}
+
+// For a few seconds after a seat's player left, or its machine stopped
+// answering and was let go, its column says so.
+void OnlineVersusScene::drawLeavers() const {
+    const auto* session = peer_->session();
+    for (int seat = 0; seat < session->seats(); ++seat) {
+        const std::optional<int> from = session->computerFrom(seat);
+        if (!from || session->frame() - *from >= kLeftShownFrames) continue;
+        const int left = kColumnWidth * seat;
+        renderer_->setTransform(1.0f, 1.0f, 0, 0, 0);
+        renderer_->setSourceRect(0, 0, kColumnWidth, kLeftBoxHeight);
+        renderer_->draw(texture(IMG_BLANK), static_cast<float>(left), kLeftBoxY, true, kWaitBandAlpha, 255, 255, 255);
+        const int white = texture(IMG_WHITEFONT);
+        drawCentredIn(*renderer_, white, left, kColumnWidth, kLeftBoxY + 6, seatName(seat) + " LEFT -");
+        drawCentredIn(*renderer_, white, left, kColumnWidth, kLeftBoxY + 16, "A COMPUTER");
+        drawCentredIn(*renderer_, white, left, kColumnWidth, kLeftBoxY + 26, "PLAYS ON");
+    }
+}
+
+// The players the room still waits for: the seats are taken in order, so
+// those after this machine's are the ones still to come.
+int OnlineVersusScene::missingPlayers() const {
+    return std::max(0, peer_->seats() - peer_->firstSeat() - peer_->localSeats());
 }
 
 // Who the match waits for, and the seconds before a computer takes the
@@ -127,7 +191,7 @@ void OnlineVersusScene::drawWaiting() const {
     const std::optional<PeerLink::Waiting> waiting = peer_->waitingFor();
     if (!waiting) return;
     const auto seconds = static_cast<int>((waiting->handOverInMs + 999) / 1000);
-    drawBand("WAITING FOR " + std::to_string(waiting->seat + 1) + "P",
+    drawBand("WAITING FOR " + seatName(waiting->seat),
              "A COMPUTER TAKES THE SEAT IN " + std::to_string(seconds));
 }
 

@@ -80,6 +80,9 @@ private:
     void drawMatch() const;
     void drawWaiting() const;
     void drawBand(const std::string& headline, const std::string& detail) const;
+    void drawOwnSeats() const;
+    void drawLeavers() const;
+    int missingPlayers() const;
     void drawStatusLine() const;
 
     OnlineAccess access_;

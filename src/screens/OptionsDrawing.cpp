@@ -1,10 +1,11 @@
-// How the options pages look: the settings screens' background, the page
+// How the options pages look: a quiet background of their own, the page
 // name in the large font, rows in the grey font with the cursor's row drawn
 // again bright, the changeable value between arrows, and under the rows the
 // answer to the last change and setting.ini's problems.
 #include <algorithm>
 
 #include "graphics/Atlas.h"
+#include "graphics/HintLine.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/Text.h"
 #include "graphics/TextureIds.h"
@@ -34,7 +35,7 @@ const char* pageTitle(OptionsPage page) {
 }  // namespace
 
 void OptionsScene::drawPage() {
-    drawMenuPage(*renderer_, textures_, pageTitle(page));
+    drawMenuPage(*renderer_, textures_, pageTitle(page), IMG_BG00);
     switch (page) {
         case OptionsPage::Main: drawMain(); break;
         case OptionsPage::Keys1:
@@ -42,6 +43,26 @@ void OptionsScene::drawPage() {
         case OptionsPage::Pads: drawPadPage(); break;
     }
     drawFooter();
+    drawHintLine(*renderer_, texture(IMG_FONT), hint(), kHintLineY - 3);
+}
+
+// The keys that work on the page and its row, as they are bound.
+std::string OptionsScene::hint() const {
+    if (capturing) return "ESC: KEEP THE OLD ONE";
+    const std::string rows = buttonName(BTN_UP) + "/" + buttonName(BTN_DOWN) + ": ROW  ";
+    const std::string sides = buttonName(BTN_LEFT) + "/" + buttonName(BTN_RIGHT);
+    const std::string confirm = buttonName(BTN_A);
+    switch (page) {
+        case OptionsPage::Main: {
+            const bool changes = cursor == kEffectRow || cursor == kMusicRow || cursor == kWindowRow;
+            return rows + (changes ? sides + ": CHANGE  " : confirm + ": TAKE  ") + "ESC: TITLE";
+        }
+        case OptionsPage::Keys1:
+        case OptionsPage::Keys2: return rows + confirm + ": NEW KEY  ESC: BACK";
+        case OptionsPage::Pads:
+            return rows + (cursor == kPadChoiceRow ? sides + ": PAD  " : confirm + ": NEW BUTTON  ") + "ESC: BACK";
+    }
+    return "";
 }
 
 void OptionsScene::drawMain() {

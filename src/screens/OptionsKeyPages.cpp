@@ -53,13 +53,15 @@ void OptionsScene::updateKeyPage(int buttons) {
     message = "Press the new key";
 }
 
+// A refused key leaves the page waiting for another, with the reason shown
+// until then: asking again would only swap the reason for the request.
 void OptionsScene::captureKey(Key key, int scancode) {
-    capturing = false;
     if (const std::optional<std::string> refused = platform_->bindKey(key, scancode)) {
         playSound(SoundId::MenuBack);
-        message = "Refused: " + *refused;
+        message = "Refused: " + *refused + ". Press another key";
         return;
     }
+    capturing = false;
     const std::string name = scancodeName(scancode);
     writeSetting(kKeysSection, bindableKey(key)->setting, name, settingsPath_);
     playSound(SoundId::MenuConfirm);

@@ -92,8 +92,12 @@ void OptionsScene::openPage(OptionsPage next) {
     message.clear();
 }
 
+// What the last change said belongs to its row: moving on clears it.
 void OptionsScene::updateMain(int buttons) {
-    if (moveCursor(buttons, kMainRowCount)) return;
+    if (moveCursor(buttons, kMainRowCount)) {
+        message.clear();
+        return;
+    }
     const bool confirm = (buttons & BTN_A) != 0;
     switch (cursor) {
         case kKeys1Row:

@@ -67,6 +67,7 @@ private:
     void drawRow(int row, const std::string& label, const std::string& value);
     void drawFooter();
     std::string windowText() const;
+    std::string hint() const;
 
     std::string settingsPath_;
     std::uint32_t padHeldBefore_ = 0;  // pad buttons held when the capture began or last looked

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "graphics/HintLine.h"
 #include "graphics/Text.h"
 #include "graphics/TextureIds.h"
 #include "input/InputState.h"
@@ -16,13 +17,14 @@ namespace morvane {
 namespace {
 
 constexpr int kMarkDx = 300;      // pixels from a row's position: the replay mark
-constexpr int kCursorDx = 0;      // ... the cursor
+constexpr int kCursorDx = 3;      // ... the cursor; the chosen row's number moves right to make room
 constexpr int kSmallGlyphDy = 4;  // 8-pixel glyphs centred on the 16-pixel row text
 constexpr int kNoticeFrames = 180;
-constexpr int kNoticeX = 44;  // pixels
-constexpr int kNoticeY = 228;
+constexpr int kNoticeY = 228;  // pixels; centred between the corners' hexagons
 constexpr const char* kCannotPlay = "This replay cannot be played.";
 constexpr const char* kNotThisRecord = "This replay is of another record.";
+constexpr const char* kNoReplayForRow = "NO REPLAY FOR THIS ROW";
+constexpr const char* kNoReplayOnPage = "NO REPLAY ON THIS PAGE";
 
 }  // namespace
 
@@ -46,11 +48,14 @@ void RankingScene::chooseReplay() {
     if (pressed & BTN_DOWN) replayCursor = replayCursor < 0 ? 0 : (replayCursor + 1) % kPageRows;
     if (noticeFrames > 0) {
         --noticeFrames;
-        drawText(kNoticeX, kNoticeY, renderer_, texture(IMG_FONT), "%s", notice);
+        drawHintLine(*renderer_, texture(IMG_FONT), notice, kNoticeY);
     }
     if (pressed & BTN_B) {
         const int entry = chosenEntry();
-        if (entry >= 0) startReplay(entry);
+        if (entry >= 0)
+            startReplay(entry);
+        else
+            showNotice(replayCursor >= 0 ? kNoReplayForRow : kNoReplayOnPage);
     }
 }
 

@@ -26,8 +26,13 @@ constexpr int kRowTextDy = 25;                                  // pixels from a
 constexpr int kTimeTextSize = 9;                                // "mm:ss:hh" and its terminator
 constexpr int kBlinkFrames = 16;                                // the new record's row shows and hides this long
 constexpr int kPages = kGameModeCount * kTableFrames / kPageFrames;
-constexpr int kHintsTop = 204;    // pixels, below the last row
-constexpr int kHintSpacing = 10;  // pixels
+constexpr int kHintsTop = 204;         // pixels, below the last row
+constexpr int kHintSpacing = 10;       // pixels
+constexpr int kChosenNumberShift = 5;  // pixels: room for the cursor left of "10"
+
+// The page's frame that a chosen row holds: the last before the slide-out,
+// and on the last page the last before the screen fades out.
+int lastFrameHeld(int counter) { return std::min(counter - counter % kPageFrames + kSlideOutAfter, kFadeOutStart - 1); }
 
 constexpr const char* kModeNames[kGameModeCount] = {"EASY", "NORMAL", "MASTER", "DEATH"};
 
@@ -61,7 +66,7 @@ RankingScene::RankingScene(std::string scoreFolder) : scores(scoreFolder), score
 void RankingScene::update() {
     if (watchReplay()) return;
     takeNewRecord();
-    const int counter = turnPageByHand(timer);
+    const int counter = holdPage(turnPageByHand(timer));
     playMusic(MusicTrack::Title, kMusicFadeFrames);
     drawBackground();
     if (counter < 0) fadeIn();
@@ -69,9 +74,12 @@ void RankingScene::update() {
     if (counter % kPageFrames == 0) resetRows();
     if (counter >= 0) {
         // The fade-out ends the screen before the clock reaches 3951; the bound only guards the index.
-        mode = std::min(counter / kTableFrames, kGameModeCount - 1);
+        mode = (std::min(counter / kTableFrames, kGameModeCount - 1) + firstMode) % kGameModeCount;
         modeName = kModeNames[mode];
     }
+    // On another page the chosen row starts again at the top.
+    if (counter >= 0 && counter / kPageFrames != shownPage_ && replayCursor >= 0) replayCursor = 0;
+    if (counter >= 0) shownPage_ = counter / kPageFrames;
     if (counter % kTableFrames == 0)
         firstEntry = 0;
     else if (counter % kPageFrames == 0)
@@ -84,7 +92,15 @@ void RankingScene::update() {
         exitRequested = true;
         playSound(SoundId::MenuBack);
     }
-    timer = exitRequested || counter >= kFadeOutStart ? fadeOut() : counter + 1;
+    const bool held = replayCursor >= 0 && counter >= 0 && counter == lastFrameHeld(counter);
+    timer = exitRequested || counter >= kFadeOutStart ? fadeOut() : held ? counter : counter + 1;
+}
+
+// A chosen row keeps its page up: the clock stops before the slide-out, and
+// a row chosen while the page slides out brings the page back.
+int RankingScene::holdPage(int counter) {
+    if (counter < 0 || exitRequested || replayCursor < 0 || counter <= lastFrameHeld(counter)) return counter;
+    return counter - counter % kPageFrames;
 }
 
 // Left and right go to the start of the page before or after, which then
@@ -102,12 +118,13 @@ int RankingScene::turnPageByHand(int counter) {
 // Two lines under the rows, above the place of the notice.
 void RankingScene::drawHints() {
     const int font = texture(IMG_FONT);
+    // Short forms: the corners' hexagons leave about 33 characters free.
+    drawHintLine(
+        *renderer_, font,
+        "R:REPLAY " + buttonName(BTN_UP) + "/" + buttonName(BTN_DOWN) + ":ROW " + buttonName(BTN_B) + ":PLAY IT",
+        kHintsTop);
     drawHintLine(*renderer_, font,
-                 "R: HAS A REPLAY  " + buttonName(BTN_UP) + "/" + buttonName(BTN_DOWN) + ": ROW  " + buttonName(BTN_B) +
-                     ": PLAY IT",
-                 kHintsTop);
-    drawHintLine(*renderer_, font,
-                 buttonName(BTN_LEFT) + "/" + buttonName(BTN_RIGHT) + ": PAGE  " + buttonName(BTN_A) + ": TITLE",
+                 buttonName(BTN_LEFT) + "/" + buttonName(BTN_RIGHT) + ":PAGE " + buttonName(BTN_A) + ":TITLE ESC:QUIT",
                  kHintsTop + kHintSpacing);
 }
 
@@ -120,7 +137,7 @@ void RankingScene::resetRows() {
 // The last frames of each page slide it out; all the others fly rows in,
 // which leaves rows that are in place where they are.
 void RankingScene::moveRows(int counter) {
-    const int pageFrame = (counter - kTableFrames * mode) % kPageFrames;
+    const int pageFrame = counter % kPageFrames;
     if (pageFrame > kSlideOutAfter)
         slideOut();
     else
@@ -152,9 +169,10 @@ void RankingScene::drawPage(int first) {
 
 // Taken once, so that the next visit of the screen marks nothing.
 void RankingScene::takeNewRecord() {
-    if (notes_ == nullptr || notes_->newRecordMode < 0) return;
+    if (notes_ == nullptr || (notes_->newRecordMode < 0 && notes_->playedMode < 0)) return;
     newRecordMode = notes_->newRecordMode;
     newRecordPlace = notes_->newRecordPlace;
+    if (notes_->playedMode >= 0) firstMode = notes_->playedMode;
     *notes_ = {};
 }
 
@@ -166,7 +184,8 @@ void RankingScene::drawRow(int row, int entry) {
     const int y = rowPos[row].y + kRowTextDy;
     const int font = texture(IMG_FONT16);
     char time[kTimeTextSize];
-    drawTextCells(x + 8, y, renderer_, font, kCell, kCell, -6, "%2d", entry + 1);
+    const int numberX = x + 8 + (row == replayCursor ? kChosenNumberShift : 0);
+    drawTextCells(numberX, y, renderer_, font, kCell, kCell, -6, "%2d", entry + 1);
     drawTextCells(x + 40, y, renderer_, font, kCell, kCell, -2, "%s", e.name.data());
     drawTextCells(x + 96, y, renderer_, font, kCell, kCell, -6, "%d", e.score);
     drawTextCells(x + 164, y, renderer_, font, kCell, kCell, -6, "%4d", e.level);

@@ -3,7 +3,8 @@
 // in from black and back out, then asks for the title; player 0's A button
 // starts the fade-out at once. Rows whose record kept its replay are marked;
 // up and down choose a row of the shown page and B plays its replay, after
-// which the screen goes on where it stood.
+// which the screen goes on where it stood. While a row is chosen the page
+// stays. After a game the tables start with that game's mode and go round.
 #pragma once
 
 #include <array>
@@ -47,12 +48,14 @@ public:
     const char* notice = "";
     int newRecordMode = -1;  // the record a game has just stored blinks (GameMode, -1: none)
     int newRecordPlace = -1;
+    int firstMode = 0;  // the GameMode whose table comes first
 
     bool watching() const { return viewer_.has_value(); }
 
 private:
     void resetRows();
     void takeNewRecord();
+    int holdPage(int counter);
     int turnPageByHand(int counter);
     void drawHints();
     void slideOut();
@@ -72,6 +75,7 @@ private:
     void drawReplayMarks(int row, int entry, int x, int y);
 
     std::string scoreFolder_;
+    int shownPage_ = -1;  // the page of the last frame
     std::optional<ReplayViewer> viewer_;
 };
 

@@ -54,11 +54,16 @@ void SingleGameScene::actOnReport(std::uint32_t ticks) {
         saveRecordWithReplay();
         game.table = tableScoresOf(scores);
     }
-    if (report.leaves) request(SceneId::Ranking);
+    if (report.leaves) {
+        if (notes_ != nullptr) notes_->playedMode = game.mode;
+        request(SceneId::Ranking);
+    }
 }
 
 void SingleGameScene::draw() {
-    SingleGameView(game, *renderer_, textures_, [this](int button) { return buttonName(button); }).draw();
+    SingleGameView(
+        game, *renderer_, textures_, [this](int button) { return buttonName(button); }, platform_->keyName(Key::Pause))
+        .draw();
 }
 
 }  // namespace morvane

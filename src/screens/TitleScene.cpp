@@ -1,6 +1,7 @@
 #include "screens/TitleScene.h"
 
 #include "graphics/Atlas.h"
+#include "graphics/HintLine.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/TextureIds.h"
 #include "input/InputState.h"
@@ -20,6 +21,8 @@ constexpr int kFirstItemY = 128;
 constexpr int kItemHeight = 16;
 constexpr int kFrameAnimationFrames = 10;
 constexpr int kFramesPerAnimationStep = 3;
+constexpr int kHintStripHeight = 13;  // pixels, under the hint line
+constexpr int kHintStripAlpha = 96;   // blank.bmp keeps this over 255 of the picture
 
 constexpr SceneId kItemScenes[kItemCount] = {SceneId::SingleGame, SceneId::Versus, SceneId::Ranking,
                                              SceneId::WindowSettings, SceneId::Options};
@@ -77,6 +80,7 @@ void TitleScene::slideInPhase() {
 void TitleScene::menuPhase() {
     playMusic(MusicTrack::Title, kFadeFrames);
     drawTitlePicture(255);
+    drawHints();
     choice = runMenu();
     if (timer >= kIdleFrames) choice = kTimeoutChoice;
     if (choice != kNoChoice) {
@@ -130,6 +134,15 @@ void TitleScene::drawLeaving() {
     flySpeed = flySpeed + flyAccel;
     cursorPos = cursorPos + flySpeed;
     if (choice != kTimeoutChoice) drawSelectionFrame(cursorPos, static_cast<float>(itemY(choice)), 255 - 4 * timer);
+}
+
+// Over a dark strip, so that the picture's hexagons do not break the line.
+void TitleScene::drawHints() {
+    renderer_->setSourceRect(0, 0, kFrameWidth, kHintStripHeight);
+    renderer_->draw(texture(IMG_BLANK), 0, kHintLineY - 3, true, kHintStripAlpha, 255, 255, 255);
+    drawHintLine(
+        *renderer_, texture(IMG_FONT),
+        buttonName(BTN_UP) + "/" + buttonName(BTN_DOWN) + ": CHOOSE  " + buttonName(BTN_A) + ": START  ESC: QUIT");
 }
 
 void TitleScene::drawTitlePicture(int alpha) {

@@ -30,6 +30,7 @@ private:
     int runMenu();
     void drawLeaving();
     void drawTitlePicture(int alpha);
+    void drawHints();
     void drawItem(int item, bool highlighted, float x, int alpha);
     void drawSelectionFrame(float x, float y, int alpha);
 };

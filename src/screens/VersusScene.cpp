@@ -71,7 +71,10 @@ void VersusScene::draw() {
         hint = computerJoinHint(buttonName(BTN_C), buttonName(BTN_D), match_.nextComputerStrength());
     if (match_.shownPhase() == VersusPhase::Join && onlineOffered_ && match_.countSlots(PanelState::Ok) == 0)
         hint.append(" ").append(buttonName(BTN_B)).append(":ONLINE");
-    drawVersusMatch(match_, {*renderer_, textures_}, hint);
+    const auto name = [this](int button) { return buttonName(button); };
+    drawVersusMatch(match_, {*renderer_, textures_},
+                    {hint, buttonName(BTN_A) + ":READY ESC:QUIT",
+                     versusPlayHint(name, platform_->keyName(Key::Pause) + ":PAUSE ESC:QUIT")});
 }
 
 }  // namespace morvane

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "graphics/Atlas.h"
+#include "graphics/HintLine.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/Text.h"
 #include "graphics/TextureIds.h"
@@ -46,6 +47,7 @@ constexpr WindowKeys kKeysForSize[kSizeCount] = {{"0", "1"}, {"0", "2"}, {"1", "
 constexpr int kKeptZoomX = 150;
 constexpr int kKeptZoomY = 85;
 constexpr int kLargestStandardZoom = 2;
+constexpr int kMarkerAdvance = 10;  // pixels: the cursor's ">" left of its row
 
 void drawLabel(SpriteRenderer* renderer, int font, const Label& label) {
     drawText(label.x, label.y, renderer, font, "%s", label.text);
@@ -153,15 +155,22 @@ void WindowSettingsScene::drawChosenSize(int font) {
     drawText(kKeptZoomX, kKeptZoomY, renderer_, font, "%d*%d", keptZoom_ * kFrameWidth, keptZoom_ * kFrameHeight);
 }
 
+// The cursor's row bright and marked, and the keys on the last line.
 void WindowSettingsScene::drawHighlight() {
     const int font = texture(IMG_FONT);
     drawChosenSize(font);
-    switch (cursor) {
-        case kSizeRow: drawLabel(renderer_, font, kTitleLabel); break;
-        case kApplyRow: drawLabel(renderer_, font, kApplyLabel); break;
-        case kCancelRow: drawLabel(renderer_, font, kCancelLabel); break;
-        default: break;
+    const Label* row = cursor == kSizeRow     ? &kTitleLabel
+                       : cursor == kApplyRow  ? &kApplyLabel
+                       : cursor == kCancelRow ? &kCancelLabel
+                                              : nullptr;
+    if (row != nullptr) {
+        drawLabel(renderer_, font, *row);
+        drawText(row->x - kMarkerAdvance, row->y, renderer_, texture(IMG_WHITEFONT), ">");
     }
+    std::string hint = buttonName(BTN_UP) + "/" + buttonName(BTN_DOWN) + ": ROW  ";
+    if (cursor == kSizeRow) hint += buttonName(BTN_LEFT) + "/" + buttonName(BTN_RIGHT) + ": SIZE  ";
+    if (cursor != kSizeRow) hint += buttonName(BTN_A) + ": TAKE  ";
+    drawHintLine(*renderer_, font, hint + "ESC: BACK");
 }
 
 }  // namespace morvane

@@ -1,5 +1,6 @@
 // The single-player screen's hints: what each mode is, and which keys (or pad
-// buttons) go on from the mode menu, the name entry and the continue count.
+// buttons) go on from the mode menu, play, the name entry and the continue
+// count.
 // They stand in a column left of the well, where nothing else is drawn (the
 // next piece sits above the well, the play time below it), and only draw.
 #include <array>
@@ -44,6 +45,7 @@ void SingleGameView::drawHintColumn(const std::vector<HintText>& lines) const {
 }
 
 void SingleGameView::drawModeHints() const {
+    if (pauseKey_.empty()) return;
     std::vector<HintText> lines;
     for (const char* line : kModeSpeed[game_.menuCursor]) lines.push_back({line, true});
     for (const char* line : kModeRules) lines.push_back({line, true});
@@ -56,6 +58,7 @@ void SingleGameView::drawModeHints() const {
 
 // The wheel's own erase and end signs stand for themselves.
 void SingleGameView::drawNameEntryHint() const {
+    if (pauseKey_.empty()) return;
     drawHintColumn({{"TYPE YOUR NAME", true},
                     {"BACKSPACE: ERASE", false},
                     {buttonName_(BTN_LEFT) + "/" + buttonName_(BTN_RIGHT) + ": WHEEL", false},
@@ -63,7 +66,20 @@ void SingleGameView::drawNameEntryHint() const {
                     {"{ ERASES  | ENDS", false}});
 }
 
+// The keys of play, for a newcomer; the game's own column stays free of them
+// in a replay.
+void SingleGameView::drawPlayHints() const {
+    if (pauseKey_.empty()) return;
+    drawHintColumn({{buttonName_(BTN_LEFT) + "/" + buttonName_(BTN_RIGHT) + ": MOVE", false},
+                    {buttonName_(BTN_A) + "/" + buttonName_(BTN_B) + ": TURN", false},
+                    {buttonName_(BTN_UP) + ": DROP", false},
+                    {buttonName_(BTN_DOWN) + ": FASTER", false},
+                    {pauseKey_ + ": PAUSE", false},
+                    {"ESC: QUIT", false}});
+}
+
 void SingleGameView::drawContinueHint() const {
+    if (pauseKey_.empty()) return;
     drawHintColumn({{buttonName_(BTN_A) + ": PLAY AGAIN", false}, {"HOLD " + buttonName_(BTN_B) + ": FASTER", false}});
 }
 

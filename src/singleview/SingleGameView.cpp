@@ -151,6 +151,7 @@ void SingleGameView::drawPlay() const {
     drawBackground();
     drawCells();
     drawHud();
+    drawPlayHints();
 }
 
 void SingleGameView::drawCurtain(float y, int height) const {

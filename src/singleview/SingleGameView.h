@@ -19,8 +19,16 @@ using ButtonNamer = std::function<std::string(int button)>;
 
 class SingleGameView {
 public:
-    SingleGameView(const SingleGame& game, SpriteRenderer& renderer, const int* textures, ButtonNamer buttonName)
-        : game_(game), renderer_(renderer), textures_(textures), buttonName_(std::move(buttonName)) {}
+    // `pauseKey`: the name of the key that pauses, for the hints of a game
+    // being played; empty where nobody plays (a replay, which has its own
+    // line of keys), which shows no key hints at all.
+    SingleGameView(const SingleGame& game, SpriteRenderer& renderer, const int* textures, ButtonNamer buttonName,
+                   std::string pauseKey = {})
+        : game_(game),
+          renderer_(renderer),
+          textures_(textures),
+          buttonName_(std::move(buttonName)),
+          pauseKey_(std::move(pauseKey)) {}
 
     void draw() const;
 
@@ -63,11 +71,13 @@ private:
     void drawModeHints() const;
     void drawNameEntryHint() const;
     void drawContinueHint() const;
+    void drawPlayHints() const;
 
     const SingleGame& game_;
     SpriteRenderer& renderer_;
     const int* textures_;
     ButtonNamer buttonName_;
+    std::string pauseKey_;
 };
 
 }  // namespace morvane

@@ -1,6 +1,7 @@
 // Gathering the players: the join count-down from 9 to 0, which ends early
-// once no slot is still asking "READY?", and the count-down before a round,
-// during which a late player can still press A and play.
+// once no slot is still asking "READY?" (online it waits for that, with no
+// count), and the count-down before a round, during which a late player can
+// still press A and play.
 #include "versus/VersusMatch.h"
 
 namespace morvane {
@@ -17,11 +18,13 @@ constexpr int kCountDigitsEnd = kCountdownDigitsEnd;
 
 int joinDigit(int timer) { return kFirstJoinDigit - timer / kFramesPerJoinDigit; }
 
+// Online the join has no count: the people in the room came to play, so it
+// waits until every seat has confirmed, a leaver's seat by its computer.
 void VersusMatch::joinPhase(const FrameInput& input, FrameCues& cues) {
     takeComputerRequests(input);
     stepColumns(input, cues);
-    const int digit = countSlots(PanelState::Ready) == 0 ? kJoinOver : joinDigit(timer);
-    if (digit != kJoinOver) return;
+    const bool waiting = countSlots(PanelState::Ready) > 0;
+    if (waiting && (onlineSeats > 0 || joinDigit(timer) != kJoinOver)) return;
     const bool enoughPlayers = countSlots(PanelState::Ok) >= kMinPlayers;
     if (enoughPlayers) cues.sound(SoundId::VersusReady);
     enterPhase(enoughPlayers ? VersusPhase::Countdown : VersusPhase::FadeOut);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/Buttons.h"
 #include "graphics/Atlas.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/Text.h"
@@ -25,7 +26,8 @@ constexpr int kHintY = 230;
 constexpr int kTextAdvance = 6;  // pixels per character of drawText
 
 constexpr int kJoinDigitX = 152, kJoinDigitY = 8;
-constexpr int kFramesPerCount = 30;  // 3, 2, 1 ...
+constexpr int kReadyHintY = 4, kReadyHintMargin = 2;  // right of the join's digit
+constexpr int kFramesPerCount = 30;                   // 3, 2, 1 ...
 constexpr int kCountFrom = 3;
 constexpr int kCountDigitX = 152, kCountDigitY = 96;
 constexpr int kWordsX = 120, kWordsY = 80;
@@ -93,6 +95,23 @@ std::string computerJoinHint(std::string_view seatKey, std::string_view strength
     return hint.append(profileOf(next).name);
 }
 
+std::string versusPlayHint(const std::function<std::string(int button)>& name, const std::string& more) {
+    return name(BTN_LEFT) + "/" + name(BTN_RIGHT) + ":MOVE " + name(BTN_A) + "/" + name(BTN_B) + ":TURN " +
+           name(BTN_UP) + ":DROP " + more;
+}
+
+void drawVersusMatch(const VersusMatch& match, const BoardCanvas& canvas, const VersusHints& hints) {
+    drawVersusMatch(match, canvas, hints.join);
+    const VersusPhase phase = match.shownPhase();
+    if (phase == VersusPhase::Join && !hints.ready.empty()) {
+        const int width = kTextAdvance * static_cast<int>(hints.ready.size());
+        drawText(kFrameWidth - width - kReadyHintMargin, kReadyHintY, &canvas.renderer, texture(canvas, IMG_FONT), "%s",
+                 hints.ready.c_str());
+    }
+    if ((phase == VersusPhase::Countdown || phase == VersusPhase::Play) && !hints.play.empty())
+        drawJoinHint(canvas, hints.play);
+}
+
 void drawVersusMatch(const VersusMatch& match, const BoardCanvas& canvas, const std::string& joinHint) {
     const int timer = match.shownTimer();
     switch (match.shownPhase()) {
@@ -106,7 +125,7 @@ void drawVersusMatch(const VersusMatch& match, const BoardCanvas& canvas, const 
         case VersusPhase::Join:
             drawColumns(match, canvas);
             drawJoinHint(canvas, joinHint);
-            drawJoinDigit(match, canvas);
+            if (match.onlineSeats == 0) drawJoinDigit(match, canvas);
             break;
         case VersusPhase::Countdown:
             drawColumns(match, canvas);

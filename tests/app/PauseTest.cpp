@@ -103,22 +103,37 @@ TEST(Pause, EnterAndSpaceConfirmInMenusAndEnterPausesInPlayWithoutTurning) {
     EXPECT_EQ(stateOf(run), before);
 }
 
-// Escape in play asks first; Escape again, or the prompt's confirm (Z), quits
-// before the next step; X plays on.
-TEST(Pause, EscapeInPlayOpensTheQuitPromptAndASecondOneQuits) {
+// Escape in play asks first, with PLAY ON chosen; Escape again quits before
+// the next step. The turn keys do nothing in the prompt's first half second
+// (Escape at 600 opens it, 601-630), so a player who keeps turning after an
+// accidental Escape loses nothing; after it Z takes the chosen line and X
+// plays on. Up and down stop at the first and the last line.
+TEST(Pause, EscapeInPlayOpensTheQuitPromptWhichPlaysOnUnlessAskedTwice) {
     const struct {
         const char* answer;
         bool quits;
-    } cases[] = {{"700 +ESC\n701 -ESC\n", true}, {"700 +Z\n701 -Z\n", true}, {"700 +X\n701 -X\n", false}};
+        bool asking;  // the prompt is still open at frame 720
+    } cases[] = {
+        {"700 +ESC\n701 -ESC\n", true, true},
+        {"700 +Z\n701 -Z\n", false, false},
+        {"700 +X\n701 -X\n", false, false},
+        {"602 +Z\n603 -Z\n610 +X\n611 -X\n620 +C\n621 -C\n630 +Z\n631 -Z\n", false, true},
+        {"603 +DOWN\n604 -DOWN\n606 +DOWN\n607 -DOWN\n612 +Z\n613 -Z\n", false, true},
+        {"603 +DOWN\n604 -DOWN\n606 +DOWN\n607 -DOWN\n609 +DOWN\n610 -DOWN\n700 +Z\n701 -Z\n", true, true},
+        {"603 +DOWN\n604 -DOWN\n606 +UP\n607 -UP\n609 +UP\n610 -UP\n700 +Z\n701 -Z\n", false, false},
+        {"631 +Z\n632 -Z\n", false, false},
+    };
     for (const auto& c : cases) {
         HeadlessRun run = runOf(std::string(kToEasyPlay) + "600 +ESC\n601 -ESC\n" + c.answer);
-        stepTo(run, 699);
+        stepTo(run, 600);
         EXPECT_TRUE(run.game().pause().quitPrompt()) << c.answer;
-        EXPECT_FALSE(run.platform().quitRequested()) << c.answer;
-        stepTo(run, 700);
+        EXPECT_EQ(run.game().pause().promptChoice(), PauseExit::PlayOn) << c.answer;
+        bool ran = true;
+        while (ran && run.frame() < 720) ran = run.stepFrame();
         EXPECT_EQ(run.platform().quitRequested(), c.quits) << c.answer;
-        EXPECT_EQ(run.stepFrame(), !c.quits) << c.answer;
-        EXPECT_EQ(run.game().pause().paused(), c.quits) << c.answer;
+        EXPECT_EQ(ran, !c.quits) << c.answer;
+        EXPECT_EQ(run.game().pause().quitPrompt(), c.asking) << c.answer;
+        EXPECT_EQ(run.game().currentScene(), SceneId::SingleGame) << c.answer;
     }
 }
 

@@ -15,6 +15,7 @@
 #include "graphics/TextureIds.h"
 #include "records/HighScoreTable.h"
 #include "replay/ReplayStore.h"
+#include "screens/RankingScene.h"
 #include "screens/SingleGameScene.h"
 #include "support/TempDir.h"
 
@@ -102,8 +103,9 @@ TEST_F(ProtectedProgress, EscapeEveryFiftyFramesOfTheRecordedGameNeverLosesItsRe
 }
 
 // The mode menu goes back with one Escape (let go on the title, it ends
-// nothing); in play the prompt's second choice leaves for the title; a top-out
-// left that way is kept as a quit would keep it.
+// nothing); in play the prompt's second choice, taken once the turn keys
+// count again, leaves for the title; a top-out left that way is kept as a
+// quit would keep it.
 TEST_F(ProtectedProgress, TheModeMenuAndTheQuitPromptGoBackToTheTitle) {
     const struct {
         const char* what;
@@ -112,8 +114,8 @@ TEST_F(ProtectedProgress, TheModeMenuAndTheQuitPromptGoBackToTheTitle) {
         bool keeps;
     } cases[] = {
         {"mode menu", "361 +ESC\n380 -ESC\n", 450, false},
-        {"play", press("ESC", 600) + press("DOWN", 603) + press("Z", 605), 700, false},
-        {"name entry", press("ESC", 6600) + press("DOWN", 6603) + press("Z", 6605), 6700, true},
+        {"play", press("ESC", 600) + press("DOWN", 603) + press("Z", 635), 700, false},
+        {"name entry", press("ESC", 6600) + press("DOWN", 6603) + press("Z", 6635), 6700, true},
     };
     for (const auto& c : cases) {
         HeadlessRun run = normalGameWith(c.keys);
@@ -138,9 +140,10 @@ TEST_F(ProtectedProgress, EscapeInTheWindowSettingsGoesBackToTheTitle) {
     EXPECT_EQ(run.game().currentScene(), SceneId::Title);
 }
 
-// Page 2 of NORMAL (counter 1500..1999, shown from frame 7750 + 51) holds
-// the new 10th place: the page loses glyphs every other 16 frames; the EASY
-// pages before it stay whole.
+// After a NORMAL game the ranking starts with NORMAL (shown from frame
+// 7750 + 51), whose page 2 (counter 500..999) holds the new 10th place: the
+// page loses glyphs every other 16 frames; the pages of the other modes that
+// follow stay whole.
 TEST_F(ProtectedProgress, TheRankingAfterTheGameBlinksTheNewRecordsRow) {
     HeadlessRun run = normalGameWith("");
     std::vector<DrawRecord> log;
@@ -153,11 +156,14 @@ TEST_F(ProtectedProgress, TheRankingAfterTheGameBlinksTheNewRecordsRow) {
         return std::count_if(log.begin(), log.end(), [&](const DrawRecord& r) { return r.slot == font16; });
     };
     constexpr int kCounterZero = kRankingStart + 51;
-    for (const int counter : {200, 700, 1600, 1650, 1700}) {
-        const bool newRecordsPage = counter >= 1500;
+    for (const int counter : {200, 600, 650, 700, 1600, 3600}) {
+        const bool newRecordsPage = counter >= 500 && counter < 1000;
         const auto shown = glyphsAt(kCounterZero + counter);
         const auto halfABlinkLater = glyphsAt(kCounterZero + counter + 16);
         EXPECT_EQ(shown != halfABlinkLater, newRecordsPage) << "counter " << counter;
+        const int modeFirst = static_cast<int>(GameMode::Normal);
+        EXPECT_EQ(dynamic_cast<const RankingScene&>(run.game().scene()).mode, (modeFirst + counter / 1000) % 4)
+            << "counter " << counter;
     }
 }
 

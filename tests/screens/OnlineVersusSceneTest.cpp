@@ -29,7 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 using Step = OnlineVersusScene::Step;
 
-constexpr std::uint64_t kFrameMs = 16;
+constexpr int kFramesPerSecond = 60;
 const NetAddress kServerAddress{"server", 7788};
 constexpr const char* kVersion = "test";
 
@@ -69,7 +69,10 @@ protected:
 
     // One frame of the network, the server and every game.
     void frame(std::initializer_list<Machine*> machines) {
-        network_.advance(kFrameMs);
+        // 16 or 17 ms, as a 60 Hz display's frames fall on a millisecond
+        // clock: the server holds a machine to the match's own clock.
+        ++frames_;
+        network_.advance(frames_ * 1000 / kFramesPerSecond - (frames_ - 1) * 1000 / kFramesPerSecond);
         server_->serve(network_.nowMs());
         for (Machine* machine : machines) {
             machine->game->platform.setTickCount(static_cast<std::uint32_t>(network_.nowMs()));
@@ -95,16 +98,21 @@ protected:
         frame(machines);
     }
 
-    // The host opens a room, the guest types its code; both confirm in the
-    // match's join and the round starts on both machines.
-    void startMatch(Machine& host, Machine& guest) {
+    // The host opens a room of two seats and waits in it.
+    void openRoom(Machine& host, Machine& guest) {
         const auto both = {&host, &guest};
         frame(both);  // the first frame builds the scenes
         ASSERT_NE(host.scene(), nullptr);
-
         tap(host, BTN_A, both);  // HOST A ROOM, two seats
         ASSERT_TRUE(runUntil(both, 100, [&] { return host.scene()->peer() && host.scene()->peer()->roomCode(); }));
         EXPECT_EQ(host.scene()->step, Step::Meeting);
+    }
+
+    // The host opens a room, the guest types its code; the match begins on
+    // both machines with its join.
+    void meet(Machine& host, Machine& guest) {
+        const auto both = {&host, &guest};
+        ASSERT_NO_FATAL_FAILURE(openRoom(host, guest));
         const RoomCode code = *host.scene()->peer()->roomCode();
 
         for (char letter : code) guest.game->game.input().type(letter);
@@ -116,6 +124,12 @@ protected:
             both, 200, [&] { return host.scene()->step == Step::Playing && guest.scene()->step == Step::Playing; }));
 
         ASSERT_TRUE(runUntil(both, 200, [&] { return shown(host).currentPhase() == VersusPhase::Join; }));
+    }
+
+    // Both confirm in the match's join and the round starts on both machines.
+    void startMatch(Machine& host, Machine& guest) {
+        const auto both = {&host, &guest};
+        ASSERT_NO_FATAL_FAILURE(meet(host, guest));
         tap(host, BTN_A, both);
         tap(guest, BTN_A, both);
         ASSERT_TRUE(runUntil(both, 600, [&] {
@@ -123,10 +137,28 @@ protected:
         }));
     }
 
+    // Every row of text the machine's last frame drew in one font.
+    static std::vector<std::string> rowsDrawn(Machine& machine, int font) {
+        const std::vector<DrawRecord> draws = machine.game->drawsOf(font);
+        std::vector<std::string> rows;
+        for (const DrawRecord& glyph : draws) {
+            std::string row = test::textDrawn(draws, glyph.y);
+            if (std::find(rows.begin(), rows.end(), row) == rows.end()) rows.push_back(std::move(row));
+        }
+        return rows;
+    }
+
+    static bool drew(Machine& machine, int font, const std::string& text) {
+        const std::vector<std::string> rows = rowsDrawn(machine, font);
+        return std::any_of(rows.begin(), rows.end(),
+                           [&](const std::string& row) { return row.find(text) != std::string::npos; });
+    }
+
     static const VersusMatch& shown(Machine& machine) {
         return machine.scene()->peer()->session()->shown().match.match;
     }
 
+    std::uint64_t frames_ = 0;
     SimulatedNetwork network_{23};
     std::unique_ptr<SimulatedLink> serverLink_;
     std::unique_ptr<RoomServer> server_;
@@ -164,10 +196,15 @@ TEST_F(OnlineScene, TwoMachinesMeetByCodePlayAndTheOneWhoLeavesIsPlayedByAComput
     EXPECT_TRUE(guest.game->platform.quitRequested());
     ASSERT_TRUE(runUntil({&host}, 300, [&] { return hostSession->computerFrom(1).has_value(); }))
         << "the server told the host the guest left";
+    frame({&host});
+    for (const char* line : {"2P LEFT -", "A COMPUTER", "PLAYS ON"})
+        EXPECT_TRUE(drew(host, IMG_WHITEFONT, line)) << line << ", over the leaver's column";
     const int before = hostSession->frame();
     for (int i = 0; i < 120; ++i) frame({&host});
     EXPECT_GT(hostSession->frame(), before + 100) << "the host plays on";
     EXPECT_TRUE(shown(host).computer(1).has_value());
+    for (int i = 0; i < 240; ++i) frame({&host});
+    EXPECT_FALSE(drew(host, IMG_WHITEFONT, "2P LEFT -")) << "the notice goes after a few seconds";
 
     // What the guest played until it left is its last versus match, and it
     // plays back to the same end.
@@ -179,6 +216,37 @@ TEST_F(OnlineScene, TwoMachinesMeetByCodePlayAndTheOneWhoLeavesIsPlayedByAComput
     const std::optional<ReplayVerdict> verdict = replayVerdict(replayed);
     ASSERT_TRUE(verdict);
     EXPECT_TRUE(verdict->same) << verdict->line;
+}
+
+// The room waits for the people in it: a join nobody confirms for a minute
+// neither runs out nor closes the room, and the round starts once both
+// confirm. The host counts the players still to come, and each machine
+// marks the column it plays.
+TEST_F(OnlineScene, AFullRoomWaitsInTheJoinUntilEveryoneConfirms) {
+    Machine host(network_, 0);
+    Machine guest(network_, 1);
+    const auto both = {&host, &guest};
+    ASSERT_NO_FATAL_FAILURE(openRoom(host, guest));
+    EXPECT_TRUE(drew(host, IMG_WHITEFONT, "WAITING FOR 1 PLAYER")) << "the host is there; one seat is missing";
+    ASSERT_NO_FATAL_FAILURE(meet(host, guest));
+    EXPECT_TRUE(drew(host, IMG_WHITEFONT, "1P YOU"));
+    EXPECT_FALSE(drew(host, IMG_WHITEFONT, "2P YOU"));
+    EXPECT_TRUE(drew(guest, IMG_WHITEFONT, "2P YOU"));
+    EXPECT_FALSE(drew(guest, IMG_WHITEFONT, "1P YOU"));
+
+    constexpr int kMinuteOfFrames = 60 * kFramesPerSecond;
+    tap(host, BTN_A, both);  // one of the two confirms, the other does not
+    for (int i = 0; i < kMinuteOfFrames; ++i) frame(both);
+    for (Machine* machine : {&host, &guest}) {
+        ASSERT_EQ(machine->scene()->step, Step::Playing) << machine->scene()->notice;
+        EXPECT_EQ(shown(*machine).currentPhase(), VersusPhase::Join);
+    }
+    EXPECT_EQ(server_->rooms(), 1);
+
+    tap(guest, BTN_A, both);
+    EXPECT_TRUE(runUntil(both, 600, [&] {
+        return shown(host).currentPhase() == VersusPhase::Play && shown(guest).currentPhase() == VersusPhase::Play;
+    }));
 }
 
 // A machine that freezes (its game stops, its line stays up) holds the

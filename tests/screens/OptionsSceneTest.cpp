@@ -93,24 +93,28 @@ TEST_F(OptionsScreen, AKeyBoundThereMovesThePieceAtOnceAndIsSaved) {
     EXPECT_EQ(game_->game.input().query(0, InputQuery::Held), 0);
 }
 
+// The page then waits on for another key, the reason shown meanwhile.
 TEST_F(OptionsScreen, AKeyAlreadyUsedOrFixedIsRefusedWithALineAndNothingChanges) {
     const struct {
         const char* key;
         const char* message;
     } cases[] = {
-        {"X", "Refused: X is already B's key"},
-        {"Space", "Refused: Space is not moved"},
-        {"S", "Refused: S is already Down2's key"},
+        {"X", "Refused: X is already B's key. Press another key"},
+        {"Space", "Refused: Space is not moved. Press another key"},
+        {"S", "Refused: S is already Down2's key. Press another key"},
     };
     for (const auto& c : cases) {
         start("[Keys]\nUp=Up\n");
         press(BTN_A);
         press(BTN_A);  // the UP row
         pressKey(c.key);
-        EXPECT_FALSE(options().capturing) << c.key;
+        EXPECT_TRUE(options().capturing) << c.key;
         EXPECT_EQ(options().message, c.message);
         EXPECT_EQ(platform().boundScancode(Key::Up), scancodeNamed("Up")) << c.key;
         EXPECT_EQ(setting("Keys", "Up"), "Up") << c.key;
+        pressKey("I");
+        EXPECT_FALSE(options().capturing) << c.key;
+        EXPECT_EQ(setting("Keys", "Up"), "I") << c.key;
     }
 }
 
@@ -172,6 +176,9 @@ TEST_F(OptionsScreen, RestoringDefaultsBringsBackKeysAndPadButtons) {
     EXPECT_EQ(setting("Keys", "A"), "Z");
     EXPECT_FALSE(game_->game.input().pad(0).buttonsConfigured);
     EXPECT_EQ(setting("JoyPad1", "Button1"), "");
+    EXPECT_EQ(options().message, "Keys and pad buttons are back to their defaults");
+    press(BTN_UP);
+    EXPECT_EQ(options().message, "") << "the line belongs to the row it answered";
 }
 
 // Pad 1 answers; its button 6 becomes C, and a button already used is refused.

@@ -1,6 +1,7 @@
 // The ranking screen's replays: B plays the replay of a record on the shown
 // page while the screen's clock stands still, A comes back without leaving
-// the screen, and a page or file without a playable replay changes nothing.
+// the screen, a chosen row holds its page, and a row or page without a
+// playable replay says so and plays nothing.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -100,18 +101,33 @@ TEST_F(RankingReplay, BPlaysTheRecordsReplayAndAComesBackToTheSameMoment) {
     EXPECT_TRUE(drew(IMG_SCOREBG));
 }
 
-TEST_F(RankingReplay, BWithoutAReplayOnTheRowOrPageChangesNothing) {
+// A chosen row keeps its page up (the clock stops before the slide-out), the
+// chosen row starts at the top of a page turned to, and B says why nothing
+// plays.
+TEST_F(RankingReplay, AChosenRowHoldsItsPageAndBWithoutAReplaySaysSo) {
+    constexpr int kSlideOutAfter = 400;  // page frames
+    constexpr int kPageFrames = 500;
     start();
     runFrames(kFirstShownFrame + 100);
-    const int clock = scene_->timer;
     frame(BTN_DOWN);  // the first row: a shipped record
     frame(BTN_B);
     EXPECT_FALSE(scene_->watching());
-    runFrames(500);  // the second page: places 6-10, none with a replay
+    EXPECT_STREQ(scene_->notice, "NO REPLAY FOR THIS ROW");
+    runFrames(1000);
+    EXPECT_EQ(scene_->timer, kSlideOutAfter) << "held on the first page";
+    EXPECT_EQ(scene_->firstEntry, 0);
+    frame(BTN_DOWN);
+    frame(BTN_DOWN);
+    EXPECT_EQ(scene_->replayCursor, 2);
+    frame(BTN_RIGHT);
+    EXPECT_EQ(scene_->firstEntry, 5);
+    EXPECT_EQ(scene_->replayCursor, 0) << "the top row of the new page";
+    runFrames(kPageFrames);
+    EXPECT_EQ(scene_->timer, kPageFrames + kSlideOutAfter);
+    scene_->replayCursor = -1;  // nothing chosen: B looks for the page's best replay
     frame(BTN_B);
     EXPECT_FALSE(scene_->watching());
-    EXPECT_EQ(scene_->timer, clock + 503);
-    EXPECT_EQ(scene_->noticeFrames, 0);  // nothing was tried, so nothing failed
+    EXPECT_STREQ(scene_->notice, "NO REPLAY ON THIS PAGE");
 }
 
 TEST_F(RankingReplay, ADamagedReplayIsRefusedWithANotice) {
@@ -156,7 +172,7 @@ TEST_F(RankingReplay, OnlyTheRecordsOwnReplayPlays) {
     frame(BTN_DOWN);  // the third row
     frame(BTN_B);
     EXPECT_FALSE(scene_->watching());
-    EXPECT_EQ(scene_->noticeFrames, 0);
+    EXPECT_STREQ(scene_->notice, "NO REPLAY FOR THIS ROW");
 }
 
 }  // namespace

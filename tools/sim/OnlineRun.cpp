@@ -20,7 +20,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr auto kFrame = std::chrono::microseconds(16667);
-constexpr int kMeetingSeconds = 30;  // to find the others in the room
 // After the last frame is confirmed here, this machine goes on sending its
 // inputs a while, so that the others can confirm it too.
 constexpr auto kLinger = std::chrono::milliseconds(1500);
@@ -147,14 +146,14 @@ int runOnline(const SimOptions& options, const GameFolders& folders) {
     std::optional<SeatPilot> pilot;
     std::optional<Clock::time_point> playingSince;
     std::uint64_t sentBefore = 0;
-    const Clock::time_point meetBy = Clock::now() + std::chrono::seconds(kMeetingSeconds);
+    const Clock::time_point meetBy = Clock::now() + std::chrono::seconds(options.waitSeconds);
     std::optional<Clock::time_point> confirmedAt;
     std::optional<Clock::time_point> lastFrameAt;
     Clock::time_point nextFrame = Clock::now();
     const int frames = options.frames;
     long askAgainAfter = kFirstAskAgain;
     long askAgainAt = -1;
-    for (long tick = 0; tick < 60L * 3600; ++tick) {
+    for (long tick = 0; tick < 60L * (3600 + options.waitSeconds); ++tick) {
         peer.pump(nowMs());
         if (peer.stage() == OnlineStage::Ended) break;
         if (peer.stage() != OnlineStage::Playing) {
@@ -169,7 +168,7 @@ int runOnline(const SimOptions& options, const GameFolders& folders) {
             }
             if (Clock::now() > meetBy) {
                 std::fprintf(stderr, "morvane-sim: nobody came to room %s in %d seconds\n", options.room.c_str(),
-                             kMeetingSeconds);
+                             options.waitSeconds);
                 return 1;
             }
         } else {

@@ -72,6 +72,9 @@ std::optional<SimOptions> parseSimOptions(int argc, char** argv, std::string& er
         } else if (name == "--create") {
             ok = toInt(value, 2, 4, number);
             options.createSeats = static_cast<int>(number);
+        } else if (name == "--wait") {
+            ok = toInt(value, 1, 3600, number);
+            options.waitSeconds = static_cast<int>(number);
         } else if (name == "--impair") {
             options.impair = value;
         } else if (name == "--shot") {

@@ -22,10 +22,11 @@ struct SimOptions {
     bool help = false;       // print the usage and run nothing
     std::string dataFolder;  // a run folder to play from instead of the one found
     // Online: one seat of a match met through a server.
-    std::string online;   // HOST:PORT of the server; empty: not online
-    std::string room;     // the room's code, agreed beforehand
-    int createSeats = 0;  // this one opens the room for so many seats; 0: it joins
-    std::string impair;   // DELAY_MS:JITTER_MS:LOSS_PERCENT on what it sends
+    std::string online;    // HOST:PORT of the server; empty: not online
+    std::string room;      // the room's code, agreed beforehand
+    int createSeats = 0;   // this one opens the room for so many seats; 0: it joins
+    std::string impair;    // DELAY_MS:JITTER_MS:LOSS_PERCENT on what it sends
+    int waitSeconds = 30;  // for the others to come to the room; a person typing the code needs longer
 };
 
 // Frames a --bot run may take when --frames is not given: an hour of play.
@@ -46,7 +47,8 @@ inline constexpr const char* kSimUsage =
     "[--sounds]\n"
     "       morvane-sim --bot MODE[:STRENGTH] [--frames N] [--ticks MS] [--shot FRAME=PATH.bmp]...\n"
     "       morvane-sim --online HOST:PORT --room CODE [--create SEATS] --keys FILE|--bot STRENGTH --frames N\n"
-    "                   [--impair DELAY_MS:JITTER_MS:LOSS_PERCENT]   plays one seat of an online versus match\n"
+    "                   [--impair DELAY_MS:JITTER_MS:LOSS_PERCENT] [--wait SECONDS]   plays one seat of an online\n"
+    "                   versus match, waiting SECONDS (30) for the others to come to the room\n"
     "       each may take --data DIR: the run folder to play from (default: the working folder, a run folder\n"
     "       beside the program, or the installed game with the player's own folders)\n"
     "       MODE easy|normal|master|death, STRENGTH easy|steady|medium|sharp|hard (default hard)";
