@@ -119,6 +119,7 @@ struct Encoder {
         out.u64(m.seatKey);
         out.u32(m.confirmed);
     }
+    void operator()(const RoomSeats& m) { out.u8(m.taken); }
     void operator()(const Rejoined& m) {
         writeCode(out, m.code);
         out.u8(m.seats);
@@ -269,6 +270,11 @@ std::optional<Message> readBody(MessageKind kind, ByteReader& in) {
             return m;
         }
         case MessageKind::Rejoined: return readRejoined(in);
+        case MessageKind::RoomSeats: {
+            RoomSeats m{in.u8()};
+            if (m.taken < 1 || m.taken > kMaxSeats) return std::nullopt;
+            return m;
+        }
     }
     return std::nullopt;
 }
@@ -291,6 +297,7 @@ std::string refusalText(Refusal refusal) {
         case Refusal::OutOfStep: return "Your game went out of step with the server's; a computer plays your seat on.";
         case Refusal::Silent: return "Your inputs stopped reaching the server; a computer plays your seat on.";
         case Refusal::SeatGone: return "Your seat could not be kept for you; a computer plays it on.";
+        case Refusal::MatchBegun: return "The match in that room has begun.";
     }
     return "The server refused.";
 }

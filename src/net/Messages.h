@@ -22,7 +22,8 @@
 namespace morvane {
 
 // 2: SeatWaiting, and the refusals of a server that holds on the open internet.
-// 3: coming back into one's seat (seat keys, SeatHeld, SeatBack, Rejoin, Rejoined).
+// 3: coming back into one's seat (seat keys, SeatHeld, SeatBack, Rejoin,
+//    Rejoined), how many seats of a room are taken, a match already begun.
 inline constexpr std::uint16_t kProtocolVersion = 3;
 inline constexpr int kMaxSeats = kMaxPlayers;
 inline constexpr int kMinSeats = 2;
@@ -53,8 +54,9 @@ enum class Refusal : std::uint8_t {
     OutOfStep = 12,    // the machine's checksum differs from the server's own run of the match
     Silent = 13,       // no inputs reached the server for the hand-over time; a computer took the seats
     SeatGone = 14,     // a machine came back too late, or asked for inputs the server no longer keeps
+    MatchBegun = 15,   // the room's match started before this machine asked to join
 };
-inline constexpr std::uint8_t kLastRefusal = static_cast<std::uint8_t>(Refusal::SeatGone);
+inline constexpr std::uint8_t kLastRefusal = static_cast<std::uint8_t>(Refusal::MatchBegun);
 
 // The sentence a player is shown.
 std::string refusalText(Refusal refusal);
@@ -169,8 +171,15 @@ struct Pong {
     bool operator==(const Pong&) const = default;
 };
 
+// How many of the room's seats are taken, told to everyone in it whenever
+// another joins before the match.
+struct RoomSeats {
+    std::uint8_t taken = 1;
+    bool operator==(const RoomSeats&) const = default;
+};
+
 using Message = std::variant<Hello, CreateRoom, JoinRoom, RoomJoined, Refused, MatchStart, Inputs, Checksum, Leave,
-                             SeatLeft, Ping, Pong, SeatWaiting, SeatHeld, SeatBack, Rejoin, Rejoined>;
+                             SeatLeft, Ping, Pong, SeatWaiting, SeatHeld, SeatBack, Rejoin, Rejoined, RoomSeats>;
 
 // The kind byte that starts every message on the wire. Its values are the
 // protocol: a kind is never renumbered, only added at the end.
@@ -192,8 +201,9 @@ enum class MessageKind : std::uint8_t {
     SeatBack = 14,
     Rejoin = 15,
     Rejoined = 16,
+    RoomSeats = 17,
 };
-inline constexpr std::uint8_t kLastMessageKind = static_cast<std::uint8_t>(MessageKind::Rejoined);
+inline constexpr std::uint8_t kLastMessageKind = static_cast<std::uint8_t>(MessageKind::RoomSeats);
 
 // Where M stands among Message's alternatives.
 template <typename M, typename Variant = Message>
@@ -211,18 +221,16 @@ template <typename M>
 constexpr bool kindIsAlternative(MessageKind kind) {
     return static_cast<std::size_t>(kind) == kAlternative<M>;
 }
-static_assert(kindIsAlternative<Hello>(MessageKind::Hello) && kindIsAlternative<CreateRoom>(MessageKind::CreateRoom) &&
-              kindIsAlternative<JoinRoom>(MessageKind::JoinRoom) &&
-              kindIsAlternative<RoomJoined>(MessageKind::RoomJoined) &&
-              kindIsAlternative<Refused>(MessageKind::Refused) &&
-              kindIsAlternative<MatchStart>(MessageKind::MatchStart) &&
-              kindIsAlternative<Inputs>(MessageKind::Inputs) && kindIsAlternative<Checksum>(MessageKind::Checksum) &&
-              kindIsAlternative<Leave>(MessageKind::Leave) && kindIsAlternative<SeatLeft>(MessageKind::SeatLeft) &&
-              kindIsAlternative<Ping>(MessageKind::Ping) && kindIsAlternative<Pong>(MessageKind::Pong) &&
-              kindIsAlternative<SeatWaiting>(MessageKind::SeatWaiting) &&
-              kindIsAlternative<SeatHeld>(MessageKind::SeatHeld) &&
-              kindIsAlternative<SeatBack>(MessageKind::SeatBack) && kindIsAlternative<Rejoin>(MessageKind::Rejoin) &&
-              kindIsAlternative<Rejoined>(MessageKind::Rejoined));
+static_assert(
+    kindIsAlternative<Hello>(MessageKind::Hello) && kindIsAlternative<CreateRoom>(MessageKind::CreateRoom) &&
+    kindIsAlternative<JoinRoom>(MessageKind::JoinRoom) && kindIsAlternative<RoomJoined>(MessageKind::RoomJoined) &&
+    kindIsAlternative<Refused>(MessageKind::Refused) && kindIsAlternative<MatchStart>(MessageKind::MatchStart) &&
+    kindIsAlternative<Inputs>(MessageKind::Inputs) && kindIsAlternative<Checksum>(MessageKind::Checksum) &&
+    kindIsAlternative<Leave>(MessageKind::Leave) && kindIsAlternative<SeatLeft>(MessageKind::SeatLeft) &&
+    kindIsAlternative<Ping>(MessageKind::Ping) && kindIsAlternative<Pong>(MessageKind::Pong) &&
+    kindIsAlternative<SeatWaiting>(MessageKind::SeatWaiting) && kindIsAlternative<SeatHeld>(MessageKind::SeatHeld) &&
+    kindIsAlternative<SeatBack>(MessageKind::SeatBack) && kindIsAlternative<Rejoin>(MessageKind::Rejoin) &&
+    kindIsAlternative<Rejoined>(MessageKind::Rejoined) && kindIsAlternative<RoomSeats>(MessageKind::RoomSeats));
 static_assert(std::variant_size_v<Message> == kLastMessageKind + 1u, "every alternative has a kind");
 
 inline MessageKind messageKind(const Message& message) { return static_cast<MessageKind>(message.index()); }

@@ -145,13 +145,15 @@ void RoomServer::joinRoom(PeerId peer, Client& client, const JoinRoom& request) 
     for (const Member& member : room.members) taken = std::max(taken, member.firstSeat + member.localSeats);
     if (room.started || taken + request.localSeats > room.seats) {
         ++counters_.refused;
-        return refuse(peer, Refusal::RoomFull, false);
+        return refuse(peer, room.started ? Refusal::MatchBegun : Refusal::RoomFull, false);
     }
     const auto first = static_cast<std::uint8_t>(taken);
     const std::uint64_t key = draw();
     room.members.push_back({peer, first, request.localSeats, key, {}});
     client.room = request.code;
     sendTo(peer, NetChannel::Control, RoomJoined{request.code, room.seats, first, request.localSeats, key});
+    // Those who came before count who is still missing.
+    tellOthers(room, peer, RoomSeats{static_cast<std::uint8_t>(first + request.localSeats)});
     startIfFull(room);
 }
 

@@ -100,6 +100,7 @@ public:
     int firstSeat() const { return link_.firstSeat(); }
     int localSeats() const { return link_.localSeats(); }
     int seats() const { return link_.seats(); }
+    int seatsTaken() const { return link_.seatsTaken(); }
     int rollbacks() const { return rollbacks_; }
     int longestRollback() const { return longest_; }
     int pingMs() const { return link_.pingMs(); }

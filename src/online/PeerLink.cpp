@@ -149,6 +149,7 @@ std::optional<MatchMessage> PeerLink::receive(const std::vector<std::uint8_t>& d
         case MessageKind::SeatHeld: return seatHeld(std::get<SeatHeld>(*message));
         case MessageKind::SeatBack: return seatBack(std::get<SeatBack>(*message), progress);
         case MessageKind::Rejoined: return rejoined(std::get<Rejoined>(*message), progress);
+        case MessageKind::RoomSeats: roomSeats(std::get<RoomSeats>(*message)); break;
         case MessageKind::Checksum: takeChecksum(std::get<Checksum>(*message), progress); break;
         case MessageKind::SeatWaiting: seatWaiting(std::get<SeatWaiting>(*message)); break;
         case MessageKind::Pong: {
@@ -188,6 +189,16 @@ void PeerLink::joined(const RoomJoined& room) {
     answerAwaited_ = false;
     stage_ = OnlineStage::InRoom;
     waitingSinceMs_.reset();
+}
+
+// Only while in the room, never more seats than it has nor fewer than this
+// machine knows are taken.
+void PeerLink::roomSeats(const RoomSeats& seats) {
+    if (stage_ != OnlineStage::InRoom) return doesNotFit("a count of seats outside the room");
+    if (seats.taken > seats_ || seats.taken < firstSeat_ + localSeats_)
+        return doesNotFit("a count of " + std::to_string(seats.taken) + " seats in a room of " +
+                          std::to_string(seats_));
+    taken_ = seats.taken;
 }
 
 std::optional<MatchMessage> PeerLink::started(const MatchStart& start) {
@@ -372,7 +383,7 @@ void PeerLink::refuse(Refusal reason) {
     waitingSinceMs_.reset();
     const bool mayAskAgain = reason == Refusal::NoSuchRoom || reason == Refusal::RoomFull ||
                              reason == Refusal::ServerFull || reason == Refusal::CodeTaken ||
-                             reason == Refusal::RoomClosed;
+                             reason == Refusal::RoomClosed || reason == Refusal::MatchBegun;
     // A machine the server let go for silence may come back; one coming
     // back that finds its seats gone has nothing more to try.
     if (stage_ == OnlineStage::Playing && reason == Refusal::Silent && !returning_)
@@ -422,9 +433,17 @@ void PeerLink::checkTimeouts(const std::optional<MatchProgress>& progress) {
 PeerLink::InputWindow PeerLink::inputWindow(const MatchProgress& progress) const {
     const int end = progress.frame + progress.inputDelay + 1;
     int from = end - 1;
-    for (const std::optional<int>& ack : acks_)
-        if (ack) from = std::min(from, *ack);
-    from = std::max(from, end - kMaxInputFrames);
+    bool anyAck = false;
+    for (const std::optional<int>& ack : acks_) {
+        if (!ack) continue;
+        from = std::min(from, *ack);
+        anyAck = true;
+    }
+    // With no other player to confirm them (the others' seats are
+    // computers', or held for players coming back) the server alone needs
+    // these frames, and cannot say which it missed: the newest go every time.
+    if (!anyAck) from = end - kMaxInputFrames;
+    from = std::max({from, end - kMaxInputFrames, 0});
     return {from, end - from};
 }
 

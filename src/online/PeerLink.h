@@ -10,6 +10,7 @@
 // for as long as the server holds them.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -106,6 +107,8 @@ public:
     int firstSeat() const { return firstSeat_; }
     int localSeats() const { return localSeats_; }
     int seats() const { return seats_; }
+    // Seats of the room taken so far, this machine's among them.
+    int seatsTaken() const { return std::max(taken_, firstSeat_ + localSeats_); }
     bool isOwn(int seat) const { return seat >= firstSeat_ && seat < firstSeat_ + localSeats_; }
     unsigned ownSeatBits() const;
     int inputDelay() const { return setup_.inputDelay; }
@@ -129,6 +132,7 @@ private:
     std::optional<MatchMessage> receive(const std::vector<std::uint8_t>& data,
                                         const std::optional<MatchProgress>& progress);
     void joined(const RoomJoined& joined);
+    void roomSeats(const RoomSeats& seats);
     std::optional<MatchMessage> started(const MatchStart& start);
     std::optional<MatchMessage> takeInputs(const Inputs& inputs, const std::optional<MatchProgress>& progress);
     std::optional<MatchMessage> seatLeft(const SeatLeft& left, const std::optional<MatchProgress>& progress);
@@ -160,6 +164,7 @@ private:
     int seats_ = 0;
     int firstSeat_ = 0;
     int localSeats_ = 0;
+    int taken_ = 0;
     std::optional<MatchStart> start_;
     std::uint64_t seatKey_ = 0;
     // Coming back: since when, why the connection went, and when to try again.

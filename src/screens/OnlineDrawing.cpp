@@ -177,11 +177,8 @@ void OnlineVersusScene::drawLeavers() const {
     }
 }
 
-// The players the room still waits for: the seats are taken in order, so
-// those after this machine's are the ones still to come.
-int OnlineVersusScene::missingPlayers() const {
-    return std::max(0, peer_->seats() - peer_->firstSeat() - peer_->localSeats());
-}
+// The players the room still waits for, as the server counts them.
+int OnlineVersusScene::missingPlayers() const { return std::max(0, peer_->seats() - peer_->seatsTaken()); }
 
 // Who the match waits for, and the seconds before a computer takes the
 // seat; or, on the machine whose connection went, that it is coming back.
@@ -191,8 +188,7 @@ void OnlineVersusScene::drawWaiting() const {
     const std::optional<PeerLink::Waiting> waiting = peer_->waitingFor();
     if (!waiting) return;
     const auto seconds = static_cast<int>((waiting->handOverInMs + 999) / 1000);
-    drawBand("WAITING FOR " + seatName(waiting->seat),
-             "A COMPUTER TAKES THE SEAT IN " + std::to_string(seconds));
+    drawBand("WAITING FOR " + seatName(waiting->seat), "A COMPUTER TAKES THE SEAT IN " + std::to_string(seconds));
 }
 
 // A band across the wells: a headline in big letters, a line beneath.

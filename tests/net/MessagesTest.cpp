@@ -47,6 +47,7 @@ const std::vector<Message> kEveryKind = {
     SeatBack{1, 7060},
     Rejoin{kCode, 0xFEDCBA9876543210ULL, 6500},
     backInTheRoom(),
+    RoomSeats{3},
 };
 
 TEST(Messages, EveryKindSurvivesItsByteForm) {
@@ -68,6 +69,7 @@ TEST(Messages, KindBytesKeepTheirWireValues) {
         {MessageKind::Leave, 8},      {MessageKind::SeatLeft, 9},     {MessageKind::Ping, 10},
         {MessageKind::Pong, 11},      {MessageKind::SeatWaiting, 12}, {MessageKind::SeatHeld, 13},
         {MessageKind::SeatBack, 14},  {MessageKind::Rejoin, 15},      {MessageKind::Rejoined, 16},
+        {MessageKind::RoomSeats, 17},
     };
     ASSERT_EQ(wire.size(), kEveryKind.size());
     for (std::size_t i = 0; i < wire.size(); ++i) {
@@ -117,6 +119,8 @@ TEST(Messages, ValuesOutOfRangeAreRefused) {
     EXPECT_TRUE(refused(SeatLeft{9, false, 0, false}));
     EXPECT_TRUE(refused(SeatHeld{4, 0, false}));
     EXPECT_TRUE(refused(SeatBack{4, 0}));
+    EXPECT_TRUE(refused(RoomSeats{0}));
+    EXPECT_TRUE(refused(RoomSeats{5}));
     EXPECT_TRUE(refused(Rejoin{{'k', 'x', 'a', 'm', 'z'}, 1, 0})) << "lower case";
 
     // The turns of a return must hold together before anyone acts on them.

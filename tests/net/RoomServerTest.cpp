@@ -113,6 +113,8 @@ TEST_F(RoomServerTest, AFullRoomStartsEveryoneWithOneSeed) {
     second.send(JoinRoom{code, 1});
     settle();
     EXPECT_EQ(second.last<RoomJoined>()->firstSeat, 2);
+    EXPECT_EQ(host.last<RoomSeats>(), RoomSeats{3}) << "those waiting count who is still missing";
+    EXPECT_FALSE(second.last<RoomSeats>()) << "a newcomer knows from its own seats";
     EXPECT_FALSE(host.last<MatchStart>()) << "one seat is still free";
     Client& third = client();
     third.send(JoinRoom{code, 1});
@@ -134,7 +136,7 @@ TEST_F(RoomServerTest, AFullRoomStartsEveryoneWithOneSeed) {
     Client& late = client();
     late.send(JoinRoom{code, 1});
     settle();
-    EXPECT_EQ(late.last<Refused>()->reason, Refusal::RoomFull);
+    EXPECT_EQ(late.last<Refused>()->reason, Refusal::MatchBegun) << "told why, not that there is no room";
     late.send(JoinRoom{{'A', 'A', 'A', 'A', 'A'}, 1});
     settle();
     EXPECT_EQ(late.last<Refused>()->reason, Refusal::NoSuchRoom);

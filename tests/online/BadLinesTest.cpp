@@ -90,6 +90,23 @@ void countHolds(const BadLineMatch& match, const std::vector<int>& before, Figur
     }
 }
 
+// Each machine's replay, through its bytes, played offline ends on the
+// state the machine ended on.
+bool everyReplayVerifies(const BadLineMatch& match) {
+    for (const auto& machine : match.machines_) {
+        if (!machine.peer || machine.peer->stage() != OnlineStage::Playing) continue;
+        const std::optional<Replay> kept = onlineReplay(*machine.peer->session(), machine.peer->start()->seed);
+        ReplayError error{};
+        const std::optional<Replay> read = kept ? decodeReplay(encodeReplay(*kept), error) : std::nullopt;
+        if (!read) return false;
+        ReplayedGame game(std::make_shared<const Replay>(*read), MORVANE_SOURCE_DIR "/data");
+        for (int frame = 0; frame <= kFrames && !game.ended(); ++frame) game.step();
+        const std::optional<ReplayVerdict> verdict = replayVerdict(game);
+        if (!verdict || !verdict->same) return false;
+    }
+    return true;
+}
+
 void judge(const BadLineMatch& match, Figures& figures) {
     std::set<int> lost;
     std::set<int> handedOver;  // for a while at least: the offline run below knows no computers
@@ -121,24 +138,9 @@ void judge(const BadLineMatch& match, Figures& figures) {
     figures.seatsLost = static_cast<int>(lost.size());
     figures.line = match.network_.counts();
     figures.returned = static_cast<int>(match.server_->counters().returned);
+    figures.replaysWhole = everyReplayVerifies(match);
 }
 
-// Each machine's replay, through its bytes, played offline ends on the
-// state the machine ended on.
-bool everyReplayVerifies(const BadLineMatch& match) {
-    for (const auto& machine : match.machines_) {
-        if (!machine.peer || machine.peer->stage() != OnlineStage::Playing) continue;
-        const std::optional<Replay> kept = onlineReplay(*machine.peer->session(), machine.peer->start()->seed);
-        ReplayError error{};
-        const std::optional<Replay> read = kept ? decodeReplay(encodeReplay(*kept), error) : std::nullopt;
-        if (!read) return false;
-        ReplayedGame game(std::make_shared<const Replay>(*read), MORVANE_SOURCE_DIR "/data");
-        for (int frame = 0; frame <= kFrames && !game.ended(); ++frame) game.step();
-        const std::optional<ReplayVerdict> verdict = replayVerdict(game);
-        if (!verdict || !verdict->same) return false;
-    }
-    return true;
-}
 
 // Plays to the end, or to three times the match's length; `cut`, if any, is
 // called once at frame `cutAt` of the slowest machine.
@@ -189,6 +191,7 @@ TEST_P(BadLines, TheMachinesStillInAgreeAt150ms50ms20pcBothWays) {
     EXPECT_TRUE(figures.finished) << "the machines still in reach the end";
     EXPECT_FALSE(figures.desync);
     EXPECT_TRUE(figures.agree);
+    EXPECT_TRUE(figures.replaysWhole);
     EXPECT_LE(figures.longestRollback, kMaxPrediction);
 }
 
@@ -208,11 +211,10 @@ INSTANTIATE_TEST_SUITE_P(Matches, BadLines, ::testing::ValuesIn(fiveMatchesEach(
 // fair lines.
 Figures outage(double seconds, std::uint64_t seed) {
     BadLineMatch match(2, kFairLine, seed);
-    Figures figures = play(match, kFrames / 2, [&] {
+    const Figures figures = play(match, kFrames / 2, [&] {
         const std::uint64_t now = match.network_.nowMs();
         EXPECT_TRUE(match.network_.outage({"machine1", 1}, now, now + static_cast<std::uint64_t>(seconds * 1000)));
     });
-    figures.replaysWhole = everyReplayVerifies(match);
     std::printf("outage %.1f s seed %llu: %s\n", seconds, static_cast<unsigned long long>(seed),
                 figures.text().c_str());
     return figures;
