@@ -69,7 +69,7 @@ morvane::OnlineAccess onlineAccess(const CommandLine& line, const morvane::Setti
     else if (!setting.empty())
         access.server = setting;
     access.openTransport = [](std::string& error) -> std::unique_ptr<morvane::NetTransport> {
-        return morvane::EnetTransport::client(1, error);
+        return morvane::EnetTransport::client(morvane::kClientConnections, error);
     };
     return access;
 }

@@ -55,6 +55,9 @@ void RoomServer::rejoin(PeerId peer, Client& client, const Rejoin& request) {
     }
     sendTo(peer, NetChannel::Control, rejoined);
     catchUp(peer, *room, back, request.confirmed);
+    // Seats still away get the computer's frames as far as the one come back
+    // will need them.
+    giveComputerFrames(*room);
     transport_.setPatience(peer, Patience::Long);
 }
 

@@ -211,10 +211,6 @@ void RoomServer::leaveRoom(PeerId peer, Client& client) {
         rooms_.erase(it);
         return;
     }
-    if (room.members.empty()) {
-        rooms_.erase(it);
-        return;
-    }
     // A machine whose connection went (not one that said goodbye or was let
     // go for a fault) may come back into its seats for a while; a seat's
     // last departure a player may come back from is its last turn but one.
@@ -241,6 +237,13 @@ void RoomServer::leaveRoom(PeerId peer, Client& client) {
     if (held) {
         room.held.push_back({gone.key, gone.firstSeat, gone.localSeats, nowMs_ + limits_.returnMs});
         wakeBy(nowMs_ + limits_.returnMs);
+    }
+    // A room with nobody in it lives on only for those who may come back,
+    // and only while the last to go may come back too: once they said
+    // goodbye, the match is over.
+    if (room.members.empty() && (room.held.empty() || client.saidGoodbye)) {
+        rooms_.erase(it);
+        return;
     }
     giveComputerFrames(room);
     if (room.referee) room.referee->stepKnown();
@@ -314,6 +317,10 @@ void RoomServer::expire() {
         releaseHolds(room);
         next = std::min(next, nowMs_ + kSilenceCheckMs);
     }
+    std::erase_if(rooms_, [](const auto& entry) {
+        const Room& room = entry.second;
+        return room.started && room.members.empty() && room.held.empty();
+    });
     for (PeerId peer : silent) {
         if (!clients_.contains(peer)) continue;  // silent in more than one seat
         ++counters_.handedOver;

@@ -206,7 +206,7 @@ private:
         for (int i = 0; i < link_.localSeats(); ++i) {
             const int seat = link_.firstSeat() + i;
             // Frames a computer played this seat are not this machine's to send.
-            const int from = session_->playerFrom(seat, window.from);
+            const int from = std::max(window.from, session_->backSince(seat));
             const int count = window.from + window.count - from;
             link_.sendInputs(seat, now.confirmed, from, session_->knownInputs(seat, from, count));
         }

@@ -232,14 +232,13 @@ public:
         return true;
     }
 
-    // The first frame from `first` on whose input is the seat's player's own
-    // (not a computer's): what this machine sends of its seat starts there.
-    int playerFrom(int seat, int first) const {
+    // Where the seat's player came back last (0 if they never left): what
+    // this machine sends of its own seat starts there at the earliest, since
+    // the server had every input before its last departure, and what was
+    // recorded here after it was never played.
+    int backSince(int seat) const {
         assert(validSeat(seat) && "a seat of the match");
-        int frame = first;
-        for (const ComputerTurn& turn : turns_[seat])
-            if (turn.covers(frame) && turn.until) frame = *turn.until;
-        return frame;
+        return turns_[seat].empty() ? 0 : turns_[seat].back().until.value_or(INT_MAX);
     }
 
     struct Advance {
@@ -270,8 +269,11 @@ public:
     int frame() const { return frame_; }
     // Every seat's input is known for every frame before this one.
     int confirmed() const {
+        // Frames a computer plays are known without any input recorded: after
+        // a return this machine's own seats may be the computer's for a while.
+        const int bound = std::max(static_cast<int>(inputs_.size()), frame_ + kMaxFramesAhead);
         int frame = confirmedFrom_;
-        while (frame < static_cast<int>(inputs_.size()) && allKnown(frame)) ++frame;
+        while (frame < bound && allKnown(frame)) ++frame;
         confirmedFrom_ = frame;
         return frame;
     }

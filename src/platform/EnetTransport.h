@@ -49,6 +49,10 @@ struct TransportCounters {
     std::uint64_t kernelDrops = 0;  // datagrams the kernel dropped on our socket (receive buffer full)
 };
 
+// A game talks to one server, but a connection coming back is opened while
+// the one that went may still be closing: two slots.
+inline constexpr int kClientConnections = 2;
+
 class EnetTransport : public NetTransport {
 public:
     // Nothing, with `error` saying why, when the host cannot be made (the

@@ -198,6 +198,9 @@ TEST_F(RoomServerTest, LeaversAreAnnouncedAndEmptyRoomsClosed) {
     EXPECT_EQ(server.rooms(), 1);
     host.link->disconnect(host.server);
     settle();
+    EXPECT_EQ(server.rooms(), 1) << "held for those who may come back";
+    network.advance(ServerLimits{}.returnMs);
+    settle();
     EXPECT_EQ(server.rooms(), 0);
 }
 

@@ -125,7 +125,7 @@ int runOnline(const SimOptions& options, const GameFolders& folders) {
         keys.emplace(std::move(*script));
     }
     std::string error;
-    std::unique_ptr<EnetTransport> udp = EnetTransport::client(1, error);
+    std::unique_ptr<EnetTransport> udp = EnetTransport::client(kClientConnections, error);
     if (!udp) {
         std::fprintf(stderr, "morvane-sim: %s\n", error.c_str());
         return 1;
