@@ -83,7 +83,10 @@ void SpriteRenderer::beginFrame(bool clear) {
 }
 
 void SpriteRenderer::endFrame() {
-    if (platform_ != nullptr) platform_->present(frame_.pixels());
+    if (platform_ == nullptr) return;
+    const FrameChanges touched = frame_.takeTouched();
+    const std::uint32_t* picture = frame_.pixels();
+    platform_->present(picture, presented_.update(picture, touched));
 }
 
 void SpriteRenderer::setSourceRect(int x, int y, int width, int height) {
@@ -109,6 +112,7 @@ void SpriteRenderer::setDrawState(const DrawState& state) { state_ = state; }
 
 void SpriteRenderer::release() {
     frame_.forget();  // first: queued draws still read their textures
+    presented_.forget();
     for (TextureSlot& slot : slots_) slot.texture = Image();
     platform_ = nullptr;
 }

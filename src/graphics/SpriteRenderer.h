@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/Image.h"
+#include "graphics/PresentedFrame.h"
 #include "graphics/TiledFrame.h"
 
 namespace morvane {
@@ -120,6 +121,7 @@ private:
     float positionX_ = 0, positionY_ = 0;
     // Drawn late, when the picture is looked at: a lazily finished value.
     mutable TiledFrame frame_;
+    PresentedFrame presented_;
     std::vector<DrawRecord>* drawLog_ = nullptr;
     bool loadFailed_ = false;
     bool rasterizing_ = true;

@@ -5,6 +5,7 @@
 #include "graphics/TiledFrame.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "graphics/SpriteRasterizer.h"
 
@@ -67,6 +68,12 @@ void TiledFrame::replace(const std::vector<std::uint32_t>& picture) {
     flush();
     std::copy_n(picture.begin(), std::min(picture.size(), pixels_.size()), pixels_.begin());
     recordValid_ = false;
+    touched_ = FrameChanges::whole();
+}
+
+FrameChanges TiledFrame::takeTouched() {
+    flush();
+    return std::exchange(touched_, FrameChanges{});
 }
 
 const std::uint32_t* TiledFrame::pixels() {
@@ -87,7 +94,10 @@ void TiledFrame::flush() {
         startsCleared_ = false;
         filtered_.endFrame();
     } else if (!queue_.empty()) {
-        for (SpriteDraw& draw : queue_) rasterizeDraw(draw, pixels_.data(), draw.bounds, filtered_);
+        for (SpriteDraw& draw : queue_) {
+            rasterizeDraw(draw, pixels_.data(), draw.bounds, filtered_);
+            forEachTile(draw.bounds, [&](int tile) { touched_.mark(tile); });
+        }
         recordValid_ = false;
     }
     queue_.clear();
@@ -102,6 +112,7 @@ void TiledFrame::drawChangedTiles() {
         const std::uint32_t first = queuedTiles_.start[tile], count = queuedTiles_.start[tile + 1] - first;
         const std::uint32_t kept = keptDraws(tile);
         if (kept == count && count == recordedTiles_.start[tile + 1] - recordedTiles_.start[tile]) continue;
+        touched_.mark(tile);
         std::uint32_t done = snapshotDepth_[tile] <= kept ? snapshotDepth_[tile] : 0;
         copyTile(tile, done == 0 ? nullptr : snapshotOf(tile), true);
         for (std::uint32_t i = done; i < count; ++i) {
@@ -131,6 +142,7 @@ void TiledFrame::copyTile(int tile, std::uint32_t* snapshot, bool toFrame) {
 }
 
 void TiledFrame::drawWhole() {
+    touched_ = FrameChanges::whole();
     std::fill(pixels_.begin(), pixels_.end(), kBlack);
     std::fill(snapshotDepth_.begin(), snapshotDepth_.end(), 0);
     for (SpriteDraw& draw : queue_) rasterizeDraw(draw, pixels_.data(), draw.bounds, filtered_);

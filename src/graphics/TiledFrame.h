@@ -11,16 +11,16 @@
 
 #include "graphics/FilteredSprites.h"
 #include "graphics/SpriteDraw.h"
+#include "platform/FrameChanges.h"
 
 namespace morvane {
 
 class TiledFrame {
 public:
-    static constexpr int kTileSize = 16;
-    static constexpr int kTilesAcross = kFrameWidth / kTileSize;
-    static constexpr int kTilesDown = kFrameHeight / kTileSize;
+    static constexpr int kTileSize = FrameChanges::kTileSize;
+    static constexpr int kTilesAcross = FrameChanges::kTilesAcross;
+    static constexpr int kTilesDown = FrameChanges::kTilesDown;
     static constexpr int kTileCount = kTilesAcross * kTilesDown;
-    static_assert(kFrameWidth % kTileSize == 0 && kFrameHeight % kTileSize == 0, "tiles cover the frame");
     // What the record of the last frame may hold: past either limit a frame
     // is drawn whole and the next one too (at most about 5 MB for draws and
     // tile lists, besides the filtered sprites' own bound).
@@ -39,6 +39,10 @@ public:
     // Draws what is queued, then drops what was kept about past frames: the
     // textures are about to change.
     void forget();
+    // Draws what is queued, and names every tile whose pixels may have
+    // changed since the last call (a superset: a tile drawn again may come
+    // out the same).
+    FrameChanges takeTouched();
 
 private:
     // For each tile, the indices of the draws that touch it, in order.
@@ -72,6 +76,7 @@ private:
     // (black for none): 300 KB.
     std::vector<std::uint32_t> snapshots_ = std::vector<std::uint32_t>(kTileCount * kTileSize * kTileSize);
     std::vector<std::uint32_t> snapshotDepth_ = std::vector<std::uint32_t>(kTileCount, 0);
+    FrameChanges touched_ = FrameChanges::whole();
 };
 
 }  // namespace morvane
