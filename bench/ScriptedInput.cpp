@@ -44,7 +44,7 @@ struct Script {
     bool ticksGiven = false;
     Uint32 ticks = 0;
     std::array<FakePad, kMaxPads> padState{};
-    std::int64_t frame = 0;     // the frame being stepped, counted from 1 (0 before the first)
+    std::int64_t frame = 0;    // the frame being stepped, counted from 1 (0 before the first)
     bool queueEmptied = true;  // the last look at the event queue found it empty
 };
 

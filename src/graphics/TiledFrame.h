@@ -34,7 +34,9 @@ public:
     // The picture with every queued draw in it.
     const std::uint32_t* pixels();
     // Draws what is queued, then takes the given picture (a whole frame) as
-    // the one it stands on; the next cleared frame is drawn whole.
+    // the one the draws up to the next begin stand on, as on a cleared frame:
+    // the same picture with the same draws again (the pause over a frozen
+    // game) draws nothing again.
     void replace(const std::vector<std::uint32_t>& picture);
     // Draws what is queued, then drops what was kept about past frames: the
     // textures are about to change.
@@ -63,11 +65,14 @@ private:
     std::vector<std::uint32_t> pixels_ = std::vector<std::uint32_t>(kFrameWidth * kFrameHeight, 0xFF000000u);
     std::vector<SpriteDraw> queue_;
     bool startsCleared_ = false;  // the queued draws begin a cleared frame
+    bool onBase_ = false;         // ... that starts from base_ instead of black
+    std::vector<std::uint32_t> base_;
     // The draws the picture was last drawn from on black, and their tiles.
     std::vector<SpriteDraw> recorded_;
     TileLists recordedTiles_;
     TileLists queuedTiles_;
     bool recordValid_ = false;
+    bool recordOnBase_ = false;  // the record was drawn on base_
     // Where the next draw is looked for among the recorded ones.
     std::size_t nextRecorded_ = 0;
     static constexpr std::size_t kLookAhead = 8;
