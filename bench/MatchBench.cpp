@@ -1,8 +1,8 @@
 // What the versus match costs as a value, the costs a rollback pays: a
-// snapshot and its restore, one step without drawing or sound, and eight
-// frames simulated again at the worst moment of a match against three
-// computers. Each starts from a recorded game at a moment in play, and steps
-// the frames that followed it there with the input they had.
+// snapshot and its restore, one step without drawing or sound (with and
+// without computers, frame by frame to its worst frame), and eight frames
+// simulated again at the worst moment of a match against three computers. Each starts from a recorded game at a moment
+// in play, and steps the frames that followed it there with the input they had.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -95,6 +95,56 @@ void stepRecorded(benchmark::State& state, const Moment& moment) {
 void BM_StepFourPlayers(benchmark::State& state) { stepRecorded(state, kFourPlayers); }
 void BM_StepTwoPlayers(benchmark::State& state) { stepRecorded(state, kTwoPlayers); }
 
+// Bounds we hold a step to: on average, and in its worst frame, the one in
+// which a computer plans its next placement.
+constexpr double kMeanStepBound = 20e-6;  // seconds
+constexpr double kWorstStepBound = 1e-3;  // seconds
+
+struct FrameFigures {
+    double mean, p99, worst;  // seconds
+};
+
+FrameFigures figuresOf(std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    double sum = 0;
+    for (const double t : times) sum += t;
+    return {sum / static_cast<double>(times.size()), times[times.size() * 99 / 100], times.back()};
+}
+
+// Every frame of the recorded stretch timed alone, since a mean hides the
+// frames in which a computer plans: mean, 99th percentile and worst as
+// counters (microseconds), and a label that says whether the bounds held.
+// The frames are the same in every pass, so each frame's time is the least
+// of its passes: another process taking the core is not the frame's cost.
+void stepEachTimed(benchmark::State& state, const Moment& moment) {
+    const RecordedMoment recorded = record(moment);
+    if (!recorded.found) return state.SkipWithError("recorded game missing");
+    BotWorkspace workspace;
+    std::vector<double> least(recorded.inputs.size(), 1e9);
+    for (auto _ : state) {
+        VersusMatch match = recorded.match;
+        double seconds = 0;
+        for (std::size_t k = 0; k < recorded.inputs.size(); ++k) {
+            const auto start = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(match.step(recorded.inputs[k], workspace));
+            const double one = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            least[k] = std::min(least[k], one);
+            seconds += one;
+        }
+        state.SetIterationTime(seconds / static_cast<double>(recorded.inputs.size()));
+    }
+    const FrameFigures figures = figuresOf(least);
+    state.counters["mean_us"] = figures.mean * 1e6;
+    state.counters["p99_us"] = figures.p99 * 1e6;
+    state.counters["worst_us"] = figures.worst * 1e6;
+    state.SetLabel(figures.mean <= kMeanStepBound && figures.worst <= kWorstStepBound
+                       ? "within the bounds (mean 20 us, worst frame 1 ms)"
+                       : "PAST A BOUND (mean 20 us, worst frame 1 ms)");
+}
+
+void BM_StepFourPlayersEachFrame(benchmark::State& state) { stepEachTimed(state, kFourPlayers); }
+void BM_StepFourPlayersThreeComputersEachFrame(benchmark::State& state) { stepEachTimed(state, kThreeComputers); }
+
 // The eight frames of the recorded stretch that cost the most to simulate
 // (the computers' planning piles up in them), restored and simulated again.
 void BM_ResimulateEightFramesWorstCase(benchmark::State& state) {
@@ -134,6 +184,8 @@ void medians(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_SnapshotAndRestore)->Apply(medians);
 BENCHMARK(BM_StepFourPlayers)->Apply(medians);
 BENCHMARK(BM_StepTwoPlayers)->Apply(medians);
+BENCHMARK(BM_StepFourPlayersEachFrame)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(20);
+BENCHMARK(BM_StepFourPlayersThreeComputersEachFrame)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(20);
 BENCHMARK(BM_ResimulateEightFramesWorstCase)->Apply(medians);
 
 }  // namespace

@@ -1,9 +1,13 @@
 // What replays and rollbacks cost outside the simulation: verifying a whole
-// recorded game by the simulation alone, and drawing the frame shown after
-// eight frames were simulated again, beside an ordinary frame's drawing
-// (re-simulation never touches the renderer, so the two must cost the same).
+// recorded game by the simulation alone, and drawing the frame shown after a
+// correction (eight frames of three seats' input guessed wrong, then
+// simulated again), after the picture of the guess, beside an ordinary
+// frame drawn after the frame before it. Both follow real successions of
+// states, as the renderer's tile cache meets them.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -25,64 +29,111 @@ void BM_VerifyRecordedNormalGame(benchmark::State& state) {
         loadReplay(std::string(MORVANE_SOURCE_DIR) + "/fuzz/seeds/normal-record.rpl", "Data", error);
     if (!loaded) return state.SkipWithError(error.what.c_str());
     const auto replay = std::make_shared<const Replay>(std::move(*loaded));
+    int frames = 0;
     for (auto _ : state) {
         ReplayedGame game(replay, "Data");
-        for (int frame = 0; frame < 2'000'000 && !game.ended(); ++frame) game.step();
+        for (frames = 0; frames < 2'000'000 && !game.ended(); ++frames) game.step();
         benchmark::DoNotOptimize(game.outcome());
     }
+    state.counters["frames"] = frames;
 }
 
-// A round against three computers, its match, and the inputs that followed.
-struct Round {
+// A stretch of the recorded four-player round: the states of the match frame
+// by frame, and the states a machine that had predicted three seats' input
+// for the last eight frames would have shown instead (each seat holding what
+// it held before; the pressed bits were not seen).
+struct Succession {
     std::unique_ptr<HeadlessRun> run;
-    VersusMatch match;
-    std::vector<FrameInput> inputs;
+    std::vector<VersusMatch> confirmed;
+    std::vector<VersusMatch> predicted;  // predicted[k]: the guess shown in place of confirmed[k]
 };
 
-Round roundAgainstComputers() {
-    std::filesystem::current_path(MORVANE_RUN_DIR);
-    Round round;
-    std::optional<KeyScript> script =
-        loadKeyScript(std::string(MORVANE_SOURCE_DIR) + "/tools/sim/scripts/versus-computers.keys");
-    if (!script) return round;
-    round.run = std::make_unique<HeadlessRun>(HeadlessRunOptions{0, 0, std::move(*script)});
-    constexpr int kMoment = 1300;
-    while (round.run->frame() < kMoment + 16 && round.run->stepFrame()) {
-        const auto* scene = dynamic_cast<const VersusScene*>(&round.run->game().scene());
-        if (scene == nullptr) continue;
-        if (round.run->frame() == kMoment) round.match = scene->match();
-        if (round.run->frame() <= kMoment) continue;
-        FrameInput input = round.run->game().input().frameInput();
-        input.ticks = round.run->platform().tickCount();
-        round.inputs.push_back(input);
+constexpr int kSuccessionFrames = 240;
+constexpr std::size_t kCorrectedFrames = 8;
+
+FrameInput predictedInput(const FrameInput& actual, const FrameInput& lastSeen) {
+    FrameInput guess = actual;
+    for (int seat = 1; seat < kMaxPlayers; ++seat) {
+        guess.players[seat] = {};
+        guess.players[seat].held = lastSeen.players[seat].held;
     }
-    return round;
+    return guess;
 }
 
-// Simulates `resimulated` frames untimed, then times the drawing of the last.
-void showAfter(benchmark::State& state, std::size_t resimulated) {
-    Round round = roundAgainstComputers();
-    if (round.inputs.size() < resimulated) return state.SkipWithError("recorded game missing");
-    SpriteRenderer& renderer = round.run->game().renderer();
-    const BoardCanvas canvas{renderer, round.run->game().textures().data()};
+Succession fourPlayerSuccession() {
+    std::filesystem::current_path(MORVANE_RUN_DIR);
+    Succession succession;
+    std::optional<KeyScript> script =
+        loadKeyScript(std::string(MORVANE_SOURCE_DIR) + "/tools/sim/scripts/versus-four.keys");
+    if (!script) return succession;
+    succession.run = std::make_unique<HeadlessRun>(HeadlessRunOptions{4, 0, std::move(*script)});
+    constexpr int kMoment = 2290;
+    std::vector<FrameInput> inputs;
+    HeadlessRun& run = *succession.run;
+    while (run.frame() + 1 < kMoment + kSuccessionFrames && run.stepFrame()) {
+        const auto* scene = dynamic_cast<const VersusScene*>(&run.game().scene());
+        if (scene == nullptr || run.frame() < kMoment) continue;
+        succession.confirmed.push_back(scene->match());
+        FrameInput input = run.game().input().frameInput();
+        input.ticks = run.platform().tickCount();
+        inputs.push_back(input);
+    }
     BotWorkspace workspace;
-    for (auto _ : state) {
-        state.PauseTiming();
-        VersusMatch match = round.match;
-        for (std::size_t k = 0; k < resimulated; ++k) match.step(round.inputs[k], workspace);
-        state.ResumeTiming();
+    for (std::size_t k = 0; k < succession.confirmed.size(); ++k) {
+        if (k <= kCorrectedFrames) {
+            succession.predicted.push_back(succession.confirmed[k]);
+            continue;
+        }
+        VersusMatch guess = succession.confirmed[k - kCorrectedFrames];
+        for (std::size_t j = k - kCorrectedFrames + 1; j <= k; ++j)
+            guess.step(predictedInput(inputs[j], inputs[k - kCorrectedFrames]), workspace);
+        succession.predicted.push_back(guess);
+    }
+    return succession;
+}
+
+// Draws every frame of the stretch after the picture that stood before it
+// (the frame before, or the guess the correction replaces) and times that
+// drawing alone, with the hand-over to the platform: the mean as the
+// benchmark's time, the mean and the worst frame as counters, each frame
+// timed by the least of its passes (another process taking the core is not
+// the frame's cost).
+void showInSuccession(benchmark::State& state, bool afterCorrection) {
+    Succession succession = fourPlayerSuccession();
+    if (succession.confirmed.size() != kSuccessionFrames) return state.SkipWithError("recorded game missing");
+    SpriteRenderer& renderer = succession.run->game().renderer();
+    const BoardCanvas canvas{renderer, succession.run->game().textures().data()};
+    auto draw = [&](const VersusMatch& match) {
         renderer.beginFrame(true);
         drawVersusMatch(match, canvas, "");
         renderer.endFrame();
+    };
+    std::vector<double> least(succession.confirmed.size(), 1e9);
+    for (auto _ : state) {
+        double seconds = 0;
+        for (std::size_t k = kCorrectedFrames + 1; k < succession.confirmed.size(); ++k) {
+            draw(afterCorrection ? succession.predicted[k - 1] : succession.confirmed[k - 1]);
+            const auto start = std::chrono::steady_clock::now();
+            draw(succession.confirmed[k]);
+            const double one = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            least[k] = std::min(least[k], one);
+            seconds += one;
+        }
+        state.SetIterationTime(seconds / static_cast<double>(succession.confirmed.size() - kCorrectedFrames - 1));
     }
+    least.erase(least.begin(), least.begin() + kCorrectedFrames + 1);
+    double sum = 0;
+    for (const double t : least) sum += t;
+    state.counters["mean_us"] = sum / static_cast<double>(least.size()) * 1e6;
+    state.counters["worst_us"] = *std::max_element(least.begin(), least.end()) * 1e6;
 }
 
-void BM_ShowOrdinaryFrame(benchmark::State& state) { showAfter(state, 1); }
-void BM_ShowFrameAfterEightResimulated(benchmark::State& state) { showAfter(state, 8); }
+void BM_ShowOrdinaryFrameInSuccession(benchmark::State& state) { showInSuccession(state, false); }
+void BM_ShowFrameAfterCorrection(benchmark::State& state) { showInSuccession(state, true); }
 
 BENCHMARK(BM_VerifyRecordedNormalGame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_ShowOrdinaryFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_ShowFrameAfterEightResimulated)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ShowOrdinaryFrameInSuccession)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_ShowFrameAfterCorrection)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(10);
 
 }  // namespace
 }  // namespace morvane

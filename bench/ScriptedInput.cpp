@@ -3,8 +3,10 @@
 // single-player game, a four-player versus round) from outside the process.
 // It stands in for SDL's joystick calls with the script's pads, adds the
 // script's key presses to the event queue, and reports the script's tick
-// count; frames are counted by the game's presents, so frame n's events
-// arrive before its step exactly as in morvane-sim.
+// count; frames are counted by the game's passes over its event queue (one a
+// step, while the window has the focus; a frame where nothing changed is not
+// presented), so frame n's events arrive before its step exactly as in
+// morvane-sim.
 //   LD_PRELOAD=libmorvane-scripted-input.so MORVANE_SCRIPT_KEYS=FILE
 //   [MORVANE_SCRIPT_PADS=N] [MORVANE_SCRIPT_TICKS=MS] morvane
 #include <SDL.h>
@@ -42,7 +44,8 @@ struct Script {
     bool ticksGiven = false;
     Uint32 ticks = 0;
     std::array<FakePad, kMaxPads> padState{};
-    std::int64_t presents = 0;  // frames stepped so far
+    std::int64_t frame = 0;    // the frame being stepped, counted from 1 (0 before the first)
+    bool queueEmptied = true;  // the last look at the event queue found it empty
 };
 
 Script loadScript() {
@@ -74,8 +77,8 @@ Script& script() {
     return loaded;
 }
 
-// The frame whose step comes next.
-int nextFrame() { return static_cast<int>(script().presents + 1); }
+// The frame whose events are being read or whose step is under way.
+int nextFrame() { return static_cast<int>(std::max<std::int64_t>(script().frame, 1)); }
 
 template <typename Function>
 Function real(const char* name) {
@@ -158,23 +161,24 @@ bool nextKeyEvent(SDL_Event* event) {
 
 extern "C" {
 
+// The game reads the queue until it is empty once before every step: the
+// first read after an empty one begins the next frame.
 int SDL_PollEvent(SDL_Event* event) {
     static const auto pollEvent = real<int (*)(SDL_Event*)>("SDL_PollEvent");
+    Script& s = script();
+    if (s.queueEmptied) ++s.frame;
+    s.queueEmptied = false;
     if (pollEvent(event) != 0) return 1;
-    return event != nullptr && nextKeyEvent(event) ? 1 : 0;
-}
-
-void SDL_RenderPresent(SDL_Renderer* renderer) {
-    static const auto renderPresent = real<void (*)(SDL_Renderer*)>("SDL_RenderPresent");
-    renderPresent(renderer);
-    ++script().presents;
+    if (event != nullptr && nextKeyEvent(event)) return 1;
+    s.queueEmptied = true;
+    return 0;
 }
 
 Uint32 SDL_GetTicks(void) {
     static const auto getTicks = real<Uint32 (*)()>("SDL_GetTicks");
     const Script& s = script();
     if (!s.ticksGiven) return getTicks();
-    return s.ticks + static_cast<Uint32>(s.presents * 1000 / 60);
+    return s.ticks + static_cast<Uint32>((nextFrame() - 1) * 1000 / 60);
 }
 
 int SDL_NumJoysticks(void) { return script().pads; }

@@ -1,5 +1,6 @@
 #include "app/FramePacer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -18,8 +19,10 @@ void SteadyPacingClock::sleepUntil(std::int64_t nanos) {
 
 FramePacer::FramePacer(PacingClock& clock, bool vsyncPaces) : clock_(&clock), vsyncPaces_(vsyncPaces) {}
 
-void FramePacer::waitForNextFrame() {
-    if (vsyncPaces_) {
+void FramePacer::waitForNextFrame(bool lastFrameShown) {
+    if (vsyncPaces_ && started_ && !lastFrameShown) {
+        waitInsteadOfVsync();
+    } else if (vsyncPaces_) {
         watchVsync();
     } else {
         waitOnSchedule();
@@ -42,6 +45,15 @@ void FramePacer::watchVsync() {
         vsyncPaces_ = false;
         started_ = false;
     }
+}
+
+// Due a frame after the last one, not after the wake-up, so that a sleep
+// that wakes late does not slow a run of frames that are not shown.
+void FramePacer::waitInsteadOfVsync() {
+    const std::int64_t now = clock_->nowNanos();
+    const std::int64_t due = lastFrameAt_ + kFrame;
+    if (due > now) clock_->sleepUntil(due);
+    lastFrameAt_ = std::max(due, now);
 }
 
 void FramePacer::waitOnSchedule() {

@@ -8,7 +8,9 @@
 // overshoots by a fraction of a millisecond delays that one frame and never
 // the rate: no spinning is needed. After a stall (a dragged window, a slow
 // disk) it restarts the schedule instead of racing through the frames it
-// missed.
+// missed. A frame the platform did not show (nothing in it changed) did not
+// wait for the retrace either: under vsync the pacer waits for it instead,
+// a frame after the last, and learns nothing about vsync from it.
 #pragma once
 
 #include <cstdint>
@@ -41,8 +43,9 @@ public:
 
     FramePacer(PacingClock& clock, bool vsyncPaces);
 
-    // Returns when the next frame is due.
-    void waitForNextFrame();
+    // Returns when the next frame is due; lastFrameShown tells whether the
+    // frame before it reached the screen.
+    void waitForNextFrame(bool lastFrameShown = true);
 
     // Starts a fresh schedule, e.g. after the game was paused.
     void restart() { started_ = false; }
@@ -51,6 +54,7 @@ public:
 
 private:
     void watchVsync();
+    void waitInsteadOfVsync();
     void waitOnSchedule();
     std::int64_t frameDue(std::int64_t frame) const { return start_ + frame * kSecond / kFramesPerSecond; }
 

@@ -34,6 +34,13 @@ constexpr ImageFile kImages[] = {
 
 constexpr std::size_t kImageCount = std::size(kImages);
 
+// The full-screen pictures (512 KB each), of which a scene shows one or two:
+// kept on disk until drawn, and let go when no longer drawn.
+constexpr bool shownAlone(int index) {
+    return index == IMG_TITLE || index == IMG_LOGOBG || index == IMG_SCOREBG ||
+           (index >= IMG_BG00 && index < IMG_BG00 + 12);
+}
+
 // The logo screen draws only the logo; what comes before it in the list is
 // loaded with it so that every slot stays where it is.
 constexpr std::size_t imagesThroughLogo() {
@@ -61,7 +68,8 @@ void Game::loadImagesUpTo(std::size_t count) {
         const ImageFile& image = kImages[imagesLoaded_];
         // Only blank.bmp is opaque; every other image keys out black.
         const int colourKey = image.index == IMG_BLANK ? 0 : 1;
-        textures_[image.index] = renderer_.loadTexture(image.path, colourKey, 0, 0, 0);
+        textures_[image.index] = shownAlone(image.index) ? renderer_.loadTextureOnDemand(image.path, colourKey, 0, 0, 0)
+                                                         : renderer_.loadTexture(image.path, colourKey, 0, 0, 0);
     }
 }
 

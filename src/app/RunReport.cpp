@@ -10,7 +10,8 @@ bool RunReport::requested() {
     return value != nullptr && *value != '\0' && *value != '0';
 }
 
-void RunReport::stepDone(std::int64_t nowNanos) {
+void RunReport::stepDone(std::int64_t nowNanos, bool shown) {
+    if (shown) ++shown_;
     if (steps_ == 0) firstFrameAt_ = nowNanos;
     if (steps_ == kSettlingSteps) rateFrom_ = nowNanos;
     lastStepAt_ = nowNanos;
@@ -25,8 +26,9 @@ void RunReport::print(std::FILE* out) const {
     const double seconds = settled ? static_cast<double>(lastStepAt_ - rateFrom_) / 1e9 : 0.0;
     const double rate = seconds > 0 ? static_cast<double>(steps_ - 1 - kSettlingSteps) / seconds : 0.0;
     std::fprintf(out,
-                 "morvane-run-report first_frame_ns=%" PRId64 " steps=%" PRId64 " seconds=%.3f steps_per_second=%.3f\n",
-                 firstFrameAt_, steps_, seconds, rate);
+                 "morvane-run-report first_frame_ns=%" PRId64 " steps=%" PRId64
+                 " seconds=%.3f steps_per_second=%.3f shown=%" PRId64 "\n",
+                 firstFrameAt_, steps_, seconds, rate, shown_);
 }
 
 }  // namespace morvane

@@ -14,11 +14,14 @@ public:
     // True when the environment asks for the report.
     static bool requested();
 
-    // Called after each step, with the steady clock in nanoseconds.
-    void stepDone(std::int64_t nowNanos);
+    // Called after each step, with the steady clock in nanoseconds and
+    // whether the step's frame reached the screen (a frame where nothing
+    // changed does not).
+    void stepDone(std::int64_t nowNanos, bool shown);
 
     // One line: first_frame_ns=... steps=... seconds=... steps_per_second=...
-    // (seconds and the rate from the 61st step on)
+    // shown=... (seconds and the rate from the 61st step on; shown counts
+    // the frames that went to the screen)
     void print(std::FILE* out) const;
 
 private:
@@ -28,6 +31,7 @@ private:
     std::int64_t rateFrom_ = 0;
     std::int64_t lastStepAt_ = 0;
     std::int64_t steps_ = 0;
+    std::int64_t shown_ = 0;
 };
 
 }  // namespace morvane

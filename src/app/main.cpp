@@ -86,16 +86,17 @@ int run(const std::shared_ptr<const morvane::Replay>& replay, const morvane::Gam
     const bool reporting = morvane::RunReport::requested();
     morvane::RunReport report;
     while (!platform.quitRequested()) {
-        pacer.waitForNextFrame();
+        pacer.waitForNextFrame(platform.lastFrameShown());
         platform.pumpEvents(keyboard);
         if (platform.quitRequested()) break;
         if (platform.hasFocus() || game.scene().cannotStandStill()) {
             game.step();
-            if (reporting) report.stepDone(clock.nowNanos());
+            if (reporting) report.stepDone(clock.nowNanos(), platform.lastFrameShown());
         } else {
             // Without the focus the game stands still, in a window and on the
             // full screen alike; a running game shows its pause.
             game.pauseForFocusLoss();
+            platform.repaintIfDue();
             clock.sleepFor(kUnfocusedPoll);
             pacer.restart();
         }

@@ -58,6 +58,38 @@ int SpriteRenderer::loadTexture(const std::string& path, int colourKey, int red,
     return addTexture(std::move(*image), colourKey, red, green, blue);
 }
 
+int SpriteRenderer::loadTextureOnDemand(const std::string& path, int colourKey, int red, int green, int blue) {
+    const int slot = loadTexture(path, colourKey, red, green, blue);
+    if (slot <= 0 || slots_[slot].texture.pixels.empty()) return slot;
+    TextureSlot& entry = slots_[slot];
+    entry.path = path;
+    entry.colourKey = (red & 0xFFu) << 16 | (green & 0xFFu) << 8 | (blue & 0xFFu);
+    entry.texture = Image();
+    return slot;
+}
+
+// The file was read whole once already; one that has gone since draws
+// nothing rather than stopping the game.
+void SpriteRenderer::bringBack(TextureSlot& slot) {
+    std::string error;
+    std::optional<Image> image = decodeBmpFile(slot.path, error);
+    if (!image) {
+        std::fprintf(stderr, "morvane: cannot load image %s again: %s\n", slot.path.c_str(), error.c_str());
+        slot.path.clear();
+        return;
+    }
+    slot.texture = toPowerOfTwo(std::move(*image));
+    if (slot.blendMode != 0) applyColourKey(slot.texture, slot.colourKey);
+}
+
+// Called as a frame begins, when no queued draw reads a texture any more.
+void SpriteRenderer::releaseIdleTextures() {
+    for (TextureSlot& slot : slots_)
+        if (!slot.path.empty() && !slot.texture.pixels.empty() &&
+            frameCount_ - slot.lastDrawnFrame > kIdleFramesBeforeRelease)
+            slot.texture = Image();
+}
+
 int SpriteRenderer::addTexture(Image image, int colourKey, int red, int green, int blue) {
     if (textureCount_ == kSlotCount) return -1;
     const int slot = textureCount_++;
@@ -80,10 +112,14 @@ void SpriteRenderer::setBlendMode(int index, bool useTextureMode) {
 void SpriteRenderer::beginFrame(bool clear) {
     frame_.begin(clear);
     state_.blendMode = 1;
+    if (++frameCount_ % kIdleFramesBeforeRelease == 0) releaseIdleTextures();
 }
 
 void SpriteRenderer::endFrame() {
-    if (platform_ != nullptr) platform_->present(frame_.pixels());
+    if (platform_ == nullptr) return;
+    const FrameChanges touched = frame_.takeTouched();
+    const std::uint32_t* picture = frame_.pixels();
+    platform_->present(picture, presented_.update(picture, touched));
 }
 
 void SpriteRenderer::setSourceRect(int x, int y, int width, int height) {
@@ -109,6 +145,7 @@ void SpriteRenderer::setDrawState(const DrawState& state) { state_ = state; }
 
 void SpriteRenderer::release() {
     frame_.forget();  // first: queued draws still read their textures
+    presented_.forget();
     for (TextureSlot& slot : slots_) slot.texture = Image();
     platform_ = nullptr;
 }
@@ -125,7 +162,13 @@ void SpriteRenderer::draw(int slot, float x, float y, bool applyTextureBlend, in
         drawLog_->push_back({slot, state_.sourceRect, positionX_, positionY_, state_.scaleX, state_.scaleY, alpha,
                              red & 0xFF, green & 0xFF, blue & 0xFF, state_.blendMode, state_.rotation, state_.centreX,
                              state_.centreY});
-    if (rasterizing_) queue(slot, alpha, red & 0xFF, green & 0xFF, blue & 0xFF);
+    if (!rasterizing_) return;
+    TextureSlot& texture = slots_[slot];
+    if (!texture.path.empty()) {
+        if (texture.texture.pixels.empty()) bringBack(texture);
+        texture.lastDrawnFrame = frameCount_;
+    }
+    queue(slot, alpha, red & 0xFF, green & 0xFF, blue & 0xFF);
 }
 
 void SpriteRenderer::queue(int slot, int alpha, int red, int green, int blue) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/Image.h"
+#include "graphics/PresentedFrame.h"
 #include "graphics/TiledFrame.h"
 
 namespace morvane {
@@ -27,8 +28,12 @@ struct SourceRect {
 
 struct TextureSlot {
     bool used = false;
-    Image texture;      // empty when no texture was created
+    Image texture;      // empty when no texture was created, or while one kept on disk is not in use
     int blendMode = 0;  // 1 for colour-keyed images, 0 for the others
+    // A picture kept on disk until drawn (see loadTextureOnDemand).
+    std::string path;
+    std::uint32_t colourKey = 0;
+    std::int64_t lastDrawnFrame = 0;
 };
 
 // What one draw did, for tests that follow a scene through its sprites.
@@ -77,6 +82,12 @@ public:
     // taken; 0 after a file that exists but cannot be decoded (the failure is
     // reported on stderr and the program is asked to quit).
     int loadTexture(const std::string& path, int colourKey, int red, int green, int blue);
+    // The same, but the pixels are let go at once and read again from the
+    // file when the slot is next drawn, and let go again once it has not
+    // been drawn for a while: the many full-screen pictures that one scene
+    // at a time shows then do not all stay in memory.
+    int loadTextureOnDemand(const std::string& path, int colourKey, int red, int green, int blue);
+    static constexpr std::int64_t kIdleFramesBeforeRelease = 120;  // frames at 60 Hz
 
     void setBlendMode(int index, bool useTextureMode);
     void beginFrame(bool clear);
@@ -112,6 +123,8 @@ public:
 
 private:
     void queue(int slot, int alpha, int red, int green, int blue);
+    void bringBack(TextureSlot& slot);
+    void releaseIdleTextures();
 
     std::array<TextureSlot, kSlotCount> slots_{};
     int textureCount_ = 0;
@@ -120,8 +133,10 @@ private:
     float positionX_ = 0, positionY_ = 0;
     // Drawn late, when the picture is looked at: a lazily finished value.
     mutable TiledFrame frame_;
+    PresentedFrame presented_;
     std::vector<DrawRecord>* drawLog_ = nullptr;
     bool loadFailed_ = false;
+    std::int64_t frameCount_ = 0;
     bool rasterizing_ = true;
 };
 

@@ -1,10 +1,12 @@
 // Tile bookkeeping for the late-drawn picture. A frame that is not cleared,
 // or draws that arrive after the picture was looked at within a frame, are
 // drawn straight over it and leave no record, so the next cleared frame is
-// drawn whole.
+// drawn whole. A frame that starts from a given picture is kept as a cleared
+// one is, with that picture in place of black.
 #include "graphics/TiledFrame.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "graphics/SpriteRasterizer.h"
 
@@ -37,6 +39,7 @@ void forEachTile(const PixelBounds& b, Visit visit) {
 void TiledFrame::begin(bool clear) {
     flush();
     startsCleared_ = clear;
+    onBase_ = false;
     nextRecorded_ = 0;
 }
 
@@ -59,14 +62,31 @@ void TiledFrame::add(SpriteDraw draw) {
 void TiledFrame::forget() {
     flush();
     recordValid_ = false;
+    std::vector<std::uint32_t>().swap(base_);
     recorded_.clear();
     filtered_.clear();
 }
 
 void TiledFrame::replace(const std::vector<std::uint32_t>& picture) {
     flush();
-    std::copy_n(picture.begin(), std::min(picture.size(), pixels_.size()), pixels_.begin());
-    recordValid_ = false;
+    if (picture.size() != pixels_.size()) {
+        std::copy_n(picture.begin(), std::min(picture.size(), pixels_.size()), pixels_.begin());
+        recordValid_ = false;
+        touched_ = FrameChanges::whole();
+        return;
+    }
+    if (base_ != picture) {
+        base_ = picture;
+        recordValid_ = false;
+    }
+    startsCleared_ = true;
+    onBase_ = true;
+    nextRecorded_ = 0;
+}
+
+FrameChanges TiledFrame::takeTouched() {
+    flush();
+    return std::exchange(touched_, FrameChanges{});
 }
 
 const std::uint32_t* TiledFrame::pixels() {
@@ -76,6 +96,8 @@ const std::uint32_t* TiledFrame::pixels() {
 
 void TiledFrame::flush() {
     if (startsCleared_) {
+        if (onBase_ != recordOnBase_) recordValid_ = false;
+        recordOnBase_ = onBase_;
         if (recordValid_ && listTiles(queue_, queuedTiles_)) {
             drawChangedTiles();
         } else {
@@ -87,7 +109,10 @@ void TiledFrame::flush() {
         startsCleared_ = false;
         filtered_.endFrame();
     } else if (!queue_.empty()) {
-        for (SpriteDraw& draw : queue_) rasterizeDraw(draw, pixels_.data(), draw.bounds, filtered_);
+        for (SpriteDraw& draw : queue_) {
+            rasterizeDraw(draw, pixels_.data(), draw.bounds, filtered_);
+            forEachTile(draw.bounds, [&](int tile) { touched_.mark(tile); });
+        }
         recordValid_ = false;
     }
     queue_.clear();
@@ -102,6 +127,7 @@ void TiledFrame::drawChangedTiles() {
         const std::uint32_t first = queuedTiles_.start[tile], count = queuedTiles_.start[tile + 1] - first;
         const std::uint32_t kept = keptDraws(tile);
         if (kept == count && count == recordedTiles_.start[tile + 1] - recordedTiles_.start[tile]) continue;
+        touched_.mark(tile);
         std::uint32_t done = snapshotDepth_[tile] <= kept ? snapshotDepth_[tile] : 0;
         copyTile(tile, done == 0 ? nullptr : snapshotOf(tile), true);
         for (std::uint32_t i = done; i < count; ++i) {
@@ -122,6 +148,8 @@ void TiledFrame::copyTile(int tile, std::uint32_t* snapshot, bool toFrame) {
         std::uint32_t* row = &pixels_[static_cast<std::size_t>(area.top + y) * kFrameWidth + area.left];
         if (!toFrame) {
             std::copy_n(row, kTileSize, snapshot + y * kTileSize);
+        } else if (snapshot == nullptr && onBase_) {
+            std::copy_n(&base_[static_cast<std::size_t>(row - pixels_.data())], kTileSize, row);
         } else if (snapshot == nullptr) {
             std::fill_n(row, kTileSize, kBlack);
         } else {
@@ -131,7 +159,11 @@ void TiledFrame::copyTile(int tile, std::uint32_t* snapshot, bool toFrame) {
 }
 
 void TiledFrame::drawWhole() {
-    std::fill(pixels_.begin(), pixels_.end(), kBlack);
+    touched_ = FrameChanges::whole();
+    if (onBase_)
+        std::copy(base_.begin(), base_.end(), pixels_.begin());
+    else
+        std::fill(pixels_.begin(), pixels_.end(), kBlack);
     std::fill(snapshotDepth_.begin(), snapshotDepth_.end(), 0);
     for (SpriteDraw& draw : queue_) rasterizeDraw(draw, pixels_.data(), draw.bounds, filtered_);
 }

@@ -11,16 +11,16 @@
 
 #include "graphics/FilteredSprites.h"
 #include "graphics/SpriteDraw.h"
+#include "platform/FrameChanges.h"
 
 namespace morvane {
 
 class TiledFrame {
 public:
-    static constexpr int kTileSize = 16;
-    static constexpr int kTilesAcross = kFrameWidth / kTileSize;
-    static constexpr int kTilesDown = kFrameHeight / kTileSize;
+    static constexpr int kTileSize = FrameChanges::kTileSize;
+    static constexpr int kTilesAcross = FrameChanges::kTilesAcross;
+    static constexpr int kTilesDown = FrameChanges::kTilesDown;
     static constexpr int kTileCount = kTilesAcross * kTilesDown;
-    static_assert(kFrameWidth % kTileSize == 0 && kFrameHeight % kTileSize == 0, "tiles cover the frame");
     // What the record of the last frame may hold: past either limit a frame
     // is drawn whole and the next one too (at most about 5 MB for draws and
     // tile lists, besides the filtered sprites' own bound).
@@ -34,11 +34,17 @@ public:
     // The picture with every queued draw in it.
     const std::uint32_t* pixels();
     // Draws what is queued, then takes the given picture (a whole frame) as
-    // the one it stands on; the next cleared frame is drawn whole.
+    // the one the draws up to the next begin stand on, as on a cleared frame:
+    // the same picture with the same draws again (the pause over a frozen
+    // game) draws nothing again.
     void replace(const std::vector<std::uint32_t>& picture);
     // Draws what is queued, then drops what was kept about past frames: the
     // textures are about to change.
     void forget();
+    // Draws what is queued, and names every tile whose pixels may have
+    // changed since the last call (a superset: a tile drawn again may come
+    // out the same).
+    FrameChanges takeTouched();
 
 private:
     // For each tile, the indices of the draws that touch it, in order.
@@ -59,11 +65,14 @@ private:
     std::vector<std::uint32_t> pixels_ = std::vector<std::uint32_t>(kFrameWidth * kFrameHeight, 0xFF000000u);
     std::vector<SpriteDraw> queue_;
     bool startsCleared_ = false;  // the queued draws begin a cleared frame
+    bool onBase_ = false;         // ... that starts from base_ instead of black
+    std::vector<std::uint32_t> base_;
     // The draws the picture was last drawn from on black, and their tiles.
     std::vector<SpriteDraw> recorded_;
     TileLists recordedTiles_;
     TileLists queuedTiles_;
     bool recordValid_ = false;
+    bool recordOnBase_ = false;  // the record was drawn on base_
     // Where the next draw is looked for among the recorded ones.
     std::size_t nextRecorded_ = 0;
     static constexpr std::size_t kLookAhead = 8;
@@ -72,6 +81,7 @@ private:
     // (black for none): 300 KB.
     std::vector<std::uint32_t> snapshots_ = std::vector<std::uint32_t>(kTileCount * kTileSize * kTileSize);
     std::vector<std::uint32_t> snapshotDepth_ = std::vector<std::uint32_t>(kTileCount, 0);
+    FrameChanges touched_ = FrameChanges::whole();
 };
 
 }  // namespace morvane

@@ -28,9 +28,17 @@ std::optional<PadReading> HeadlessPlatform::readPad(int id) {
     return pads_[id];
 }
 
-void HeadlessPlatform::present(const std::uint32_t* frame) {
+void HeadlessPlatform::present(const std::uint32_t* frame, const FrameChanges& changes) {
     lastFrame_.assign(frame, frame + kFrameWidth * kFrameHeight);
     ++presented_;
+    lastChanges_ = changes;
+    if (!changes.any()) return;
+    ++shownFrames_;
+    // Rows that never received a band stay zero.
+    if (shown_.empty()) shown_.assign(lastFrame_.size(), 0u);
+    forEachChangedBand(changes, [&](int top, int bottom) {
+        std::copy(frame + top * kFrameWidth, frame + bottom * kFrameWidth, shown_.begin() + top * kFrameWidth);
+    });
 }
 
 void HeadlessPlatform::playMusic(MusicTrack track, int fadeFrames) {

@@ -1,6 +1,7 @@
 // A platform without a window: keys, focus, pads and the tick count are set by
 // a test or a script, and every presented frame can be kept. Runs the real
-// game exactly and repeatably.
+// game exactly and repeatably. It also shows frames as a window would, taking
+// only the changed bands of rows, so tests can see what a screen would hold.
 #pragma once
 
 #include <array>
@@ -52,6 +53,12 @@ public:
     // The last presented frame (empty before the first) and how many there were.
     const std::vector<std::uint32_t>& lastFrame() const { return lastFrame_; }
     int presentedFrames() const { return presented_; }
+    // What a screen would show, built only from the bands of rows that
+    // changes named (empty before the first frame shown); how many frames
+    // were shown, and the changes of the last frame presented.
+    const std::vector<std::uint32_t>& shownPicture() const { return shown_; }
+    int shownFrames() const { return shownFrames_; }
+    const FrameChanges& lastChanges() const { return lastChanges_; }
 
     // Every sound asked for, and every change of the music track, in order.
     const std::vector<SoundRequest>& sounds() const { return sounds_; }
@@ -72,7 +79,8 @@ public:
     int padGeneration() const override { return padGeneration_; }
     bool padAnswers(int id) const override { return id < padCount_; }
     std::optional<PadReading> readPad(int id) override;
-    void present(const std::uint32_t* frame) override;
+    void present(const std::uint32_t* frame, const FrameChanges& changes) override;
+    bool lastFrameShown() const override { return lastChanges_.any(); }
     void playSound(const SoundCue& cue) override { sounds_.push_back({presented_ + 1, cue}); }
     void playMusic(MusicTrack track, int fadeFrames) override;
     void setVolumes(const SoundOptions& volumes) override { volumes_ = volumes; }
@@ -101,6 +109,9 @@ private:
     std::array<bool, kMaxPads> padFails_{};
     std::vector<std::uint32_t> lastFrame_;
     int presented_ = 0;
+    std::vector<std::uint32_t> shown_;
+    int shownFrames_ = 0;
+    FrameChanges lastChanges_;
     std::vector<SoundRequest> sounds_;
     std::vector<MusicRequest> musicChanges_;
     MusicTrack music_ = MusicTrack::None;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/SoundCue.h"
+#include "platform/FrameChanges.h"
 #include "platform/SoundOptions.h"
 #include "platform/WindowOptions.h"
 
@@ -66,8 +67,6 @@ inline constexpr int kMaxPads = 4;
 
 // The name of the key that does a game key's job when nothing is moved.
 std::string defaultKeyName(Key key);
-inline constexpr int kFrameWidth = 320;
-inline constexpr int kFrameHeight = 240;
 
 class Platform {
 public:
@@ -91,8 +90,14 @@ public:
     virtual bool padAnswers(int id) const = 0;
     virtual std::optional<PadReading> readPad(int id) = 0;
 
-    // Shows a finished 320x240 frame of 0xAARRGGBB pixels.
-    virtual void present(const std::uint32_t* frame) = 0;
+    // Hands over a finished 320x240 frame of 0xAARRGGBB pixels, once per
+    // step; only the tiles named in changes differ from the frame handed over
+    // before. A platform shows nothing new when nothing changed, unless its
+    // window needs painting again anyway.
+    virtual void present(const std::uint32_t* frame, const FrameChanges& changes) = 0;
+    // Whether the last present put a picture on the screen (and so, with
+    // vsync, waited for the display's retrace).
+    virtual bool lastFrameShown() const { return true; }
 
     // Sound. Requests never fail and never change the game; a platform
     // without sound ignores them. The music track loops until another is

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <climits>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -151,8 +152,9 @@ void SdlPlatform::createWindow(const WindowOptions& options) {
     renderer_ = createFrameRenderer(window_, vsyncPaces_);
     if (renderer_ == nullptr) fail("cannot draw into the window");
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer_, &info) != 0 || (info.flags & SDL_RENDERER_PRESENTVSYNC) == 0)
-        vsyncPaces_ = false;
+    const bool known = SDL_GetRendererInfo(renderer_, &info) == 0;
+    if (!known || (info.flags & SDL_RENDERER_PRESENTVSYNC) == 0) vsyncPaces_ = false;
+    softwareRenderer_ = known && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     // Letterboxes the 4:3 frame on any window or screen shape. A window that
     // the player resizes shows whole multiples of the frame, so every game
     // pixel stays the same size; the full screen fills its height.
@@ -187,14 +189,18 @@ void SdlPlatform::setWindow(const WindowOptions& window) {
     }
 #endif
     showFullScreen(window.fullScreen);
+    repaintDue_ = true;
 }
 
-// A page offers one size, its own, beside the full screen.
+// A page offers one size, its own, beside the full screen. Asking the
+// desktop is a round trip to the display server, and a menu asks every
+// frame: the answer is kept until a display or the window changes.
 int SdlPlatform::largestZoom() const {
 #ifdef __EMSCRIPTEN__
     return 1;
 #else
-    return fittedZoom(INT_MAX);
+    if (largestZoom_ == 0) largestZoom_ = fittedZoom(INT_MAX);
+    return largestZoom_;
 #endif
 }
 
@@ -271,6 +277,9 @@ void SdlPlatform::pumpEvents(KeyListener& listener) {
             if (event.key.repeat == 0) audio_->toggleMute();
         } else if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
             handleKeyEvent(event, listener);
+        } else if (event.type == SDL_WINDOWEVENT || event.type == SDL_DISPLAYEVENT ||
+                   event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
+            handleWindowEvent(event);
         } else {
             handlePadEvent(event);
         }
@@ -289,6 +298,27 @@ void SdlPlatform::handleKeyEvent(const SDL_Event& event, KeyListener& listener) 
     }
     if (event.type != SDL_KEYDOWN) return;
     if (const char typed = typedCharacter(event.key.keysym.sym); typed != '\0') listener.onTyped(typed);
+}
+
+// Whatever may have spoilt or stretched the window's picture, or changed how
+// the system draws it, makes the next frame go to the screen whole.
+void SdlPlatform::handleWindowEvent(const SDL_Event& event) {
+    largestZoom_ = 0;
+    if (event.type != SDL_WINDOWEVENT) {
+        repaintDue_ = true;
+        return;
+    }
+    switch (event.window.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_LOST: repaintDue_ = true; break;
+        default: break;
+    }
 }
 
 std::string SdlPlatform::keyName(Key key) const {
@@ -337,11 +367,49 @@ std::optional<PadReading> SdlPlatform::readPad(int id) {
     return reading;
 }
 
-void SdlPlatform::present(const std::uint32_t* frame) {
-    SDL_UpdateTexture(texture_, nullptr, frame, kFrameWidth * static_cast<int>(sizeof(std::uint32_t)));
+// A frame where nothing changed costs neither the copy to the window nor the
+// present; the texture keeps the frame shown last, so a repaint needs only
+// the bands that changed since. Pacing does not depend on it: the pacer
+// waits for a frame that was not shown as vsync would have.
+void SdlPlatform::present(const std::uint32_t* frame, const FrameChanges& changes) {
+    lastFrameShown_ = repaintDue_ || changes.any();
+    if (!lastFrameShown_) return;
+    constexpr int pitch = kFrameWidth * static_cast<int>(sizeof(std::uint32_t));
+    const bool partly = !repaintDue_ && keepsWindowPicture();
+    forEachChangedBand(repaintDue_ ? FrameChanges::whole() : changes, [&](int top, int bottom) {
+        const SDL_Rect band{0, top, kFrameWidth, bottom - top};
+        SDL_UpdateTexture(texture_, &band, frame + static_cast<std::ptrdiff_t>(top) * kFrameWidth, pitch);
+        if (partly) SDL_RenderCopy(renderer_, texture_, &band, &band);
+    });
+    frameSent_ = true;
+    if (partly) {
+        SDL_RenderPresent(renderer_);
+    } else {
+        show();
+    }
+}
+
+// SDL's software renderer draws straight into the window's own picture,
+// which stays as it was between presents; the changed bands alone then need
+// scaling into it, at a whole-number scale where they land exactly as in a
+// copy of the whole frame. A GPU's back buffer is undefined after a present.
+bool SdlPlatform::keepsWindowPicture() const {
+    if (!softwareRenderer_) return false;
+    float scaleX = 0, scaleY = 0;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    return scaleX >= 1 && scaleY >= 1 && scaleX == static_cast<float>(static_cast<int>(scaleX)) &&
+           scaleY == static_cast<float>(static_cast<int>(scaleY));
+}
+
+void SdlPlatform::repaintIfDue() {
+    if (repaintDue_ && frameSent_) show();
+}
+
+void SdlPlatform::show() {
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
+    repaintDue_ = false;
 }
 
 }  // namespace morvane

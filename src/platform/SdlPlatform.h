@@ -49,7 +49,11 @@ public:
     int padGeneration() const override { return padGeneration_; }
     bool padAnswers(int id) const override;
     std::optional<PadReading> readPad(int id) override;
-    void present(const std::uint32_t* frame) override;
+    void present(const std::uint32_t* frame, const FrameChanges& changes) override;
+    bool lastFrameShown() const override { return lastFrameShown_; }
+    // Paints the window again from the last frame if the system asked for
+    // it: while the game stands still nothing else would.
+    void repaintIfDue();
     void playSound(const SoundCue& cue) override { audio_->play(cue); }
     void playMusic(MusicTrack track, int fadeFrames) override { audio_->playMusic(track, fadeFrames); }
     void setVolumes(const SoundOptions& volumes) override { audio_->setVolumes(volumes); }
@@ -81,6 +85,9 @@ private:
     void closePad(std::int32_t instance);
     void handlePadEvent(const SDL_Event& event);
     void handleKeyEvent(const SDL_Event& event, KeyListener& listener);
+    void handleWindowEvent(const SDL_Event& event);
+    void show();
+    bool keepsWindowPicture() const;
     PadSlot* padWithInstance(std::int32_t instance);
 
     SDL_Window* window_ = nullptr;
@@ -92,6 +99,13 @@ private:
     int padGeneration_ = 0;
     bool vsyncPaces_ = false;
     bool quit_ = false;
+    // The window's content may be gone or stale (first frame, exposed,
+    // resized, focus changed): the next present sends and shows all of it.
+    bool repaintDue_ = true;
+    bool lastFrameShown_ = false;
+    bool frameSent_ = false;  // the texture holds a frame
+    bool softwareRenderer_ = false;
+    mutable int largestZoom_ = 0;  // 0 until asked, and after a display or window event
     std::unique_ptr<SdlAudio> audio_;
 };
 

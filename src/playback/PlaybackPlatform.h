@@ -19,7 +19,7 @@ public:
     int padSlots() const override { return 0; }
     bool padAnswers(int) const override { return false; }
     std::optional<PadReading> readPad(int) override { return std::nullopt; }
-    void present(const std::uint32_t*) override {}
+    void present(const std::uint32_t*, const FrameChanges&) override {}
 
 private:
     std::uint32_t ticks_;

@@ -1,7 +1,8 @@
 // Pacing against a simulated clock and display: 60 steps a second on 60, 120
 // and 144 Hz displays and without vsync, however late the sleeps wake; only
 // sleeping, never polling the clock in a loop; a fresh schedule after a
-// stall; taking over from a vsync that does not wait.
+// stall; taking over from a vsync that does not wait; frames not shown,
+// which do not wait for the retrace.
 #include <gtest/gtest.h>
 
 #include "app/FramePacer.h"
@@ -149,6 +150,34 @@ TEST(FramePacer, TrustsVsyncUntilFramesComeMuchTooFast) {
     EXPECT_TRUE(pacer.timerPaces());
     EXPECT_GE(clock.now - fastStart, FramePacer::kFastFramesBeforeTakeover * kFrame)
         << "frames that came too soon waited their turn before the takeover";
+}
+
+// A frame where nothing changed is not presented and so does not wait for
+// the retrace: the pacer waits for it instead, and neither runs fast nor
+// gives up on a vsync that works.
+TEST(FramePacer, FramesNotShownUnderVsyncStillRunSixtyASecond) {
+    const struct {
+        const char* name;
+        int showEvery;  // 0: no frame shown
+    } patterns[] = {{"none shown", 0}, {"every other shown", 2}, {"one in ten shown", 10}, {"all shown", 1}};
+    for (const auto& pattern : patterns) {
+        SCOPED_TRACE(pattern.name);
+        FakeClock clock;
+        clock.oversleep = 300'000;
+        FramePacer pacer(clock, true);
+        const std::int64_t start = clock.now;
+        bool shown = true;
+        int steps = 0;
+        while (clock.now - start < 20 * FramePacer::kSecond) {
+            pacer.waitForNextFrame(shown);
+            clock.now += kWork;
+            shown = pattern.showEvery != 0 && steps % pattern.showEvery == 0;
+            if (shown) present(clock, 60, true);
+            ++steps;
+        }
+        EXPECT_NEAR(steps / 20.0, 60.0, 0.5);
+        EXPECT_FALSE(pacer.timerPaces()) << "vsync was given up";
+    }
 }
 
 }  // namespace

@@ -84,6 +84,18 @@ TEST(Pause, ThePausedPictureStaysTheSameFromFrameToFrame) {
     EXPECT_TRUE(run.platform().lastFrame() == first) << "two seconds of pause changed the picture";
 }
 
+// A paused game is a still screen: once the pause is on it, nothing more goes
+// to the screen, and what the screen holds is the paused picture.
+TEST(Pause, ThePausedScreenIsShownOnceAndThenLeftAlone) {
+    HeadlessRun run = runOf(std::string(kToEasyPlay) + "600 +P\n601 -P\n");
+    stepTo(run, 601);
+    const int shown = run.platform().shownFrames();
+    stepTo(run, 720);
+    EXPECT_EQ(run.platform().shownFrames(), shown);
+    EXPECT_EQ(run.platform().presentedFrames(), 720) << "every step still hands its frame over";
+    EXPECT_TRUE(run.platform().shownPicture() == run.platform().lastFrame());
+}
+
 TEST(Pause, OnlyARunningGamePauses) {
     HeadlessRun run = runOf(std::string(kToEasyPlay) + "200 +P\n201 -P\n400 +P\n401 -P\n");
     stepTo(run, 200);

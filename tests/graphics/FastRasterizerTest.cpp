@@ -2,14 +2,18 @@
 // every blend mode, alpha past both limits, scale and offset, fractional
 // positions, clamped addressing, rotation and overlapping draws, over frames
 // that change a little from one to the next as the game's do, so the tiles
-// kept from the last frame are put to the test as well.
+// kept from the last frame are put to the test as well. Each frame handed to
+// the platform must name exactly the tiles that changed, so that a screen fed
+// only those holds the reference's picture and a still frame is not shown.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
 #include "ReferenceRasterizer.h"
 #include "graphics/SpriteRenderer.h"
+#include "platform/HeadlessPlatform.h"
 
 namespace morvane {
 namespace {
@@ -31,6 +35,7 @@ struct RandomDraw {
 class DrawListTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        renderer.create(&platform);
         // Opaque, colour-keyed with holes, and with alpha of every value; one
         // not a power of two, which is stretched.
         addTexture(
@@ -124,6 +129,31 @@ protected:
                                 << reference.pixel(firstX, firstY);
     }
 
+    // The frame just handed over must name exactly the tiles whose pixels
+    // differ from the one before, and the screen must hold the reference.
+    void expectShownExactly(const char* when, int round) {
+        const std::vector<std::uint32_t>& now = reference.frame();
+        FrameChanges differing;
+        for (int tile = 0; tile < TiledFrame::kTileCount; ++tile) {
+            const int left = tile % TiledFrame::kTilesAcross * TiledFrame::kTileSize;
+            const int top = tile / TiledFrame::kTilesAcross * TiledFrame::kTileSize;
+            for (int y = top; y < top + TiledFrame::kTileSize; ++y)
+                if (shownBefore.empty() || !std::equal(&now[y * SpriteRenderer::kWidth + left],
+                                                       &now[y * SpriteRenderer::kWidth + left + TiledFrame::kTileSize],
+                                                       &shownBefore[y * SpriteRenderer::kWidth + left])) {
+                    differing.mark(tile);
+                    break;
+                }
+        }
+        EXPECT_TRUE(platform.lastChanges() == differing) << when << " in round " << round;
+        EXPECT_TRUE(platform.shownPicture() == now) << when << " in round " << round << ": the screen went astray";
+        if (!differing.any()) ++stillFrames;
+        shownBefore = now;
+    }
+
+    HeadlessPlatform platform;
+    std::vector<std::uint32_t> shownBefore;
+    int stillFrames = 0;
     std::mt19937 random{20261216};
     SpriteRenderer renderer;
     test::ReferenceRasterizer reference;
@@ -152,6 +182,7 @@ TEST_F(DrawListTest, FramesThatChangeALittleEachTimeMatchTheReference) {
         renderer.endFrame();
         replayLog();
         expectSamePicture("after a cleared frame", round);
+        expectShownExactly("after a cleared frame", round);
         if (HasFailure()) return;
     }
 }
@@ -169,8 +200,45 @@ TEST_F(DrawListTest, LookingMidFrameAndFramesNotClearedMatchTheReference) {
         renderer.endFrame();
         replayLog();
         expectSamePicture("at the end of the frame", round);
+        expectShownExactly("at the end of the frame", round);
         if (HasFailure()) return;
     }
+}
+
+// The pause's way of drawing: a picture kept from a game frame put back, and
+// the same few draws over it, frame after frame, between frames of the game
+// itself. Such frames are drawn as cleared ones are, on the kept picture
+// instead of black; repeated unchanged, they must not reach the screen.
+TEST_F(DrawListTest, FramesOnAKeptPictureMatchTheReferenceAndStillOnesAreNotShown) {
+    renderer.setDrawLog(&log);
+    std::vector<RandomDraw> scene, overlay;
+    for (int i = 0; i < 60; ++i) scene.push_back(randomDraw());
+    for (int i = 0; i < 12; ++i) overlay.push_back(randomDraw());
+    std::vector<std::uint32_t> kept;
+    for (int round = 0; round < 160; ++round) {
+        const int kind = between(0, 7);
+        if (kind == 0 || kept.empty()) {
+            scene[static_cast<std::size_t>(between(0, 59))] = randomDraw();
+            renderer.beginFrame(true);
+            reference.clear();
+            for (const RandomDraw& d : scene) issue(d);
+            renderer.endFrame();
+            replayLog();
+            kept = renderer.framePixels();
+        } else {
+            if (kind == 1) overlay[static_cast<std::size_t>(between(0, 11))] = randomDraw();
+            renderer.beginFrame(false);
+            renderer.setFramePixels(kept);
+            reference.setFrame(kept);
+            for (const RandomDraw& d : overlay) issue(d);
+            renderer.endFrame();
+            replayLog();
+        }
+        expectSamePicture("on the kept picture", round);
+        expectShownExactly("on the kept picture", round);
+        if (HasFailure()) return;
+    }
+    EXPECT_GT(stillFrames, 40) << "repeated frames on the kept picture were shown again";
 }
 
 TEST_F(DrawListTest, SmallGameLikeSpritesAtTheVersusScaleMatchTheReference) {
@@ -199,6 +267,7 @@ TEST_F(DrawListTest, SmallGameLikeSpritesAtTheVersusScaleMatchTheReference) {
         renderer.endFrame();
         replayLog();
         expectSamePicture("on the versus screen", round);
+        expectShownExactly("on the versus screen", round);
         if (HasFailure()) return;
     }
 }

@@ -1,7 +1,9 @@
 // Frames of the recorded games drawn by the game's renderer and by the
 // reference rasterizer from the same draws must agree pixel for pixel, as
-// shown on the screen. Every 50th frame is compared; set
-// MORVANE_REFERENCE_STRIDE=1 to compare every frame of every script.
+// shown on the screen: a screen fed only the bands the renderer named as
+// changed holds every frame, and the frames where nothing changed (many, on
+// the menus) are not shown. Every 50th frame is compared with the reference;
+// set MORVANE_REFERENCE_STRIDE=1 to compare every frame of every script.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -51,10 +53,12 @@ TEST_P(RecordedFrames, MatchTheReference) {
     while (run.frame() < game.frames) {
         log.clear();
         if (!run.stepFrame()) break;
+        ASSERT_TRUE(run.platform().shownPicture() == run.platform().lastFrame())
+            << "frame " << run.frame() << ": a change did not reach the screen";
         if (run.frame() % stride != 0) continue;
         test::ReferenceRasterizer reference;
         for (const DrawRecord& record : log) reference.draw(run.game().renderer().texture(record.slot), record);
-        const std::vector<std::uint32_t>& shown = run.platform().lastFrame();
+        const std::vector<std::uint32_t>& shown = run.platform().shownPicture();
         ASSERT_EQ(shown.size(), reference.frame().size());
         for (std::size_t i = 0; i < shown.size(); ++i)
             ASSERT_EQ(shown[i], reference.frame()[i])
@@ -63,7 +67,9 @@ TEST_P(RecordedFrames, MatchTheReference) {
         ++compared;
     }
     EXPECT_EQ(run.frame(), game.frames) << "the script ran to its end";
-    std::printf("%s: %d frames compared\n", game.script, compared);
+    EXPECT_LT(run.platform().shownFrames(), run.platform().presentedFrames()) << "still frames were shown";
+    std::printf("%s: %d frames compared, %d of %d shown\n", game.script, compared, run.platform().shownFrames(),
+                run.platform().presentedFrames());
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, RecordedFrames, ::testing::ValuesIn(kGames), [](const auto& info) {

@@ -14,6 +14,7 @@ namespace morvane::test {
 class ReferenceRasterizer {
 public:
     void clear() { frame_.assign(frame_.size(), 0xFF000000u); }
+    void setFrame(const std::vector<std::uint32_t>& picture) { frame_ = picture; }
     void draw(const Image& texture, const DrawRecord& record);
 
     const std::vector<std::uint32_t>& frame() const { return frame_; }

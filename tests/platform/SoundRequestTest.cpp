@@ -28,7 +28,7 @@ TEST(HeadlessPlatform, RecordsSoundsWithTheirFrameAndOnlyChangesOfTheMusic) {
     const std::vector<std::uint32_t> frame(kFrameWidth * kFrameHeight);
     platform.playSound({SoundId::Lock});
     platform.playMusic(MusicTrack::Title, 64);
-    platform.present(frame.data());
+    platform.present(frame.data(), FrameChanges{});  // a frame with nothing new still counts
     platform.playMusic(MusicTrack::Title, 32);
     platform.playSound({SoundId::Clear, 2});
     platform.playMusic(MusicTrack::None, 32);
