@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstddef>
@@ -186,10 +187,28 @@ void SdlPlatform::setWindow(const WindowOptions& window) {
         const int zoom = fittedZoom(window.zoom);
         SDL_SetWindowFullscreen(window_, 0);
         SDL_SetWindowSize(window_, zoom * kFrameWidth, zoom * kFrameHeight);
+        keepOnScreen();
     }
 #endif
     showFullScreen(window.fullScreen);
     repaintDue_ = true;
+}
+
+// A window grows from its top-left corner, and a larger zoom may take it
+// past the desktop's edge: it moves back inside the usable area.
+void SdlPlatform::keepOnScreen() {
+    SDL_Rect usable{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_GetWindowSize(window_, &width, &height);
+    const int fittedX = std::clamp(x, usable.x, std::max(usable.x, usable.x + usable.w - width));
+    const int fittedY = std::clamp(y, usable.y, std::max(usable.y, usable.y + usable.h - height));
+    if (fittedX != x || fittedY != y) SDL_SetWindowPosition(window_, fittedX, fittedY);
 }
 
 // A page offers one size, its own, beside the full screen. Asking the

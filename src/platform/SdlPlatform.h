@@ -80,6 +80,7 @@ private:
 
     void createWindow(const WindowOptions& options);
     void showFullScreen(bool fullScreen);
+    void keepOnScreen();
     void loadControllerMappings();
     void openPad(int deviceIndex);
     void closePad(std::int32_t instance);
