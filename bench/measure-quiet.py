@@ -24,9 +24,10 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location('measure_game', os.path.join(HERE, 'measure-game.py'))
-game = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(game)
+# measure-game.py's name has a hyphen, so it is loaded by its path.
+launcher = importlib.util.spec_from_file_location('measure_game', os.path.join(HERE, 'measure-game.py'))
+game = importlib.util.module_from_spec(launcher)
+launcher.loader.exec_module(game)
 
 QUIET_SCRIPTS = os.path.join(HERE, 'scripts')
 

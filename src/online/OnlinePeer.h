@@ -159,33 +159,24 @@ private:
     void act(const Inputs& inputs) {
         for (std::size_t i = 0; i < inputs.inputs.size(); ++i) {
             const std::int64_t frame = std::int64_t{inputs.firstFrame} + static_cast<std::int64_t>(i);
-            if (const std::optional<SessionRefusal> refused =
-                    session_->addRemoteInput(inputs.seat, frame, inputs.inputs[i]))
-                return link_.misfit(*refused);
+            if (!fits(session_->addRemoteInput(inputs.seat, frame, inputs.inputs[i]))) return;
         }
     }
 
-    void act(const SeatLeft& left) {
-        if (const std::optional<SessionRefusal> refused =
-                session_->seatLeaves(left.seat, left.fromFrame, left.mayReturn))
-            link_.misfit(*refused);
-    }
+    void act(const SeatLeft& left) { fits(session_->seatLeaves(left.seat, left.fromFrame, left.mayReturn)); }
 
-    void act(const SeatHeld& held) {
-        if (const std::optional<SessionRefusal> refused = session_->seatHeld(held.seat, held.untilFrame, held.forGood))
-            link_.misfit(*refused);
-    }
+    void act(const SeatHeld& held) { fits(session_->seatHeld(held.seat, held.untilFrame, held.forGood)); }
 
-    void act(const SeatBack& back) {
-        if (const std::optional<SessionRefusal> refused = session_->seatBack(back.seat, back.atFrame))
-            link_.misfit(*refused);
-    }
+    void act(const SeatBack& back) { fits(session_->seatBack(back.seat, back.atFrame)); }
 
     void act(const Rejoined& back) {
-        if (const std::optional<SessionRefusal> refused =
-                session_->comeBack(makeMatch_(*link_.start()), back.turns, back.settledUntil))
-            return link_.misfit(*refused);
-        catchingUp_ = true;
+        catchingUp_ = fits(session_->comeBack(makeMatch_(*link_.start()), back.turns, back.settledUntil));
+    }
+
+    // What the session refused ends the match, with the link's sentence.
+    bool fits(const std::optional<SessionRefusal>& refused) {
+        if (refused) link_.misfit(*refused);
+        return !refused;
     }
 
     // Runs on through frames whose every input is known; their sounds are

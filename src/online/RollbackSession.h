@@ -109,8 +109,7 @@ public:
     // computer plays (it was on its way when the player left); anything
     // else that does not fit is refused and changes nothing.
     [[nodiscard]] std::optional<SessionRefusal> addRemoteInput(int seat, std::int64_t frame, WireInput input) {
-        if (seat < 0 || seat >= seats_) return SessionRefusal::NoSuchSeat;
-        if (isLocal(seat)) return SessionRefusal::OwnSeat;
+        if (const std::optional<SessionRefusal> refused = notAnothers(seat)) return refused;
         if (frame < 0) return SessionRefusal::BeforeStart;
         if (frame > horizon()) return SessionRefusal::FarAhead;
         const int at = static_cast<int>(frame);
@@ -134,8 +133,7 @@ public:
     // before what this machine confirmed with the seat's real inputs cannot
     // be agreed any more, and the ring could not go back to it.
     [[nodiscard]] std::optional<SessionRefusal> seatLeaves(int seat, std::int64_t fromFrame, bool mayReturn = false) {
-        if (seat < 0 || seat >= seats_) return SessionRefusal::NoSuchSeat;
-        if (isLocal(seat)) return SessionRefusal::OwnSeat;
+        if (const std::optional<SessionRefusal> refused = notAnothers(seat)) return refused;
         if (away(seat)) return SessionRefusal::LeftTwice;
         if (turns_[seat].size() >= static_cast<std::size_t>(kMaxComputerTurns)) return SessionRefusal::LeftTooOften;
         if (fromFrame < 0) return SessionRefusal::BeforeStart;
@@ -153,8 +151,7 @@ public:
     // The computer surely plays the seat before `untilFrame` (for the rest of
     // the match when `forGood`).
     [[nodiscard]] std::optional<SessionRefusal> seatHeld(int seat, std::int64_t untilFrame, bool forGood) {
-        if (seat < 0 || seat >= seats_) return SessionRefusal::NoSuchSeat;
-        if (isLocal(seat)) return SessionRefusal::OwnSeat;
+        if (const std::optional<SessionRefusal> refused = notAnothers(seat)) return refused;
         if (!away(seat) || settledUntil_[seat] == INT_MAX) return SessionRefusal::NotAway;
         if (untilFrame < settledUntil_[seat]) return SessionRefusal::HoldWentBack;
         settledUntil_[seat] = forGood ? INT_MAX : static_cast<int>(std::min<std::int64_t>(untilFrame, INT_MAX - 1));
@@ -164,8 +161,7 @@ public:
     // The seat's player came back: from `atFrame` its inputs play it again.
     // Frames the computer was known to play stay the computer's.
     [[nodiscard]] std::optional<SessionRefusal> seatBack(int seat, std::int64_t atFrame) {
-        if (seat < 0 || seat >= seats_) return SessionRefusal::NoSuchSeat;
-        if (isLocal(seat)) return SessionRefusal::OwnSeat;
+        if (const std::optional<SessionRefusal> refused = notAnothers(seat)) return refused;
         if (!away(seat) || settledUntil_[seat] == INT_MAX) return SessionRefusal::NotAway;
         if (atFrame < settledUntil_[seat]) return SessionRefusal::HoldWentBack;
         if (atFrame > horizon()) return SessionRefusal::FarAhead;
@@ -338,6 +334,12 @@ private:
         return used_[frame % kWorldRing];
     }
     bool validSeat(int seat) const { return seat >= 0 && seat < seats_; }
+    // What comes from the network names a seat of the match played elsewhere.
+    std::optional<SessionRefusal> notAnothers(int seat) const {
+        if (!validSeat(seat)) return SessionRefusal::NoSuchSeat;
+        if (isLocal(seat)) return SessionRefusal::OwnSeat;
+        return std::nullopt;
+    }
     static std::array<int, kMaxSeats> filled(int value) {
         std::array<int, kMaxSeats> values{};
         values.fill(value);

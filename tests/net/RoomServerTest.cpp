@@ -81,6 +81,14 @@ protected:
         return joined ? joined->code : RoomCode{};
     }
 
+    // A host and a guest in a two-seat room, its match started.
+    RoomCode startPair(Client& host, Client& guest) {
+        const RoomCode code = openRoom(host, 2);
+        guest.send(JoinRoom{code, 1});
+        settle();
+        return code;
+    }
+
     SimulatedNetwork network{3};
     std::unique_ptr<SimulatedLink> serverLink = network.endpoint(kServerAddress);
     RoomServer server;
@@ -144,10 +152,8 @@ TEST_F(RoomServerTest, AFullRoomStartsEveryoneWithOneSeed) {
 
 TEST_F(RoomServerTest, PassesInputsOnOnlyForOnesOwnSeats) {
     Client& host = client();
-    const RoomCode code = openRoom(host, 2);
     Client& guest = client();
-    guest.send(JoinRoom{code, 1});
-    settle();
+    startPair(host, guest);
     const Inputs own{1, 0, 0, {{4, 0}, {4, 0}}};
     guest.send(own, NetChannel::Inputs);
     settle();
@@ -367,10 +373,8 @@ TEST_F(RoomServerTest, AGreetedClientInNoRoomIsLetGoAfterAMinute) {
 // for nobody.
 TEST_F(RoomServerTest, ASilentSeatIsWaitedForThenHandedToAComputer) {
     Client& host = client();
-    const RoomCode code = openRoom(host, 2);
     Client& guest = client();
-    guest.send(JoinRoom{code, 1});
-    settle();
+    startPair(host, guest);
     std::uint32_t frame = 0;
     const auto play = [&](std::uint32_t frames, bool guestToo) {
         for (std::uint32_t i = 0; i < frames; ++i, ++frame) {
@@ -420,10 +424,8 @@ TEST_F(RoomServerTest, ASilentSeatIsWaitedForThenHandedToAComputer) {
 // computer's for good.
 TEST_F(RoomServerTest, AMachineWhoseConnectionWentComesBackWithItsKeyOnly) {
     Client& host = client();
-    const RoomCode code = openRoom(host, 2);
     Client& guest = client();
-    guest.send(JoinRoom{code, 1});
-    settle();
+    const RoomCode code = startPair(host, guest);
     const std::uint64_t key = guest.last<RoomJoined>()->seatKey;
     ASSERT_NE(key, host.last<RoomJoined>()->seatKey);
     std::uint32_t frame = 0;
@@ -492,10 +494,8 @@ TEST_F(RoomServerTest, AMachineWhoseConnectionWentComesBackWithItsKeyOnly) {
 // old connection is let go and its seats change hands at once.
 TEST_F(RoomServerTest, AReturnBeforeTheOldConnectionIsFoundGoneTakesItsPlace) {
     Client& host = client();
-    const RoomCode code = openRoom(host, 2);
     Client& guest = client();
-    guest.send(JoinRoom{code, 1});
-    settle();
+    const RoomCode code = startPair(host, guest);
     Client& back = client();
     back.send(Rejoin{code, guest.last<RoomJoined>()->seatKey, 0});
     settle();
@@ -509,10 +509,8 @@ TEST_F(RoomServerTest, AReturnBeforeTheOldConnectionIsFoundGoneTakesItsPlace) {
 
 TEST_F(RoomServerTest, ALeaverWhoSaidGoodbyeIsNotHeldASeat) {
     Client& host = client();
-    const RoomCode code = openRoom(host, 2);
     Client& guest = client();
-    guest.send(JoinRoom{code, 1});
-    settle();
+    const RoomCode code = startPair(host, guest);
     const std::uint64_t key = guest.last<RoomJoined>()->seatKey;
     guest.send(Leave{});
     settle();
