@@ -9,11 +9,19 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "input/WireInput.h"
 #include "net/Messages.h"
 
 namespace morvane {
+
+// A round the server's run saw end, in the frame before `frame`.
+struct RoundEnd {
+    int frame = 0;
+    std::optional<int> winner;  // the seat left standing; none when the last ones topped out together
+    bool operator==(const RoundEnd&) const = default;
+};
 
 class MatchReferee {
 public:
@@ -33,6 +41,11 @@ public:
     // The state's checksum after `frames` frames (a multiple of
     // kChecksumEvery), while it is kept.
     virtual std::optional<std::uint64_t> checksumAfter(int frames) const = 0;
+    // The rounds that ended since the last call, oldest first.
+    [[nodiscard]] virtual std::vector<RoundEnd> takeRoundEnds() = 0;
+    // A round is being counted down or played: a player who leaves now
+    // leaves it unfinished.
+    virtual bool roundUnderWay() const = 0;
 };
 
 using RefereeMaker = std::function<std::unique_ptr<MatchReferee>(const MatchStart&)>;

@@ -22,6 +22,35 @@ void writeCode(ByteWriter& out, const RoomCode& code) {
     for (char c : code) out.u8(static_cast<std::uint8_t>(c));
 }
 
+// A byte of length, then the characters.
+void writeText(ByteWriter& out, const std::string& text) {
+    out.u8(static_cast<std::uint32_t>(text.size()));
+    for (char c : text) out.u8(static_cast<std::uint8_t>(c));
+}
+
+std::optional<std::string> readText(ByteReader& in, std::size_t longest) {
+    const std::uint8_t length = in.u8();
+    if (length > longest || in.remaining() < length) return std::nullopt;
+    std::string text;
+    for (int i = 0; i < length; ++i) text += static_cast<char>(in.u8());
+    if (!printable(text)) return std::nullopt;
+    return text;
+}
+
+void writeRating(ByteWriter& out, const std::optional<ShownRating>& rating) {
+    out.u8(rating ? 1 : 0);
+    if (!rating) return;
+    out.u16(rating->rating);
+    out.u16(rating->deviation);
+}
+
+bool readRating(ByteReader& in, std::optional<ShownRating>& rating) {
+    const std::uint8_t known = in.u8();
+    if (known > 1) return false;
+    if (known == 1) rating = ShownRating{in.u16(), in.u16()};
+    return true;
+}
+
 RoomCode readCode(ByteReader& in) {
     RoomCode code{};
     for (char& c : code) c = static_cast<char>(in.u8());
@@ -57,13 +86,22 @@ bool readInputs(ByteReader& in, std::vector<WireInput>& inputs) {
     return !in.overran();
 }
 
+void writeTurns(ByteWriter& out, const SeatTurns& turns) {
+    out.u8(static_cast<std::uint32_t>(turns.size()));
+    for (const ComputerTurn& turn : turns) {
+        out.u32(static_cast<std::uint32_t>(turn.from));
+        out.u32(turn.until ? static_cast<std::uint32_t>(*turn.until) : kNoFrame);
+    }
+}
+
 struct Encoder {
     ByteWriter& out;
     void operator()(const Hello& m) {
         out.u16(m.protocol);
-        out.u8(static_cast<std::uint32_t>(m.version.size()));
-        for (char c : m.version) out.u8(static_cast<std::uint8_t>(c));
+        writeText(out, m.version);
         out.u64(m.rulesHash);
+        for (std::uint8_t byte : m.player) out.u8(byte);
+        writeText(out, m.name);
     }
     void operator()(const CreateRoom& m) {
         out.u8(m.seats);
@@ -126,12 +164,41 @@ struct Encoder {
         out.u8(m.firstSeat);
         out.u8(m.localSeats);
         for (int seat = 0; seat < m.seats; ++seat) {
-            out.u8(static_cast<std::uint32_t>(m.turns[seat].size()));
-            for (const ComputerTurn& turn : m.turns[seat]) {
-                out.u32(static_cast<std::uint32_t>(turn.from));
-                out.u32(turn.until ? static_cast<std::uint32_t>(*turn.until) : kNoFrame);
-            }
+            writeTurns(out, m.turns[seat]);
             out.u32(m.settledUntil[seat].value_or(kNoFrame));
+        }
+    }
+    void operator()(const QuickMatch&) {}
+    void operator()(const RoomMembers& m) {
+        out.u8(static_cast<std::uint32_t>(m.members.size()));
+        for (const RoomMember& member : m.members) {
+            out.u8(member.firstSeat);
+            out.u8(member.localSeats);
+            writeText(out, member.name);
+            writeRating(out, member.rating);
+            out.u16(member.pingMs);
+        }
+        out.u8(m.watchers);
+    }
+    void operator()(const Watch& m) {
+        out.u8(m.code ? 1 : 0);
+        if (m.code) writeCode(out, *m.code);
+    }
+    void operator()(const Watching& m) {
+        writeCode(out, m.code);
+        (*this)(m.start);
+        for (int seat = 0; seat < m.start.seats; ++seat) writeTurns(out, m.turns[seat]);
+    }
+    void operator()(const AskRatings&) {}
+    void operator()(const Ratings& m) {
+        writeRating(out, m.own);
+        out.u8(m.first);
+        out.u8(m.total);
+        out.u8(static_cast<std::uint32_t>(m.rows.size()));
+        for (const TopRow& row : m.rows) {
+            writeText(out, row.name);
+            out.u16(row.rating);
+            out.u32(row.matches);
         }
     }
     void operator()(const Ping& m) { out.u32(m.timeMs); }
@@ -152,6 +219,19 @@ std::optional<std::uint32_t> readFrame(ByteReader& in, bool& sound) {
 bool seatCount(std::uint8_t seats) { return seats >= kMinSeats && seats <= kMaxSeats; }
 bool seat(std::uint8_t index) { return index < kMaxSeats; }
 
+bool readTurns(ByteReader& in, SeatTurns& turns) {
+    const std::uint8_t count = in.u8();
+    bool sound = count <= kMaxComputerTurns;
+    for (int i = 0; sound && i < count && !in.overran(); ++i) {
+        const std::uint32_t from = in.u32();
+        const std::optional<std::uint32_t> until = readFrame(in, sound);
+        sound = sound && from <= kLastFrame;
+        turns.push_back(
+            {static_cast<std::int32_t>(from), until ? std::optional(static_cast<std::int32_t>(*until)) : std::nullopt});
+    }
+    return sound && wellOrdered(turns);
+}
+
 std::optional<Message> readRejoined(ByteReader& in) {
     Rejoined m;
     m.code = readCode(in);
@@ -161,19 +241,52 @@ std::optional<Message> readRejoined(ByteReader& in) {
     bool sound =
         validRoomCode(m.code) && seatCount(m.seats) && m.localSeats >= 1 && m.firstSeat + m.localSeats <= m.seats;
     for (int seat = 0; sound && seat < m.seats && !in.overran(); ++seat) {
-        const std::uint8_t count = in.u8();
-        sound = count <= kMaxComputerTurns;
-        for (int i = 0; sound && i < count && !in.overran(); ++i) {
-            const std::uint32_t from = in.u32();
-            const std::optional<std::uint32_t> until = readFrame(in, sound);
-            sound = sound && from <= kLastFrame;
-            m.turns[seat].push_back({static_cast<std::int32_t>(from),
-                                     until ? std::optional(static_cast<std::int32_t>(*until)) : std::nullopt});
-        }
+        sound = readTurns(in, m.turns[seat]);
         m.settledUntil[seat] = readFrame(in, sound);
-        sound = sound && wellOrdered(m.turns[seat]);
     }
     if (!sound) return std::nullopt;
+    return m;
+}
+
+std::optional<Message> readRoomMembers(ByteReader& in) {
+    RoomMembers m;
+    const std::uint8_t count = in.u8();
+    if (count > kMaxSeats) return std::nullopt;
+    for (int i = 0; i < count && !in.overran(); ++i) {
+        RoomMember member{in.u8(), in.u8(), {}, {}, 0};
+        std::optional<std::string> name = readText(in, kMaxPlayerNameLength);
+        if (!name || !readRating(in, member.rating)) return std::nullopt;
+        member.name = std::move(*name);
+        member.pingMs = in.u16();
+        if (member.localSeats < 1 || member.firstSeat + member.localSeats > kMaxSeats) return std::nullopt;
+        m.members.push_back(std::move(member));
+    }
+    m.watchers = in.u8();
+    return m;
+}
+
+std::optional<Message> readWatching(ByteReader& in) {
+    Watching m;
+    m.code = readCode(in);
+    m.start = MatchStart{in.u32(), in.u8()};
+    bool sound = validRoomCode(m.code) && seatCount(m.start.seats);
+    for (int seat = 0; sound && seat < m.start.seats && !in.overran(); ++seat) sound = readTurns(in, m.turns[seat]);
+    if (!sound) return std::nullopt;
+    return m;
+}
+
+std::optional<Message> readRatings(ByteReader& in) {
+    Ratings m;
+    if (!readRating(in, m.own)) return std::nullopt;
+    m.first = in.u8();
+    m.total = in.u8();
+    const std::uint8_t count = in.u8();
+    if (count > kTopRowsPerMessage || m.total > kTopListLength || m.first + count > m.total) return std::nullopt;
+    for (int i = 0; i < count && !in.overran(); ++i) {
+        std::optional<std::string> name = readText(in, kMaxPlayerNameLength);
+        if (!name) return std::nullopt;
+        m.rows.push_back({std::move(*name), in.u16(), in.u32()});
+    }
     return m;
 }
 
@@ -183,11 +296,20 @@ std::optional<Message> readBody(MessageKind kind, ByteReader& in) {
         case MessageKind::Hello: {
             Hello m;
             m.protocol = in.u16();
-            const std::uint8_t length = in.u8();
-            if (length > kMaxVersionLength || in.remaining() < length) return std::nullopt;
-            for (int i = 0; i < length; ++i) m.version += static_cast<char>(in.u8());
+            // Another protocol's greeting is read as far as its version,
+            // so that the game can be told it plays another one.
+            std::optional<std::string> version = readText(in, kMaxVersionLength);
+            if (!version) return std::nullopt;
+            m.version = std::move(*version);
             m.rulesHash = in.u64();
-            if (!printable(m.version)) return std::nullopt;
+            if (m.protocol != kProtocolVersion) {
+                while (in.remaining() > 0) in.u8();
+                return m;
+            }
+            for (std::uint8_t& byte : m.player) byte = in.u8();
+            std::optional<std::string> name = readText(in, kMaxPlayerNameLength);
+            if (!name) return std::nullopt;
+            m.name = std::move(*name);
             return m;
         }
         case MessageKind::CreateRoom: {
@@ -275,6 +397,18 @@ std::optional<Message> readBody(MessageKind kind, ByteReader& in) {
             if (m.taken < 1 || m.taken > kMaxSeats) return std::nullopt;
             return m;
         }
+        case MessageKind::QuickMatch: return QuickMatch{};
+        case MessageKind::RoomMembers: return readRoomMembers(in);
+        case MessageKind::Watch: {
+            Watch m;
+            const std::uint8_t withCode = in.u8();
+            if (withCode == 1) m.code = readCode(in);
+            if (withCode > 1 || (m.code && !validRoomCode(*m.code))) return std::nullopt;
+            return m;
+        }
+        case MessageKind::Watching: return readWatching(in);
+        case MessageKind::AskRatings: return AskRatings{};
+        case MessageKind::Ratings: return readRatings(in);
     }
     return std::nullopt;
 }
@@ -298,6 +432,9 @@ std::string refusalText(Refusal refusal) {
         case Refusal::Silent: return "Your inputs stopped reaching the server; a computer plays your seat on.";
         case Refusal::SeatGone: return "Your seat could not be kept for you; a computer plays it on.";
         case Refusal::MatchBegun: return "The match in that room has begun.";
+        case Refusal::NoLiveMatch: return "No match is being played on the server now.";
+        case Refusal::RoomWatched: return "That match has all the spectators it takes.";
+        case Refusal::Unrated: return "Quick match needs your player key, which could not be read.";
     }
     return "The server refused.";
 }

@@ -24,11 +24,16 @@ namespace morvane {
 // 2: SeatWaiting, and the refusals of a server that holds on the open internet.
 // 3: coming back into one's seat (seat keys, SeatHeld, SeatBack, Rejoin,
 //    Rejoined), how many seats of a room are taken, a match already begun.
-inline constexpr std::uint16_t kProtocolVersion = 3;
+// 4: players known by their key's hash and name, quick match, ratings, the
+//    room's members, spectators.
+inline constexpr std::uint16_t kProtocolVersion = 4;
 inline constexpr int kMaxSeats = kMaxPlayers;
 inline constexpr int kMinSeats = 2;
 inline constexpr std::size_t kRoomCodeLength = 5;
 inline constexpr std::size_t kMaxVersionLength = 32;
+inline constexpr std::size_t kMaxPlayerNameLength = 12;
+inline constexpr std::size_t kTopRowsPerMessage = 20;  // a table row is at most 20 bytes: a page fits a packet
+inline constexpr int kTopListLength = 100;
 inline constexpr int kMaxInputFrames = 120;  // per packet: two seconds behind at most
 // Every this many frames the confirmed state's checksum is kept, for the
 // machines and the server's referee to compare.
@@ -38,6 +43,9 @@ inline constexpr std::size_t kKeptChecksums = 64;
 inline constexpr std::string_view kRoomCodeLetters = "ABCDEFGHJKLMNPQRSTUVWXYZ";
 
 using RoomCode = std::array<char, kRoomCodeLength>;
+// What the server knows a player by: the hash of a key only the player's
+// machine holds. All zero: a player who gave none, who is never rated.
+using PlayerHash = std::array<std::uint8_t, 32>;
 
 enum class Refusal : std::uint8_t {
     OtherVersion = 1,  // the server plays another version of the game
@@ -55,8 +63,11 @@ enum class Refusal : std::uint8_t {
     Silent = 13,       // no inputs reached the server for the hand-over time; a computer took the seats
     SeatGone = 14,     // a machine came back too late, or asked for inputs the server no longer keeps
     MatchBegun = 15,   // the room's match started before this machine asked to join
+    NoLiveMatch = 16,  // a spectator asked for a match to watch and none runs
+    RoomWatched = 17,  // the room has all the spectators it takes
+    Unrated = 18,      // quick match needs a player key, which this machine did not give
 };
-inline constexpr std::uint8_t kLastRefusal = static_cast<std::uint8_t>(Refusal::MatchBegun);
+inline constexpr std::uint8_t kLastRefusal = static_cast<std::uint8_t>(Refusal::Unrated);
 
 // The sentence a player is shown.
 std::string refusalText(Refusal refusal);
@@ -65,6 +76,8 @@ struct Hello {
     std::uint16_t protocol = kProtocolVersion;
     std::string version;  // the game's version, printable, up to kMaxVersionLength
     std::uint64_t rulesHash = 0;
+    PlayerHash player{};
+    std::string name{};  // printable, up to kMaxPlayerNameLength
     bool operator==(const Hello&) const = default;
 };
 struct CreateRoom {
@@ -178,8 +191,67 @@ struct RoomSeats {
     bool operator==(const RoomSeats&) const = default;
 };
 
+// Into the queue for a two-player match against someone of one's strength.
+struct QuickMatch {
+    bool operator==(const QuickMatch&) const = default;
+};
+// A rating as shown: whole points.
+struct ShownRating {
+    std::uint16_t rating = 0;
+    std::uint16_t deviation = 0;
+    bool operator==(const ShownRating&) const = default;
+};
+// Who sits in the room, told to every member whenever that changes and now
+// and then for the pings. An empty name is a seat nobody took yet.
+struct RoomMember {
+    std::uint8_t firstSeat = 0;
+    std::uint8_t localSeats = 1;
+    std::string name;
+    std::optional<ShownRating> rating;  // none for a player never rated
+    std::uint16_t pingMs = 0;
+    bool operator==(const RoomMember&) const = default;
+};
+struct RoomMembers {
+    std::vector<RoomMember> members;  // at most kMaxSeats
+    std::uint8_t watchers = 0;
+    bool operator==(const RoomMembers&) const = default;
+};
+// To watch the room with the code, or without one the running match of the
+// highest-rated players.
+struct Watch {
+    std::optional<RoomCode> code;
+    bool operator==(const Watch&) const = default;
+};
+// The match the spectator watches: its deal and every seat's computer turns
+// so far. Inputs follow, every seat's, only as the server's own run of the
+// match stepped them, from frame 0 on.
+struct Watching {
+    RoomCode code{};
+    MatchStart start{};
+    ComputerTurns turns{};
+    bool operator==(const Watching&) const = default;
+};
+// The player's own rating and a page of the best players' table.
+struct AskRatings {
+    bool operator==(const AskRatings&) const = default;
+};
+struct TopRow {
+    std::string name;
+    std::uint16_t rating = 0;
+    std::uint32_t matches = 0;
+    bool operator==(const TopRow&) const = default;
+};
+struct Ratings {
+    std::optional<ShownRating> own;  // none until the player's first rated match
+    std::uint8_t first = 0;          // place of rows[0], from 0
+    std::uint8_t total = 0;          // rows in the whole table, at most kTopListLength
+    std::vector<TopRow> rows;        // at most kTopRowsPerMessage
+    bool operator==(const Ratings&) const = default;
+};
+
 using Message = std::variant<Hello, CreateRoom, JoinRoom, RoomJoined, Refused, MatchStart, Inputs, Checksum, Leave,
-                             SeatLeft, Ping, Pong, SeatWaiting, SeatHeld, SeatBack, Rejoin, Rejoined, RoomSeats>;
+                             SeatLeft, Ping, Pong, SeatWaiting, SeatHeld, SeatBack, Rejoin, Rejoined, RoomSeats,
+                             QuickMatch, RoomMembers, Watch, Watching, AskRatings, Ratings>;
 
 // The kind byte that starts every message on the wire. Its values are the
 // protocol: a kind is never renumbered, only added at the end.
@@ -202,8 +274,14 @@ enum class MessageKind : std::uint8_t {
     Rejoin = 15,
     Rejoined = 16,
     RoomSeats = 17,
+    QuickMatch = 18,
+    RoomMembers = 19,
+    Watch = 20,
+    Watching = 21,
+    AskRatings = 22,
+    Ratings = 23,
 };
-inline constexpr std::uint8_t kLastMessageKind = static_cast<std::uint8_t>(MessageKind::RoomSeats);
+inline constexpr std::uint8_t kLastMessageKind = static_cast<std::uint8_t>(MessageKind::Ratings);
 
 // Where M stands among Message's alternatives.
 template <typename M, typename Variant = Message>
@@ -230,7 +308,11 @@ static_assert(
     kindIsAlternative<Ping>(MessageKind::Ping) && kindIsAlternative<Pong>(MessageKind::Pong) &&
     kindIsAlternative<SeatWaiting>(MessageKind::SeatWaiting) && kindIsAlternative<SeatHeld>(MessageKind::SeatHeld) &&
     kindIsAlternative<SeatBack>(MessageKind::SeatBack) && kindIsAlternative<Rejoin>(MessageKind::Rejoin) &&
-    kindIsAlternative<Rejoined>(MessageKind::Rejoined) && kindIsAlternative<RoomSeats>(MessageKind::RoomSeats));
+    kindIsAlternative<Rejoined>(MessageKind::Rejoined) && kindIsAlternative<RoomSeats>(MessageKind::RoomSeats) &&
+    kindIsAlternative<QuickMatch>(MessageKind::QuickMatch) &&
+    kindIsAlternative<RoomMembers>(MessageKind::RoomMembers) && kindIsAlternative<Watch>(MessageKind::Watch) &&
+    kindIsAlternative<Watching>(MessageKind::Watching) && kindIsAlternative<AskRatings>(MessageKind::AskRatings) &&
+    kindIsAlternative<Ratings>(MessageKind::Ratings));
 static_assert(std::variant_size_v<Message> == kLastMessageKind + 1u, "every alternative has a kind");
 
 inline MessageKind messageKind(const Message& message) { return static_cast<MessageKind>(message.index()); }

@@ -63,6 +63,7 @@ void RoomServer::keepInputs(Room& room, const Inputs& inputs) {
 void RoomServer::keepInput(Room& room, int seat, WireInput input) {
     SeatInputs& kept = room.inputs[seat];
     if (room.referee) room.referee->addInput(seat, static_cast<int>(kept.endFrame), input);
+    keepHistory(room, seat, input);
     kept.recent.push_back(input);
     ++kept.endFrame;
     kept.grewMs = nowMs_;
@@ -100,6 +101,7 @@ bool RoomServer::beyondClock(const Room& room, const Inputs& inputs) const {
 // machine that sent it.
 void RoomServer::judge(Room& room) {
     const int frame = room.referee->stepKnown();
+    afterSteps(room);
     std::vector<PeerId> outOfStep;
     for (Member& member : room.members) {
         std::erase_if(member.claims, [&](const Claim& claim) {

@@ -23,7 +23,7 @@ void RoomServer::rejoin(PeerId peer, Client& client, const Rejoin& request) {
     std::optional<HeldSeats> held = room != nullptr ? takeHeld(*room, request.seatKey) : std::nullopt;
     // A wrong key is a guess like a wrong code.
     if (!held) return wrongCode(peer, client, Refusal::NoSuchRoom);
-    Member back{peer, held->firstSeat, held->localSeats, held->key, {}};
+    Member back{peer, held->firstSeat, held->localSeats, held->key, held->player, {}};
     for (int seat = 0; seat < room->seats; ++seat) {
         if (back.plays(seat)) continue;
         const SeatInputs& kept = room->inputs[seat];
@@ -43,6 +43,7 @@ void RoomServer::rejoin(PeerId peer, Client& client, const Rejoin& request) {
         kept.waitedFor = false;
         if (room->referee) room->referee->seatToPlayer(seat, static_cast<int>(kept.endFrame));
         tellOthers(*room, kNoPeer, SeatBack{static_cast<std::uint8_t>(seat), kept.endFrame});
+        tellWatchers(*room, SeatBack{static_cast<std::uint8_t>(seat), kept.endFrame});
     }
     room->members.push_back(back);
     client.room = request.code;
@@ -90,6 +91,7 @@ void RoomServer::catchUp(PeerId peer, const Room& room, const Member& back, std:
 void RoomServer::releaseHolds(Room& room) {
     std::erase_if(room.held, [&](const HeldSeats& held) {
         if (nowMs_ < held.untilMs) return false;
+        rateLeaver(room, held.player, held.firstSeat);
         for (int seat = held.firstSeat; seat < held.firstSeat + held.localSeats; ++seat) {
             SeatInputs& kept = room.inputs[seat];
             kept.held = false;

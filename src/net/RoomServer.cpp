@@ -5,12 +5,14 @@
 namespace morvane {
 
 RoomServer::RoomServer(NetTransport& transport, ServerIdentity identity, ServerLimits limits, std::uint64_t seed,
-                       RefereeMaker referee)
+                       RefereeMaker referee, Ladder* ladder)
     : transport_(transport),
       identity_(std::move(identity)),
       limits_(limits),
       random_(seed),
       makeReferee_(std::move(referee)),
+      ladder_(ladder),
+      queue_(limits.queue),
       addresses_(AddressRules{limits.perAddress, limits.wrongCodes, limits.holdOffMs}) {}
 
 void RoomServer::serve(std::uint64_t nowMs) {
@@ -25,6 +27,7 @@ void RoomServer::serve(std::uint64_t nowMs) {
             case NetEvent::Kind::Received: received(event->peer, event->channel, event->data); break;
         }
     }
+    if (queue_.waiting() >= 2 && nowMs >= nextPairingMs_) pairQueue();
     if (nowMs >= nextSweepMs_) expire();
 }
 
@@ -53,6 +56,8 @@ void RoomServer::disconnected(PeerId peer) {
     const auto it = clients_.find(peer);
     if (it == clients_.end()) return;
     leaveRoom(peer, it->second);
+    queue_.remove(peer);
+    stopWatching(peer, it->second);
     addresses_.release(it->second.address, nowMs_);
     clients_.erase(it);
 }
@@ -86,6 +91,10 @@ void RoomServer::act(PeerId peer, Client& client, NetChannel channel, const Mess
         return openRoom(peer, client, *create);
     if (const auto* join = std::get_if<JoinRoom>(&message); join && !client.room) return joinRoom(peer, client, *join);
     if (const auto* back = std::get_if<Rejoin>(&message); back && !client.room) return rejoin(peer, client, *back);
+    const bool free = !client.room && !client.watching && !queue_.contains(peer);
+    if (std::holds_alternative<QuickMatch>(message) && free) return joinQueue(peer, client);
+    if (const auto* watch = std::get_if<Watch>(&message); watch && free) return this->watch(peer, client, *watch);
+    if (std::holds_alternative<AskRatings>(message) && channel == NetChannel::Control) return sendRatings(peer, client);
     if (const auto* inputs = std::get_if<Inputs>(&message); inputs && channel == NetChannel::Inputs)
         return takeInputs(peer, client, *inputs, data);
     if (const auto* checksum = std::get_if<Checksum>(&message); checksum && channel == NetChannel::Control)
@@ -97,6 +106,8 @@ void RoomServer::act(PeerId peer, Client& client, NetChannel channel, const Mess
     if (std::holds_alternative<Leave>(message)) {
         client.saidGoodbye = true;
         leaveRoom(peer, client);
+        queue_.remove(peer);
+        stopWatching(peer, client);
         return;
     }
     malformed(peer, client);
@@ -112,6 +123,8 @@ void RoomServer::greet(PeerId peer, Client& client, const Hello& hello) {
         return refuse(peer, Refusal::OtherRules, true);
     }
     client.greeted = true;
+    client.player = {hello.player, hello.name};
+    client.rating = ratingOf(client.player);
     client.idleSinceMs = nowMs_;
     wakeBy(nowMs_ + limits_.idleTimeoutMs);
 }
@@ -130,10 +143,11 @@ void RoomServer::openRoom(PeerId peer, Client& client, const CreateRoom& request
     room.openedMs = nowMs_;
     wakeBy(nowMs_ + limits_.lobbyTimeoutMs);
     const std::uint64_t key = draw();
-    room.members.push_back({peer, 0, request.localSeats, key, {}});
+    room.members.push_back({peer, 0, request.localSeats, key, client.player, {}});
     client.room = code;
     ++counters_.roomsOpened;
     sendTo(peer, NetChannel::Control, RoomJoined{*code, request.seats, 0, request.localSeats, key});
+    tellMembers(room);
     startIfFull(room);
 }
 
@@ -149,11 +163,12 @@ void RoomServer::joinRoom(PeerId peer, Client& client, const JoinRoom& request) 
     }
     const auto first = static_cast<std::uint8_t>(taken);
     const std::uint64_t key = draw();
-    room.members.push_back({peer, first, request.localSeats, key, {}});
+    room.members.push_back({peer, first, request.localSeats, key, client.player, {}});
     client.room = request.code;
     sendTo(peer, NetChannel::Control, RoomJoined{request.code, room.seats, first, request.localSeats, key});
     // Those who came before count who is still missing.
     tellOthers(room, peer, RoomSeats{static_cast<std::uint8_t>(first + request.localSeats)});
+    tellMembers(room);
     startIfFull(room);
 }
 
@@ -172,6 +187,7 @@ void RoomServer::startIfFull(Room& room) {
     room.startedMs = nowMs_;
     ++counters_.matchesStarted;
     const MatchStart start{static_cast<std::uint32_t>(draw()), room.seats};
+    room.start = start;
     if (makeReferee_) room.referee = makeReferee_(start);
     for (SeatInputs& seat : room.inputs) seat.grewMs = nowMs_;
     wakeBy(nowMs_ + kSilenceCheckMs);
@@ -216,6 +232,7 @@ void RoomServer::leaveRoom(PeerId peer, Client& client) {
     // last departure a player may come back from is its last turn but one.
     const bool held = client.mayReturn && !client.saidGoodbye &&
                       room.inputs[gone.firstSeat].turns.size() + 1 < static_cast<std::size_t>(kMaxComputerTurns);
+    if (!held) rateLeaver(room, gone.player, gone.firstSeat);
     // The others get the leaver's last inputs, in case theirs were lost on
     // the way, and the frame from which a computer plays the seat.
     for (int seat = gone.firstSeat; seat < gone.firstSeat + gone.localSeats; ++seat) {
@@ -233,20 +250,40 @@ void RoomServer::leaveRoom(PeerId peer, Client& client) {
                                                      kept.recent.end())});
             sendTo(member.peer, NetChannel::Control, SeatLeft{index, !client.saidGoodbye, kept.endFrame, held});
         }
+        // Spectators see only what stands: for them the computer plays on
+        // whether or not the player may come back.
+        tellWatchers(room, SeatLeft{index, !client.saidGoodbye, kept.endFrame, false});
     }
     if (held) {
-        room.held.push_back({gone.key, gone.firstSeat, gone.localSeats, nowMs_ + limits_.returnMs});
+        room.held.push_back({gone.key, gone.firstSeat, gone.localSeats, nowMs_ + limits_.returnMs, gone.player});
         wakeBy(nowMs_ + limits_.returnMs);
     }
     // A room with nobody in it lives on only for those who may come back,
     // and only while the last to go may come back too: once they said
     // goodbye, the match is over.
     if (room.members.empty() && (room.held.empty() || client.saidGoodbye)) {
-        rooms_.erase(it);
+        closeRoom(it);
         return;
     }
+    tellMembers(room);
     giveComputerFrames(room);
-    if (room.referee) room.referee->stepKnown();
+    if (!room.referee) return;
+    room.referee->stepKnown();
+    afterSteps(room);
+}
+
+// The match is over for everyone: spectators are told, and the room goes.
+void RoomServer::closeRoom(std::map<RoomCode, Room>::iterator it) {
+    Room& room = it->second;
+    tellWatchers(room, Leave{});
+    for (const Watcher& watcher : room.watchers) {
+        const auto named = clients_.find(watcher.peer);
+        if (named == clients_.end()) continue;
+        named->second.watching.reset();
+        named->second.idleSinceMs = nowMs_;
+    }
+    for (const SeatHistory& seat : room.history) historyBytes_ -= seat.runs.capacity() * sizeof(seat.runs[0]);
+    rooms_.erase(it);
 }
 
 void RoomServer::refuse(PeerId peer, Refusal reason, bool thenDrop) {
@@ -299,7 +336,7 @@ void RoomServer::expire() {
     std::vector<PeerId> mute;  // never greeted: a stranger, dropped without a word
     std::vector<PeerId> idle;
     for (const auto& [peer, client] : clients_) {
-        if (client.room) continue;
+        if (client.room || client.watching || queue_.contains(peer)) continue;
         const std::uint64_t due =
             client.greeted ? client.idleSinceMs + limits_.idleTimeoutMs : client.connectedMs + limits_.helloTimeoutMs;
         if (nowMs_ >= due) (client.greeted ? idle : mute).push_back(peer);
@@ -317,22 +354,26 @@ void RoomServer::expire() {
         releaseHolds(room);
         next = std::min(next, nowMs_ + kSilenceCheckMs);
     }
-    std::erase_if(rooms_, [](const auto& entry) {
-        const Room& room = entry.second;
-        return room.started && room.members.empty() && room.held.empty();
-    });
+    for (auto it = rooms_.begin(); it != rooms_.end();) {
+        const auto here = it++;
+        const Room& room = here->second;
+        if (room.started && room.members.empty() && room.held.empty()) closeRoom(here);
+    }
     for (PeerId peer : silent) {
         if (!clients_.contains(peer)) continue;  // silent in more than one seat
         ++counters_.handedOver;
         refuse(peer, Refusal::Silent, true);
     }
     std::vector<PeerId> waiting;
-    for (const auto& [code, room] : rooms_) {
+    for (auto& [code, room] : rooms_) {
         if (room.started) continue;
         const std::uint64_t due = room.openedMs + limits_.lobbyTimeoutMs;
         if (nowMs_ >= due)
             for (const Member& member : room.members) waiting.push_back(member.peer);
         next = std::min(next, due);
+        // The pings in the lobby's list are kept fresh.
+        if (nowMs_ >= room.membersToldMs + kMembersEveryMs) tellMembers(room);
+        next = std::min(next, room.membersToldMs + kMembersEveryMs);
     }
     for (PeerId peer : waiting) {
         auto it = clients_.find(peer);

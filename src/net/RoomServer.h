@@ -24,6 +24,8 @@
 
 #include "core/SplitMix.h"
 #include "net/AddressBook.h"
+#include "net/Ladder.h"
+#include "net/MatchQueue.h"
 #include "net/MatchReferee.h"
 #include "net/Messages.h"
 #include "net/TokenBucket.h"
@@ -57,21 +59,31 @@ struct ServerLimits {
     std::uint64_t handOverMs = 5000;
     // A machine whose connection went may come back into its seats this long.
     std::uint64_t returnMs = 20'000;
+    int watchersPerRoom = 16;
+    // What the inputs of every running match, kept from their first frame
+    // for spectators who come in late, may cost the server together; a
+    // match that would pass it can no longer be watched from the start.
+    std::size_t watchHistoryBytes = 64u << 20;
+    QueueWindow queue{};
 };
 
 struct ServerCounters {
-    std::uint64_t malformed = 0;    // messages that did not decode or broke the protocol, dropped
-    std::uint64_t relayed = 0;      // packets passed on to other members
-    std::uint64_t refused = 0;      // greetings, rooms and joins refused
-    std::uint64_t rateLimited = 0;  // connections dropped for sending too much
-    std::uint64_t wrongCodes = 0;   // rooms asked for that were not there, or codes taken
-    std::uint64_t offenders = 0;    // times an address was put on hold
-    std::uint64_t heldOff = 0;      // connections refused because their address was on hold
-    std::uint64_t idleDropped = 0;  // greeted clients let go for staying in no room
-    std::uint64_t judged = 0;       // machines\' checksums compared with the referee\'s
-    std::uint64_t outOfStep = 0;    // machines whose checksum differed from the referee\'s, let go
-    std::uint64_t handedOver = 0;   // machines let go for sending no inputs while the others waited
-    std::uint64_t returned = 0;     // machines back in their seats after their connection went
+    std::uint64_t malformed = 0;     // messages that did not decode or broke the protocol, dropped
+    std::uint64_t relayed = 0;       // packets passed on to other members
+    std::uint64_t refused = 0;       // greetings, rooms and joins refused
+    std::uint64_t rateLimited = 0;   // connections dropped for sending too much
+    std::uint64_t wrongCodes = 0;    // rooms asked for that were not there, or codes taken
+    std::uint64_t offenders = 0;     // times an address was put on hold
+    std::uint64_t heldOff = 0;       // connections refused because their address was on hold
+    std::uint64_t idleDropped = 0;   // greeted clients let go for staying in no room
+    std::uint64_t judged = 0;        // machines\' checksums compared with the referee\'s
+    std::uint64_t outOfStep = 0;     // machines whose checksum differed from the referee\'s, let go
+    std::uint64_t handedOver = 0;    // machines let go for sending no inputs while the others waited
+    std::uint64_t returned = 0;      // machines back in their seats after their connection went
+    std::uint64_t quickMatches = 0;  // rooms the quick-match queue filled
+    std::uint64_t rated = 0;         // results given to the ladder
+    std::uint64_t ladderFailed = 0;  // results the ladder could not keep
+    std::uint64_t watchers = 0;      // spectators let in
     std::uint64_t roomsOpened = 0;
     std::uint64_t matchesStarted = 0;
 };
@@ -81,8 +93,9 @@ public:
     // With a referee maker the server steps every match itself and is the
     // judge of checksums; without one it passes them on for the machines to
     // compare among themselves.
+    // Without a ladder quick matches are played but not rated.
     RoomServer(NetTransport& transport, ServerIdentity identity, ServerLimits limits, std::uint64_t seed,
-               RefereeMaker referee = {});
+               RefereeMaker referee = {}, Ladder* ladder = nullptr);
 
     // Handles every waiting event, then drops what has waited too long.
     void serve(std::uint64_t nowMs);
@@ -94,6 +107,7 @@ public:
 
     int rooms() const { return static_cast<int>(rooms_.size()); }
     int clients() const { return static_cast<int>(clients_.size()); }
+    int queued() const { return queue_.waiting(); }
     const ServerCounters& counters() const { return counters_; }
 
 private:
@@ -107,11 +121,18 @@ private:
     // allows (sixty a second since the start): two seconds.
     static constexpr std::uint64_t kFramesAheadOfClock = 120;
 
+    // Who plays, as the ladder knows them.
+    struct Player {
+        PlayerHash hash{};
+        std::string name;
+        bool known() const { return hash != PlayerHash{}; }
+    };
     struct Member {
         PeerId peer = kNoPeer;
         std::uint8_t firstSeat = 0;
         std::uint8_t localSeats = 1;
         std::uint64_t key = 0;  // to come back into these seats
+        Player player;
         std::vector<Claim> claims;
         bool plays(int seat) const { return seat >= firstSeat && seat < firstSeat + localSeats; }
     };
@@ -121,6 +142,25 @@ private:
         std::uint8_t firstSeat = 0;
         std::uint8_t localSeats = 1;
         std::uint64_t untilMs = 0;
+        Player player;
+    };
+    // Every input the referee stepped for a seat since the first frame, in
+    // runs, for spectators who come in late.
+    struct SeatHistory {
+        std::vector<std::pair<WireInput, std::uint32_t>> runs;  // input, and the frame after its run
+        std::uint32_t endFrame() const { return runs.empty() ? 0 : runs.back().second; }
+        void add(WireInput input);
+        std::vector<WireInput> slice(std::uint32_t from, std::uint32_t count) const;
+    };
+    struct Watcher {
+        PeerId peer = kNoPeer;
+        std::uint32_t sentUntil = 0;  // every seat's inputs before this frame went out
+    };
+    // A quick match's two players, rated on every round the referee sees
+    // end until one of them leaves for good.
+    struct RatedPair {
+        std::array<Player, 2> players;
+        bool over = false;
     };
     // How many frames of every seat's inputs a room keeps, for a machine
     // that comes back: its connection may have gone a while before the
@@ -131,6 +171,13 @@ private:
     static constexpr std::uint32_t kComputerLead = 60;
     // Silence is looked for this often while a match runs.
     static constexpr std::uint64_t kSilenceCheckMs = 100;
+    // A lobby's members hear who is there, with their pings, this often.
+    static constexpr std::uint64_t kMembersEveryMs = 2000;
+    // A spectator catching up gets at most this many messages of each seat's
+    // inputs at a time, so that a late one does not choke the line.
+    static constexpr int kWatchChunksAtOnce = 8;
+    // The queue is looked at this often: its windows widen by the second.
+    static constexpr std::uint64_t kPairEveryMs = 250;
     // The last inputs of a seat, so that those who missed them can have them
     // when its player leaves.
     struct SeatInputs {
@@ -151,7 +198,13 @@ private:
         bool started = false;
         std::uint64_t openedMs = 0;
         std::uint64_t startedMs = 0;
+        std::uint64_t membersToldMs = 0;
+        MatchStart start{};
         std::unique_ptr<MatchReferee> referee;
+        std::optional<RatedPair> rated;
+        std::vector<Watcher> watchers;
+        std::array<SeatHistory, kMaxSeats> history{};
+        bool historyLost = false;  // past the servers' budget: no spectator can start from frame 0
     };
     struct Client {
         std::string address;
@@ -161,7 +214,10 @@ private:
         bool saidGoodbye = false;
         bool mayReturn = true;  // false once let go for a fault of its own
         int malformed = 0;
+        Player player;
+        std::optional<ShownRating> rating;
         std::optional<RoomCode> room;
+        std::optional<RoomCode> watching;
         TokenBucket control;
         TokenBucket inputs;
     };
@@ -175,6 +231,23 @@ private:
     void openRoom(PeerId peer, Client& client, const CreateRoom& request);
     void joinRoom(PeerId peer, Client& client, const JoinRoom& request);
     void wrongCode(PeerId peer, Client& client, Refusal reason);
+    void joinQueue(PeerId peer, Client& client);
+    void pairQueue();
+    void openQuickRoom(PeerId first, PeerId second);
+    void rateRounds(Room& room);
+    void rateLeaver(Room& room, const Player& gone, int seat);
+    void rate(Room& room, int winnerSeat);
+    std::optional<ShownRating> ratingOf(const Player& player);
+    void sendRatings(PeerId peer, Client& client);
+    void tellMembers(Room& room);
+    void watch(PeerId peer, Client& client, const Watch& request);
+    Room* liveMatch();
+    void feedWatchers(Room& room);
+    void keepHistory(Room& room, int seat, WireInput input);
+    void tellWatchers(const Room& room, const Message& message);
+    void stopWatching(PeerId peer, Client& client);
+    void closeRoom(std::map<RoomCode, Room>::iterator room);
+    void afterSteps(Room& room);
     Room* roomOf(const Client& client);
     Member* seatHolder(PeerId peer, Room& room, std::uint8_t seat);
     void takeInputs(PeerId peer, Client& client, const Inputs& inputs, const std::vector<std::uint8_t>& data);
@@ -209,12 +282,16 @@ private:
     ServerLimits limits_;
     SplitMix random_;  // seeded unpredictably by the server's main
     RefereeMaker makeReferee_;
+    Ladder* ladder_ = nullptr;
+    MatchQueue queue_;
+    std::size_t historyBytes_ = 0;  // every room's SeatHistory together
     std::unordered_map<PeerId, Client> clients_;
     std::map<RoomCode, Room> rooms_;
     AddressBook addresses_;
     ServerCounters counters_;
     std::uint64_t nowMs_ = 0;  // of the serve() under way
     std::uint64_t nextSweepMs_ = 0;
+    std::uint64_t nextPairingMs_ = 0;
 };
 
 }  // namespace morvane

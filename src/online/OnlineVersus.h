@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -28,6 +29,18 @@ struct OnlineVersus {
     std::uint64_t checksum() const { return match.checksum(); }
     void seatToComputer(int seat) { match.seatToComputer(seat); }
     void seatToPlayer(int seat) { match.seatToPlayer(seat); }
+
+    // After a frame that ended a round: the seat that won it, if any. The
+    // frame entered the round's end, whose timer counts its first frame as 1.
+    bool roundEnded() const { return match.currentPhase() == VersusPhase::RoundOver && match.timer == 1; }
+    std::optional<int> roundWinner() const {
+        for (int slot = 0; slot < kVersusSlots; ++slot)
+            if (match.players[slot].panelState == PanelState::Won) return slot;
+        return std::nullopt;
+    }
+    bool roundUnderWay() const {
+        return match.currentPhase() == VersusPhase::Countdown || match.currentPhase() == VersusPhase::Play;
+    }
 
     // The fields a desync report lists, seat by seat.
     std::string describe() const {

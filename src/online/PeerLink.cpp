@@ -53,6 +53,13 @@ void PeerLink::joinRoom(const RoomCode& code, int localSeats) {
     ask(JoinRoom{code, static_cast<std::uint8_t>(localSeats)});
 }
 
+void PeerLink::quickMatch() { ask(QuickMatch{}); }
+
+void PeerLink::askRatings() {
+    ratings_ = RatingTable{};
+    if (connected_) send(NetChannel::Control, AskRatings{});
+}
+
 unsigned PeerLink::ownSeatBits() const {
     unsigned bits = 0;
     for (int i = 0; i < localSeats_; ++i) bits |= 1u << (firstSeat_ + i);
@@ -72,8 +79,13 @@ void PeerLink::greet() {
     if (connected_) return;
     connected_ = true;
     waitingSinceMs_.reset();
-    send(NetChannel::Control, Hello{kProtocolVersion, setup_.version, setup_.rulesHash});
+    send(NetChannel::Control, hello());
     if (request_) std::visit([this](const auto& request) { send(NetChannel::Control, request); }, *request_);
+    if (ratings_) send(NetChannel::Control, AskRatings{});
+}
+
+Hello PeerLink::hello() const {
+    return {kProtocolVersion, setup_.version, setup_.rulesHash, setup_.player, setup_.name};
 }
 
 void PeerLink::beginPump(std::uint64_t nowMs) {
@@ -96,7 +108,7 @@ std::optional<MatchMessage> PeerLink::next(const std::optional<MatchProgress>& p
                 // Coming back: the greeting, then the key, with what this
                 // machine has of the others.
                 connected_ = true;
-                send(NetChannel::Control, Hello{kProtocolVersion, setup_.version, setup_.rulesHash});
+                send(NetChannel::Control, hello());
                 send(NetChannel::Control,
                      Rejoin{*code_, seatKey_, static_cast<std::uint32_t>(progress ? progress->confirmed : 0)});
                 break;
@@ -157,11 +169,17 @@ std::optional<MatchMessage> PeerLink::receive(const std::vector<std::uint8_t>& d
             if (age <= kLongestPingMs) pingMs_ = static_cast<int>(age);
             break;
         }
+        case MessageKind::RoomMembers: takeMembers(std::get<RoomMembers>(*message)); break;
+        case MessageKind::Ratings: takeRatings(std::get<Ratings>(*message)); break;
+        case MessageKind::Watching: doesNotFit("a match to watch, which a player never asks for"); break;
         case MessageKind::Hello:
         case MessageKind::CreateRoom:
         case MessageKind::JoinRoom:
         case MessageKind::Leave:
         case MessageKind::Rejoin:
+        case MessageKind::QuickMatch:
+        case MessageKind::Watch:
+        case MessageKind::AskRatings:
         case MessageKind::Ping: doesNotFit("a kind only players send"); break;
     }
     return std::nullopt;
@@ -179,6 +197,8 @@ void PeerLink::joined(const RoomJoined& room) {
                (!create->code || *create->code == room.code);
     else if (const auto* join = std::get_if<JoinRoom>(&*request_))
         fits = fits && room.code == join->code && room.localSeats == join->localSeats;
+    else
+        fits = fits && room.seats == 2 && room.localSeats == 1;
     if (!fits) return doesNotFit("a room other than the one asked for");
     code_ = room.code;
     seatKey_ = room.seatKey;
@@ -189,6 +209,30 @@ void PeerLink::joined(const RoomJoined& room) {
     answerAwaited_ = false;
     stage_ = OnlineStage::InRoom;
     waitingSinceMs_.reset();
+}
+
+// Only for the room this machine sits in, each seat in it at most once.
+void PeerLink::takeMembers(const RoomMembers& members) {
+    if (stage_ != OnlineStage::InRoom && stage_ != OnlineStage::Playing)
+        return doesNotFit("a list of members outside a room");
+    unsigned seen = 0;
+    for (const RoomMember& member : members.members) {
+        const unsigned bits = ((1u << member.localSeats) - 1u) << member.firstSeat;
+        if (member.firstSeat + member.localSeats > seats_ || (seen & bits) != 0)
+            return doesNotFit("a list of members with seats the room does not have");
+        seen |= bits;
+    }
+    members_ = members;
+}
+
+// Pages in order, as asked for; the table never longer than it said.
+void PeerLink::takeRatings(const Ratings& page) {
+    if (!ratings_) return doesNotFit("ratings nobody asked for");
+    if (page.first != ratings_->rows.size() && page.first != 0) return doesNotFit("a page of ratings out of order");
+    if (page.first == 0) ratings_->rows.clear();
+    ratings_->own = page.own;
+    ratings_->total = page.total;
+    ratings_->rows.insert(ratings_->rows.end(), page.rows.begin(), page.rows.end());
 }
 
 // Only while in the room, never more seats than it has nor fewer than this
@@ -403,7 +447,9 @@ void PeerLink::checkTimeouts(const std::optional<MatchProgress>& progress) {
     switch (stage_) {
         case OnlineStage::Connecting:
             waiting = !connected_ || answerAwaited_;
-            limitMs = setup_.timeouts.answerMs;
+            // The queue may take a while to find a rival; the room's time
+            // is the bound there.
+            limitMs = connected_ && searching() ? setup_.timeouts.roomMs : setup_.timeouts.answerMs;
             problem = connected_ ? "The server did not answer the request for a room." : unreachable();
             break;
         case OnlineStage::InRoom:

@@ -46,6 +46,8 @@ struct OnlineSetup {
     std::uint64_t rulesHash = 0;
     int inputDelay = 2;  // frames
     OnlineTimeouts timeouts{};
+    PlayerHash player{};  // the hash of this player's key; all zero: never rated
+    std::string name{};   // as the player entered it for the tables
 };
 
 enum class OnlineStage { Connecting, InRoom, Playing, Ended };
@@ -69,6 +71,12 @@ public:
     // With a code, the room gets that one (agreed with the others beforehand).
     void createRoom(int seats, int localSeats, std::optional<RoomCode> code);
     void joinRoom(const RoomCode& code, int localSeats);
+    // Into the server's queue, to be paired with a player of like rating in
+    // a room of two, one seat each.
+    void quickMatch();
+    // The player's own rating and the best players' table; the answers come
+    // in pages (ratings()).
+    void askRatings();
 
     // A pump is beginPump, then next until it gives nothing, then endPump;
     // `progress` is the session's, once the match runs.
@@ -115,6 +123,20 @@ public:
     int pingMs() const { return pingMs_; }
     const std::optional<Refusal>& refusal() const { return refusal_; }
     std::optional<int> desyncFrame() const { return desyncFrame_; }
+    // In the server's quick-match queue, waiting for a rival.
+    bool searching() const {
+        return stage_ == OnlineStage::Connecting && request_ && std::holds_alternative<QuickMatch>(*request_);
+    }
+    // Who sits in the room as the server last said, and how many watch.
+    const RoomMembers& members() const { return members_; }
+    // The player's rating and the table so far, from askRatings().
+    struct RatingTable {
+        std::optional<ShownRating> own;
+        std::vector<TopRow> rows;
+        int total = 0;
+        bool complete() const { return static_cast<int>(rows.size()) >= total; }
+    };
+    const std::optional<RatingTable>& ratings() const { return ratings_; }
 
     // A seat the server waits for (its inputs stopped coming), and the time
     // left before a computer takes it; the first to be handed over.
@@ -125,10 +147,13 @@ public:
     std::optional<Waiting> waitingFor() const;
 
 private:
-    using Request = std::variant<CreateRoom, JoinRoom>;
+    using Request = std::variant<CreateRoom, JoinRoom, QuickMatch>;
 
     void ask(const Request& request);
     void greet();
+    Hello hello() const;
+    void takeMembers(const RoomMembers& members);
+    void takeRatings(const Ratings& page);
     std::optional<MatchMessage> receive(const std::vector<std::uint8_t>& data,
                                         const std::optional<MatchProgress>& progress);
     void joined(const RoomJoined& joined);
@@ -185,6 +210,8 @@ private:
     std::optional<int> desyncFrame_;
     std::optional<Refusal> refusal_;
     int pingMs_ = 0;
+    RoomMembers members_;
+    std::optional<RatingTable> ratings_;
     std::uint64_t nowMs_ = 0;
     std::uint64_t nextPingMs_ = 0;
     int eventsThisPump_ = 0;

@@ -10,6 +10,8 @@
 #include <cassert>
 #include <deque>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "net/MatchReferee.h"
 #include "online/MatchWorld.h"
@@ -66,6 +68,9 @@ public:
             }
             stepWorld(world_, std::span(inputs.data(), static_cast<std::size_t>(seats_)), turns_, ticks_);
             if (world_.frame % kChecksumEvery == 0) keepChecksum();
+            if constexpr (requires { world_.match.roundEnded(); }) {
+                if (world_.match.roundEnded()) roundEnds_.push_back({world_.frame, world_.match.roundWinner()});
+            }
         }
         return world_.frame;
     }
@@ -75,6 +80,15 @@ public:
     std::optional<std::uint64_t> checksumAfter(int frames) const override {
         const auto it = checksums_.find(frames);
         return it != checksums_.end() ? std::optional(it->second) : std::nullopt;
+    }
+
+    std::vector<RoundEnd> takeRoundEnds() override { return std::exchange(roundEnds_, {}); }
+
+    bool roundUnderWay() const override {
+        if constexpr (requires { world_.match.roundUnderWay(); })
+            return world_.match.roundUnderWay();
+        else
+            return false;
     }
 
     const Match& match() const { return world_.match; }
@@ -99,6 +113,7 @@ private:
     std::array<std::deque<WireInput>, kMaxSeats> pending_{};
     ComputerTurns turns_{};
     std::map<int, std::uint64_t> checksums_;
+    std::vector<RoundEnd> roundEnds_;
 };
 
 }  // namespace morvane

@@ -28,6 +28,13 @@ Rejoined backInTheRoom() {
     return back;
 }
 
+// Seat 1 was the computer's a while and its player came back.
+Watching watchingAReturn() {
+    Watching watching{kCode, MatchStart{0xC0FFEE, 2}, {}};
+    watching.turns[1] = {{300, 900}};
+    return watching;
+}
+
 const std::vector<Message> kEveryKind = {
     Hello{kProtocolVersion, "1.2.0", 0x0123456789ABCDEFULL},
     CreateRoom{4, 2, std::nullopt},
@@ -48,6 +55,14 @@ const std::vector<Message> kEveryKind = {
     Rejoin{kCode, 0xFEDCBA9876543210ULL, 6500},
     backInTheRoom(),
     RoomSeats{3},
+    QuickMatch{},
+    RoomMembers{{{0, 1, "ANN", ShownRating{1623, 87}, 41}, {1, 2, "", std::nullopt, 0}}, 3},
+    Watch{kCode},
+    Watch{std::nullopt},
+    watchingAReturn(),
+    AskRatings{},
+    Ratings{ShownRating{1500, 350}, 20, 25, {{"BOB", 1711, 40}, {"X Y", 1690, 2}}},
+    Hello{kProtocolVersion, "1.2.0", 7, PlayerHash{1, 2, 3}, "ANN"},
 };
 
 TEST(Messages, EveryKindSurvivesItsByteForm) {
@@ -63,13 +78,15 @@ TEST(Messages, EveryKindSurvivesItsByteForm) {
 // whatever order the code lists them in, and the byte after the last is no kind.
 TEST(Messages, KindBytesKeepTheirWireValues) {
     const std::vector<std::pair<MessageKind, std::uint8_t>> wire = {
-        {MessageKind::Hello, 0},      {MessageKind::CreateRoom, 1},   {MessageKind::CreateRoom, 1},
-        {MessageKind::JoinRoom, 2},   {MessageKind::RoomJoined, 3},   {MessageKind::Refused, 4},
-        {MessageKind::MatchStart, 5}, {MessageKind::Inputs, 6},       {MessageKind::Checksum, 7},
-        {MessageKind::Leave, 8},      {MessageKind::SeatLeft, 9},     {MessageKind::Ping, 10},
-        {MessageKind::Pong, 11},      {MessageKind::SeatWaiting, 12}, {MessageKind::SeatHeld, 13},
-        {MessageKind::SeatBack, 14},  {MessageKind::Rejoin, 15},      {MessageKind::Rejoined, 16},
-        {MessageKind::RoomSeats, 17},
+        {MessageKind::Hello, 0},       {MessageKind::CreateRoom, 1},   {MessageKind::CreateRoom, 1},
+        {MessageKind::JoinRoom, 2},    {MessageKind::RoomJoined, 3},   {MessageKind::Refused, 4},
+        {MessageKind::MatchStart, 5},  {MessageKind::Inputs, 6},       {MessageKind::Checksum, 7},
+        {MessageKind::Leave, 8},       {MessageKind::SeatLeft, 9},     {MessageKind::Ping, 10},
+        {MessageKind::Pong, 11},       {MessageKind::SeatWaiting, 12}, {MessageKind::SeatHeld, 13},
+        {MessageKind::SeatBack, 14},   {MessageKind::Rejoin, 15},      {MessageKind::Rejoined, 16},
+        {MessageKind::RoomSeats, 17},  {MessageKind::QuickMatch, 18},  {MessageKind::RoomMembers, 19},
+        {MessageKind::Watch, 20},      {MessageKind::Watch, 20},       {MessageKind::Watching, 21},
+        {MessageKind::AskRatings, 22}, {MessageKind::Ratings, 23},     {MessageKind::Hello, 0},
     };
     ASSERT_EQ(wire.size(), kEveryKind.size());
     for (std::size_t i = 0; i < wire.size(); ++i) {
@@ -122,6 +139,14 @@ TEST(Messages, ValuesOutOfRangeAreRefused) {
     EXPECT_TRUE(refused(RoomSeats{0}));
     EXPECT_TRUE(refused(RoomSeats{5}));
     EXPECT_TRUE(refused(Rejoin{{'k', 'x', 'a', 'm', 'z'}, 1, 0})) << "lower case";
+    EXPECT_TRUE(refused(Hello{kProtocolVersion, "1.0", 0, {}, std::string(kMaxPlayerNameLength + 1, 'N')}));
+    EXPECT_TRUE(refused(Hello{kProtocolVersion, "1.0", 0, {}, "A\tB"})) << "a name is printable";
+    EXPECT_TRUE(refused(RoomMembers{{{3, 2, "ANN", std::nullopt, 0}}, 0})) << "seats beyond four";
+    EXPECT_TRUE(refused(RoomMembers{std::vector<RoomMember>(5, RoomMember{}), 0})) << "five members";
+    EXPECT_TRUE(refused(Watching{kCode, MatchStart{1, 1}, {}})) << "a match of one seat";
+    EXPECT_TRUE(refused(Ratings{std::nullopt, 0, 101, {}})) << "a table past the top hundred";
+    EXPECT_TRUE(refused(Ratings{std::nullopt, 90, 95, std::vector<TopRow>(6, TopRow{})})) << "rows past the table";
+    EXPECT_TRUE(refused(Ratings{std::nullopt, 0, 50, std::vector<TopRow>(21, TopRow{})})) << "a page too long";
 
     // The turns of a return must hold together before anyone acts on them.
     const struct {
