@@ -38,6 +38,8 @@ public:
         link_.createRoom(seats, localSeats, code);
     }
     void joinRoom(const RoomCode& code, int localSeats) { link_.joinRoom(code, localSeats); }
+    void quickMatch() { link_.quickMatch(); }
+    void askRatings() { link_.askRatings(); }
 
     // Handles what the network brought; call once per frame, before play.
     void pump(std::uint64_t nowMs) {
@@ -104,6 +106,9 @@ public:
     int rollbacks() const { return rollbacks_; }
     int longestRollback() const { return longest_; }
     int pingMs() const { return link_.pingMs(); }
+    bool searching() const { return link_.searching(); }
+    const RoomMembers& members() const { return link_.members(); }
+    const std::optional<PeerLink::RatingTable>& ratings() const { return link_.ratings(); }
     // The server's last refusal; while still connecting, one that may pass
     // (no such room yet, full, taken): createRoom or joinRoom may ask again.
     const std::optional<Refusal>& refusal() const { return link_.refusal(); }
