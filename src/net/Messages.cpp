@@ -190,6 +190,7 @@ struct Encoder {
         for (int seat = 0; seat < m.start.seats; ++seat) writeTurns(out, m.turns[seat]);
     }
     void operator()(const AskRatings&) {}
+    void operator()(const StartEarly&) {}
     void operator()(const Ratings& m) {
         writeRating(out, m.own);
         out.u8(m.first);
@@ -409,6 +410,7 @@ std::optional<Message> readBody(MessageKind kind, ByteReader& in) {
         case MessageKind::Watching: return readWatching(in);
         case MessageKind::AskRatings: return AskRatings{};
         case MessageKind::Ratings: return readRatings(in);
+        case MessageKind::StartEarly: return StartEarly{};
     }
     return std::nullopt;
 }

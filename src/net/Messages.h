@@ -249,9 +249,15 @@ struct Ratings {
     bool operator==(const Ratings&) const = default;
 };
 
+// The host starts the match with the seats taken so far; computers may take
+// the others in the join, as on one screen.
+struct StartEarly {
+    bool operator==(const StartEarly&) const = default;
+};
+
 using Message = std::variant<Hello, CreateRoom, JoinRoom, RoomJoined, Refused, MatchStart, Inputs, Checksum, Leave,
                              SeatLeft, Ping, Pong, SeatWaiting, SeatHeld, SeatBack, Rejoin, Rejoined, RoomSeats,
-                             QuickMatch, RoomMembers, Watch, Watching, AskRatings, Ratings>;
+                             QuickMatch, RoomMembers, Watch, Watching, AskRatings, Ratings, StartEarly>;
 
 // The kind byte that starts every message on the wire. Its values are the
 // protocol: a kind is never renumbered, only added at the end.
@@ -280,8 +286,9 @@ enum class MessageKind : std::uint8_t {
     Watching = 21,
     AskRatings = 22,
     Ratings = 23,
+    StartEarly = 24,
 };
-inline constexpr std::uint8_t kLastMessageKind = static_cast<std::uint8_t>(MessageKind::Ratings);
+inline constexpr std::uint8_t kLastMessageKind = static_cast<std::uint8_t>(MessageKind::StartEarly);
 
 // Where M stands among Message's alternatives.
 template <typename M, typename Variant = Message>

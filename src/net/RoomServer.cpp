@@ -95,6 +95,7 @@ void RoomServer::act(PeerId peer, Client& client, NetChannel channel, const Mess
     if (std::holds_alternative<QuickMatch>(message) && free) return joinQueue(peer, client);
     if (const auto* watch = std::get_if<Watch>(&message); watch && free) return this->watch(peer, client, *watch);
     if (std::holds_alternative<AskRatings>(message) && channel == NetChannel::Control) return sendRatings(peer, client);
+    if (std::holds_alternative<StartEarly>(message)) return startEarly(peer, client);
     if (const auto* inputs = std::get_if<Inputs>(&message); inputs && channel == NetChannel::Inputs)
         return takeInputs(peer, client, *inputs, data);
     if (const auto* checksum = std::get_if<Checksum>(&message); checksum && channel == NetChannel::Control)
@@ -177,6 +178,19 @@ void RoomServer::wrongCode(PeerId peer, Client& client, Refusal reason) {
     if (!addresses_.guessedWrong(client.address, nowMs_)) return offence(peer, client);
     ++counters_.refused;
     refuse(peer, reason, false);
+}
+
+// Only the host, before the start, with someone besides its own players:
+// the match then has the seats taken, and computers may join in the rest.
+void RoomServer::startEarly(PeerId peer, Client& client) {
+    Room* room = roomOf(client);
+    if (room == nullptr || room->started || room->rated || room->members.front().peer != peer)
+        return malformed(peer, client);
+    int taken = 0;
+    for (const Member& member : room->members) taken += member.localSeats;
+    if (taken < kMinSeats || room->members.size() < 2) return malformed(peer, client);
+    room->seats = static_cast<std::uint8_t>(taken);
+    startIfFull(*room);
 }
 
 void RoomServer::startIfFull(Room& room) {

@@ -266,6 +266,7 @@ private:
     const Member* memberPlaying(const Room& room, int seat) const;
     void leaveRoom(PeerId peer, Client& client);
     void startIfFull(Room& room);
+    void startEarly(PeerId peer, Client& client);
     void refuse(PeerId peer, Refusal reason, bool thenDrop);
     void malformed(PeerId peer, Client& client);
     void offence(PeerId peer, Client& client);

@@ -40,6 +40,7 @@ public:
     void joinRoom(const RoomCode& code, int localSeats) { link_.joinRoom(code, localSeats); }
     void quickMatch() { link_.quickMatch(); }
     void askRatings() { link_.askRatings(); }
+    void startEarly() { link_.startEarly(); }
 
     // Handles what the network brought; call once per frame, before play.
     void pump(std::uint64_t nowMs) {

@@ -55,6 +55,11 @@ void PeerLink::joinRoom(const RoomCode& code, int localSeats) {
 
 void PeerLink::quickMatch() { ask(QuickMatch{}); }
 
+void PeerLink::startEarly() {
+    if (stage_ == OnlineStage::InRoom && firstSeat_ == 0 && seatsTaken() > localSeats_)
+        send(NetChannel::Control, StartEarly{});
+}
+
 void PeerLink::askRatings() {
     ratings_ = RatingTable{};
     if (connected_) send(NetChannel::Control, AskRatings{});
@@ -180,6 +185,7 @@ std::optional<MatchMessage> PeerLink::receive(const std::vector<std::uint8_t>& d
         case MessageKind::QuickMatch:
         case MessageKind::Watch:
         case MessageKind::AskRatings:
+        case MessageKind::StartEarly:
         case MessageKind::Ping: doesNotFit("a kind only players send"); break;
     }
     return std::nullopt;
@@ -254,10 +260,12 @@ std::optional<MatchMessage> PeerLink::started(const MatchStart& start) {
         doesNotFit("a second match start");
         return std::nullopt;
     }
-    if (start.seats != seats_) {
+    // A host may start before the room is full: with the seats taken.
+    if (start.seats > seats_ || start.seats < seatsTaken()) {
         doesNotFit("a match of " + std::to_string(start.seats) + " seats in a room of " + std::to_string(seats_));
         return std::nullopt;
     }
+    seats_ = start.seats;
     start_ = start;
     for (int seat = 0; seat < seats_; ++seat)
         if (!isOwn(seat)) acks_[seat] = 0;

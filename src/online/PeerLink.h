@@ -77,6 +77,8 @@ public:
     // The player's own rating and the best players' table; the answers come
     // in pages (ratings()).
     void askRatings();
+    // The host starts with the seats taken so far, once another came.
+    void startEarly();
 
     // A pump is beginPump, then next until it gives nothing, then endPump;
     // `progress` is the session's, once the match runs.

@@ -63,6 +63,7 @@ const std::vector<Message> kEveryKind = {
     AskRatings{},
     Ratings{ShownRating{1500, 350}, 20, 25, {{"BOB", 1711, 40}, {"X Y", 1690, 2}}},
     Hello{kProtocolVersion, "1.2.0", 7, PlayerHash{1, 2, 3}, "ANN"},
+    StartEarly{},
 };
 
 TEST(Messages, EveryKindSurvivesItsByteForm) {
@@ -87,6 +88,7 @@ TEST(Messages, KindBytesKeepTheirWireValues) {
         {MessageKind::RoomSeats, 17},  {MessageKind::QuickMatch, 18},  {MessageKind::RoomMembers, 19},
         {MessageKind::Watch, 20},      {MessageKind::Watch, 20},       {MessageKind::Watching, 21},
         {MessageKind::AskRatings, 22}, {MessageKind::Ratings, 23},     {MessageKind::Hello, 0},
+        {MessageKind::StartEarly, 24},
     };
     ASSERT_EQ(wire.size(), kEveryKind.size());
     for (std::size_t i = 0; i < wire.size(); ++i) {

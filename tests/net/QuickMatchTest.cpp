@@ -208,6 +208,29 @@ TEST_F(QuickMatchTest, EveryRoundWithAWinnerIsRatedAndALeaverLosesTheRoundUnderW
     EXPECT_EQ(server.counters().rated, 2u);
 }
 
+TEST_F(QuickMatchTest, TheHostMayStartEarlyOnceSomeoneCame) {
+    Player& host = player(1, "ANN");
+    host.send(CreateRoom{4, 1, std::nullopt});
+    settle();
+    const RoomCode code = host.last<RoomJoined>()->code;
+    host.send(StartEarly{});
+    settle();
+    EXPECT_FALSE(host.last<MatchStart>()) << "alone, there is nobody to play";
+    Player& guest = player(2, "BOB");
+    guest.send(JoinRoom{code, 1});
+    settle();
+    guest.send(StartEarly{});
+    settle();
+    EXPECT_FALSE(guest.last<MatchStart>()) << "only the host starts";
+    ASSERT_EQ(host.last<RoomMembers>()->members.size(), 2u) << "the lobby shows who came";
+    host.send(StartEarly{});
+    settle();
+    ASSERT_TRUE(guest.last<MatchStart>());
+    EXPECT_EQ(guest.last<MatchStart>()->seats, 2) << "the match has the seats taken";
+    EXPECT_EQ(host.last<MatchStart>(), guest.last<MatchStart>());
+    EXPECT_TRUE(ladder.results.empty());
+}
+
 TEST_F(QuickMatchTest, TheTableComesInPagesThatEachFitAPacket) {
     ladder.ratings[playerNamed(1)] = 1700;
     Player& ann = player(1, "ANN");
