@@ -6,8 +6,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "net/Messages.h"
 #include "platform/NetTransport.h"
 
 namespace morvane {
@@ -19,10 +21,18 @@ inline constexpr const char* kDefaultServer = "127.0.0.1:7788";
 struct OnlineAccess {
     // Opens this machine's end of the network, or says why it cannot.
     using TransportOpener = std::function<std::unique_ptr<NetTransport>(std::string& error)>;
+    // The hash of the player's key, the key made on first use; or why not.
+    using PlayerKeyReader = std::function<std::optional<PlayerHash>(std::string& error)>;
+    // Keeps the name the others see for the next start; false (with the
+    // reason) when it could not be saved.
+    using NameKeeper = std::function<bool(const std::string& name, std::string& error)>;
 
     std::string server = kDefaultServer;  // "host:port", as typed in setting.ini or on the command line
     std::string version;                  // the game's, which the server checks against the others'
     TransportOpener openTransport;
+    PlayerKeyReader playerKey;
+    std::string name;  // as the others see it; up to three letters
+    NameKeeper keepName;
 
     bool offered() const { return static_cast<bool>(openTransport); }
 };

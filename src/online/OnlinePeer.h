@@ -104,6 +104,7 @@ public:
     int localSeats() const { return link_.localSeats(); }
     int seats() const { return link_.seats(); }
     int seatsTaken() const { return link_.seatsTaken(); }
+    bool isOwn(int seat) const { return link_.isOwn(seat); }
     int rollbacks() const { return rollbacks_; }
     int longestRollback() const { return longest_; }
     int pingMs() const { return link_.pingMs(); }

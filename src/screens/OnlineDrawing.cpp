@@ -64,8 +64,10 @@ void OnlineVersusScene::drawPage() const {
         case Step::Menu: drawMenu(); break;
         case Step::Meeting: drawMeeting(); break;
         case Step::Notice: drawNotice(); break;
+        case Step::Ratings: drawRatings(); break;
         case Step::Playing:
-        case Step::Finishing: break;
+        case Step::Finishing:
+        case Step::Watching: break;
     }
     drawText(kMenuLabelX - kMenuTextAdvance, kFooterY, renderer_, texture(IMG_FONT_GRAY), "SERVER %s",
              access_.server.c_str());
@@ -75,19 +77,34 @@ void OnlineVersusScene::drawMenu() const {
     const auto row = [this](int index, const std::string& label, const std::string& value, bool sideways) {
         drawMenuRow(*renderer_, textures_, index, label, value, index == menu.cursor, sideways);
     };
+    const bool joining = menu.entry == OnlineMenu::Entry::JoinCode;
+    const bool watching = menu.entry == OnlineMenu::Entry::WatchCode;
+    const bool naming = menu.entry == OnlineMenu::Entry::Name;
     row(OnlineMenu::kHostRow, "HOST A ROOM", std::to_string(menu.seats) + " SEATS", true);
-    row(OnlineMenu::kJoinRow, "JOIN A ROOM", menu.enteringCode ? "" : codeText(menu.code), false);
+    row(OnlineMenu::kJoinRow, "JOIN A ROOM", joining ? "" : codeText(menu.code), false);
     row(OnlineMenu::kPlayersRow, "PLAYERS HERE", std::to_string(menu.playersHere), true);
+    row(OnlineMenu::kQuickRow, "QUICK MATCH", ownRating(), false);
+    row(OnlineMenu::kWatchRoomRow, "WATCH A ROOM", watching ? "" : codeText(menu.code), false);
+    row(OnlineMenu::kWatchLiveRow, "WATCH A LIVE MATCH", "", false);
+    row(OnlineMenu::kRatingsRow, "TOP 100", "", false);
+    row(OnlineMenu::kNameRow, "YOUR NAME", naming ? "" : std::string(menu.name.begin(), menu.name.end()), false);
     row(OnlineMenu::kBackRow, "BACK", "", false);
-    if (menu.enteringCode) {
+    if (menu.entry != OnlineMenu::Entry::None) {
         // The letters as the name wheel shows its own: the one being entered
         // bright and blinking, the others grey.
-        const int y = kMenuPageRowsY + kMenuPageRowHeight * OnlineMenu::kJoinRow;
-        for (int i = 0; i < static_cast<int>(kRoomCodeLength); ++i) {
-            const bool entering = i == menu.codeCursor;
+        const int entryRow = joining    ? OnlineMenu::kJoinRow
+                             : watching ? OnlineMenu::kWatchRoomRow
+                                        : OnlineMenu::kNameRow;
+        const std::string letters = naming ? std::string(menu.name.begin(), menu.name.end()) : codeText(menu.code);
+        const int y = kMenuPageRowsY + kMenuPageRowHeight * entryRow;
+        for (int i = 0; i < static_cast<int>(letters.size()); ++i) {
+            const bool entering = i == menu.letterCursor;
             if (entering && (timer / kBlinkFrames) % 2 == 1) continue;
+            // A blank being entered shows as an underscore, or it could not be seen.
+            const char shown =
+                entering && letters[static_cast<std::size_t>(i)] == ' ' ? '_' : letters[static_cast<std::size_t>(i)];
             drawText(kMenuValueX + kMenuTextAdvance * i, y, renderer_,
-                     texture(entering ? IMG_WHITEFONT : IMG_FONT_GRAY), "%c", menu.code[static_cast<std::size_t>(i)]);
+                     texture(entering ? IMG_WHITEFONT : IMG_FONT_GRAY), "%c", shown);
         }
         drawText(kMenuLabelX - kMenuTextAdvance, kNoticeY, renderer_, texture(IMG_FONT_GRAY),
                  "UP/DOWN: LETTER  %s: NEXT  %s: BACK", buttonName(BTN_A).c_str(), buttonName(BTN_B).c_str());
@@ -110,19 +127,47 @@ void OnlineVersusScene::drawMenu() const {
 void OnlineVersusScene::drawMeeting() const {
     const int white = texture(IMG_WHITEFONT);
     const int grey = texture(IMG_FONT_GRAY);
-    if (!peer_ || !peer_->roomCode()) {
+    if (peer_ && peer_->searching()) {
+        const auto seconds = (platform_->tickCount() - stepStartedMs_) / 1000;
+        drawCentred(*renderer_, white, kCodeY, "SEARCHING... " + std::to_string(seconds) + " S");
+        drawCentred(*renderer_, grey, kCodeY + 20, "FOR A PLAYER OF YOUR STRENGTH");
+    } else if (!peer_ || !peer_->roomCode()) {
         drawCentred(*renderer_, white, kCodeY, "CONNECTING...");
     } else {
-        drawCentred(*renderer_, grey, kCodeY - 20, "ROOM");
+        drawCentred(*renderer_, grey, kCodeY - 34, "ROOM");
         const std::string code = codeText(*peer_->roomCode());
         const int width = kBigCell * static_cast<int>(code.size());
-        drawTextCells((kFrameWidth - width) / 2, kCodeY, renderer_, texture(IMG_FONT_BIG), kBigCell, kBigCell, 0, "%s",
-                      code.c_str());
-        if (hosting_) drawCentred(*renderer_, grey, kCodeY + 26, "GIVE THIS CODE TO THE OTHERS");
-        drawCentred(*renderer_, white, kCodeY + 50,
+        drawTextCells((kFrameWidth - width) / 2, kCodeY - 24, renderer_, texture(IMG_FONT_BIG), kBigCell, kBigCell, 0,
+                      "%s", code.c_str());
+        if (hosting_) drawCentred(*renderer_, grey, kCodeY, "GIVE THIS CODE TO THE OTHERS");
+        drawMembers();
+        drawCentred(*renderer_, white, kCodeY + 70,
                     waitingText(missingPlayers()) + std::string(static_cast<std::size_t>(timer / 20 % 4), '.'));
+        if (hosting_ && peer_->seatsTaken() > peer_->localSeats())
+            drawCentred(*renderer_, grey, kCodeY + 82, buttonName(BTN_A) + ": START NOW, COMPUTERS MAY JOIN");
     }
-    drawCentred(*renderer_, grey, kCodeY + 80, buttonName(BTN_B) + " OR ESC: LEAVE THE ROOM");
+    drawCentred(*renderer_, grey, kCodeY + 96, buttonName(BTN_B) + " OR ESC: LEAVE THE ROOM");
+}
+
+// Every seat of the room: who took it, their rating and ping, or that it
+// is still free.
+void OnlineVersusScene::drawMembers() const {
+    const RoomMembers& list = peer_->members();
+    for (int seat = 0; seat < peer_->seats(); ++seat) {
+        const RoomMember* holder = nullptr;
+        for (const RoomMember& member : list.members)
+            if (seat >= member.firstSeat && seat < member.firstSeat + member.localSeats) holder = &member;
+        const int y = kCodeY + 14 + kLineHeight * seat;
+        if (holder == nullptr) {
+            drawText(kMenuLabelX + 24, y, renderer_, texture(IMG_FONT_GRAY), "%s  FREE", seatName(seat).c_str());
+            continue;
+        }
+        const std::string name = holder->name.empty() ? "PLAYER" : holder->name;
+        const std::string rating = holder->rating ? std::to_string(holder->rating->rating) : "-";
+        drawText(kMenuLabelX + 24, y, renderer_, texture(IMG_WHITEFONT), "%s  %-12s %5s  PING %d%s",
+                 seatName(seat).c_str(), name.c_str(), rating.c_str(), holder->pingMs,
+                 peer_->isOwn(seat) ? "  YOU" : "");
+    }
 }
 
 void OnlineVersusScene::drawNotice() const {
@@ -142,8 +187,13 @@ void OnlineVersusScene::drawMatch() const {
     if (match.shownPhase() == VersusPhase::Join)
         hint = computerJoinHint(buttonName(BTN_C), buttonName(BTN_D), match.nextComputerStrength());
     const auto name = [this](int button) { return buttonName(button); };
+    // After a round, everyone's confirm in the join is a rematch in the
+    // same room.
+    bool rematch = false;
+    for (const VersusPlayer& player : match.players) rematch = rematch || player.wins > 0;
     drawVersusMatch(match, {*renderer_, textures_},
-                    {hint, buttonName(BTN_A) + ":READY ESC:LEAVE", versusPlayHint(name, "ESC:LEAVE")});
+                    {hint, buttonName(BTN_A) + (rematch ? ":REMATCH" : ":READY") + " ESC:LEAVE",
+                     versusPlayHint(name, "ESC:LEAVE")});
     drawOwnSeats();
     drawLeavers();
     drawStatusLine();
@@ -206,6 +256,9 @@ void OnlineVersusScene::drawBand(const std::string& headline, const std::string&
 void OnlineVersusScene::drawStatusLine() const {
     if (!peer_) return;
     drawText(2, kStatusY, renderer_, texture(IMG_FONT_GRAY), "PING %d  ROLLBACK %d", peer_->pingMs(), recentRollback_);
+    if (const int watchers = peer_->members().watchers; watchers > 0)
+        drawText(kFrameWidth - 2 - kMenuTextAdvance * 12, kStatusY, renderer_, texture(IMG_FONT_GRAY), "WATCHING: %d",
+                 watchers);
 }
 
 }  // namespace morvane

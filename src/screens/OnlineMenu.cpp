@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "core/Buttons.h"
 #include "input/FrameInput.h"
@@ -18,23 +19,22 @@ char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned 
 
 int sideways(int buttons) { return ((buttons & BTN_RIGHT) ? 1 : 0) - ((buttons & BTN_LEFT) ? 1 : 0); }
 
-char turnLetter(char letter, int step) {
-    const auto letters = static_cast<int>(kRoomCodeLetters.size());
-    const std::size_t at = kRoomCodeLetters.find(letter);
+char turnLetter(std::string_view alphabet, char letter, int step) {
+    const auto letters = static_cast<int>(alphabet.size());
+    const std::size_t at = alphabet.find(letter);
     const int index = at == std::string_view::npos ? 0 : static_cast<int>(at);
-    return kRoomCodeLetters[static_cast<std::size_t>((index + step + letters) % letters)];
+    return alphabet[static_cast<std::size_t>((index + step + letters) % letters)];
 }
 
 }  // namespace
 
 OnlineMenu::Answer OnlineMenu::update(int buttons, std::string_view typed) {
-    if (enteringCode) return updateCode(buttons, typed);
+    if (entry != Entry::None) return updateLetters(buttons, typed);
     // Typing a code starts its entry wherever the cursor is.
     if (!typed.empty() && kRoomCodeLetters.find(upper(typed.front())) != std::string_view::npos) {
         cursor = kJoinRow;
-        enteringCode = true;
-        codeCursor = 0;
-        return updateCode(0, typed);
+        enter(Entry::JoinCode);
+        return updateLetters(0, typed);
     }
     const int step = ((buttons & BTN_DOWN) ? 1 : 0) - ((buttons & BTN_UP) ? 1 : 0);
     if (step != 0) {
@@ -46,15 +46,27 @@ OnlineMenu::Answer OnlineMenu::update(int buttons, std::string_view typed) {
     if (!(buttons & BTN_A)) return {};
     switch (cursor) {
         case kHostRow: return {Choice::Host, SoundId::MenuConfirm};
-        case kJoinRow:
-            enteringCode = true;
-            codeCursor = 0;
-            return {Choice::None, SoundId::MenuConfirm};
+        case kJoinRow: return enter(Entry::JoinCode);
         case kPlayersRow: return {};
+        case kQuickRow: return {Choice::Quick, SoundId::MenuConfirm};
+        case kWatchRoomRow: return enter(Entry::WatchCode);
+        case kWatchLiveRow: return {Choice::WatchLive, SoundId::MenuConfirm};
+        case kRatingsRow: return {Choice::Ratings, SoundId::MenuConfirm};
+        case kNameRow: return enter(Entry::Name);
         case kBackRow: return {Choice::Back, SoundId::MenuBack};
     }
     return {};
 }
+
+OnlineMenu::Answer OnlineMenu::enter(Entry what) {
+    entry = what;
+    letterCursor = 0;
+    return {Choice::None, SoundId::MenuConfirm};
+}
+
+std::span<char> OnlineMenu::letters() { return entry == Entry::Name ? std::span<char>(name) : std::span<char>(code); }
+
+std::string_view OnlineMenu::alphabet() const { return entry == Entry::Name ? kOnlineNameLetters : kRoomCodeLetters; }
 
 OnlineMenu::Answer OnlineMenu::changeSideways(int buttons) {
     const int step = sideways(buttons);
@@ -69,37 +81,43 @@ OnlineMenu::Answer OnlineMenu::changeSideways(int buttons) {
     return {Choice::None, SoundId::MenuCursor};
 }
 
-OnlineMenu::Answer OnlineMenu::updateCode(int buttons, std::string_view typed) {
-    const int last = static_cast<int>(kRoomCodeLength) - 1;
+OnlineMenu::Answer OnlineMenu::updateLetters(int buttons, std::string_view typed) {
+    const std::span<char> entered = letters();
+    const std::string_view allowed = alphabet();
+    const int last = static_cast<int>(entered.size()) - 1;
     for (char c : typed) {
         const char letter = upper(c);
         if (letter == '\b') {
-            codeCursor = std::max(0, codeCursor - 1);
-        } else if (kRoomCodeLetters.find(letter) != std::string_view::npos) {
-            code[static_cast<std::size_t>(codeCursor)] = letter;
-            codeCursor = std::min(last, codeCursor + 1);
+            letterCursor = std::max(0, letterCursor - 1);
+        } else if (allowed.find(letter) != std::string_view::npos) {
+            entered[static_cast<std::size_t>(letterCursor)] = letter;
+            letterCursor = std::min(last, letterCursor + 1);
         }
     }
     if (!typed.empty()) return {Choice::None, SoundId::WheelEnter};
     const int turn = ((buttons & BTN_UP) ? 1 : 0) - ((buttons & BTN_DOWN) ? 1 : 0);
+    char& current = entered[static_cast<std::size_t>(letterCursor)];
     if (turn != 0) {
-        code[static_cast<std::size_t>(codeCursor)] = turnLetter(code[static_cast<std::size_t>(codeCursor)], turn);
+        current = turnLetter(allowed, current, turn);
         return {Choice::None, SoundId::WheelTurn};
     }
-    if ((buttons & BTN_A) && codeCursor == last) {
-        enteringCode = false;
-        return {Choice::Join, SoundId::MenuConfirm};
+    if ((buttons & BTN_A) && letterCursor == last) {
+        const Entry done = std::exchange(entry, Entry::None);
+        const Choice choice = done == Entry::Name        ? Choice::Name
+                              : done == Entry::WatchCode ? Choice::Watch
+                                                         : Choice::Join;
+        return {choice, SoundId::MenuConfirm};
     }
     if (buttons & (BTN_A | BTN_RIGHT)) {
-        codeCursor = std::min(last, codeCursor + 1);
+        letterCursor = std::min(last, letterCursor + 1);
         return {Choice::None, SoundId::WheelEnter};
     }
     if (buttons & (BTN_B | BTN_LEFT)) {
-        if (codeCursor == 0) {
-            enteringCode = false;
+        if (letterCursor == 0) {
+            entry = Entry::None;
             return {Choice::None, SoundId::MenuBack};
         }
-        --codeCursor;
+        --letterCursor;
         return {Choice::None, SoundId::WheelErase};
     }
     return {};

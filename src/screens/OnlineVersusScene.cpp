@@ -41,9 +41,13 @@ void OnlineVersusScene::update() {
         case Step::Playing: updatePlaying(false); break;
         case Step::Finishing: updateFinishing(); break;
         case Step::Notice: updateNotice(); break;
+        case Step::Watching: updateWatching(); break;
+        case Step::Ratings: updateRatings(); break;
     }
     if (step == Step::Playing || step == Step::Finishing)
         drawMatch();
+    else if (step == Step::Watching)
+        drawWatching();
     else
         drawPage();
 }
@@ -67,31 +71,79 @@ void OnlineVersusScene::updateMenu() {
     switch (answer.choice) {
         case OnlineMenu::Choice::None: break;
         case OnlineMenu::Choice::Back: request(SceneId::Versus); break;
-        case OnlineMenu::Choice::Host: startMeeting(true); break;
-        case OnlineMenu::Choice::Join: startMeeting(false); break;
+        case OnlineMenu::Choice::Host: startMeeting(Meeting::Host); break;
+        case OnlineMenu::Choice::Join: startMeeting(Meeting::Join); break;
+        case OnlineMenu::Choice::Quick: startMeeting(Meeting::Quick); break;
+        case OnlineMenu::Choice::Watch: startWatching(menu.code); break;
+        case OnlineMenu::Choice::WatchLive: startWatching(std::nullopt); break;
+        case OnlineMenu::Choice::Ratings: startRatings(); break;
+        case OnlineMenu::Choice::Name: keepName(); break;
     }
 }
 
-void OnlineVersusScene::startMeeting(bool host) {
+// The name is the player's as soon as it is entered; saving it is for the
+// next start, and a failure is said, not hidden.
+void OnlineVersusScene::keepName() {
+    access_.name = std::string(menu.name.begin(), menu.name.end());
+    std::string error;
+    if (access_.keepName && !access_.keepName(access_.name, error)) notice = "COULD NOT SAVE THE NAME: " + error;
+}
+
+// What every connection to the server needs: where it is, this game's
+// version and rules, and who plays. Without a key a player still meets
+// friends by code; a quick match needs one.
+std::optional<OnlineSetup> OnlineVersusScene::setupFor(bool needsKey) {
     notice.clear();
-    if (!rules_) return endWithNotice("The versus game cannot start: " + rulesProblem_);
+    if (!rules_) {
+        endWithNotice("The versus game cannot start: " + rulesProblem_);
+        return std::nullopt;
+    }
     const std::optional<NetAddress> server = parseNetAddress(access_.server, kDefaultServerPort);
-    if (!server)
-        return endWithNotice("The server address \"" + access_.server +
-                             "\" is not HOST:PORT. Set it in setting.ini, [Online] Server=HOST:PORT.");
-    if (const std::optional<std::string> problem = addressProblem(*server)) return endWithNotice(*problem);
+    if (!server) {
+        endWithNotice("The server address \"" + access_.server +
+                      "\" is not HOST:PORT. Set it in setting.ini, [Online] Server=HOST:PORT.");
+        return std::nullopt;
+    }
+    if (const std::optional<std::string> problem = addressProblem(*server)) {
+        endWithNotice(*problem);
+        return std::nullopt;
+    }
+    OnlineSetup setup{*server, access_.version, rulesHash_, 2};
+    setup.name = access_.name;
+    std::string error;
+    const std::optional<PlayerHash> player = access_.playerKey ? access_.playerKey(error) : std::nullopt;
+    if (player) {
+        setup.player = *player;
+    } else if (needsKey) {
+        endWithNotice("Quick match needs your player key, which could not be made: " + error);
+        return std::nullopt;
+    }
+    return setup;
+}
+
+bool OnlineVersusScene::openNetwork() {
     std::string error;
     transport_ = access_.openTransport(error);
-    if (!transport_) return endWithNotice("No network: " + error);
+    if (!transport_) endWithNotice("No network: " + error);
+    return transport_ != nullptr;
+}
+
+void OnlineVersusScene::startMeeting(Meeting how) {
+    std::optional<OnlineSetup> setup = setupFor(how == Meeting::Quick);
+    if (!setup || !openNetwork()) return;
     const std::shared_ptr<const RuleTables> rules = rules_;
-    peer_ =
-        std::make_unique<Peer>(*transport_, OnlineSetup{*server, access_.version, rulesHash_, 2},
-                               [rules](const MatchStart& start) { return OnlineVersus::start(rules, start.seats); });
-    hosting_ = host;
-    if (host)
-        peer_->createRoom(menu.seats, menu.playersHere);
-    else
-        peer_->joinRoom(menu.code, menu.playersHere);
+    peer_ = std::make_unique<Peer>(*transport_, std::move(*setup), [rules](const MatchStart& start) {
+        return OnlineVersus::start(rules, start.seats);
+    });
+    hosting_ = how == Meeting::Host;
+    switch (how) {
+        case Meeting::Host: peer_->createRoom(menu.seats, menu.playersHere); break;
+        case Meeting::Join: peer_->joinRoom(menu.code, menu.playersHere); break;
+        case Meeting::Quick: peer_->quickMatch(); break;
+    }
+    // Each match in the scene keeps its own replay.
+    kept_ = false;
+    recentRollback_ = 0;
     step = Step::Meeting;
 }
 
@@ -108,9 +160,15 @@ void OnlineVersusScene::updateMeeting() {
         step = Step::Menu;
         return;
     }
+    // The host need not wait for a full room once someone came: computers
+    // may take the other seats in the join.
+    if (hosting_ && peer_->stage() == OnlineStage::InRoom && missingPlayers() > 0 &&
+        peer_->seatsTaken() > peer_->localSeats() && (input_->query(0, InputQuery::Pressed) & BTN_A)) {
+        playSound(SoundId::MenuConfirm);
+        peer_->startEarly();
+    }
     if (peer_->stage() == OnlineStage::Playing) {
         step = Step::Playing;
-        played_ = true;
         updatePlaying(false);
     }
 }
@@ -159,7 +217,7 @@ void OnlineVersusScene::updateFinishing() {
         return;
     keepReplay();
     leaveRoom();
-    request(SceneId::Title);
+    step = Step::Menu;
 }
 
 void OnlineVersusScene::updateNotice() {
@@ -167,10 +225,7 @@ void OnlineVersusScene::updateNotice() {
         (input_->commands(InputQuery::Pressed) & CMD_QUIT) || (input_->query(0, InputQuery::Pressed) & (BTN_A | BTN_B));
     if (!dismissed) return;
     playSound(SoundId::MenuBack);
-    if (played_)
-        request(SceneId::Title);
-    else
-        step = Step::Menu;
+    step = Step::Menu;
 }
 
 // The page shows the text; the connection, if any, is over.
@@ -189,8 +244,14 @@ void OnlineVersusScene::keepProgress() {
 
 // Leaving tells the server, which tells the others.
 void OnlineVersusScene::leaveRoom() {
-    if (peer_) peer_->leave();
+    if (peer_) {
+        for (const RoomMember& member : peer_->members().members)
+            if (member.firstSeat == peer_->firstSeat() && member.rating) rating_ = member.rating;
+        peer_->leave();
+    }
+    if (watcher_) watcher_->leave();
     peer_.reset();
+    watcher_.reset();
     transport_.reset();
 }
 

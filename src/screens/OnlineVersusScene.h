@@ -1,7 +1,10 @@
-// Versus over the internet: the online page (host a room, or join one by its
-// code), the wait in the room until every seat is taken, then the versus
-// match itself, played through a rollback session with the others, and at
-// its end the replay kept as a match played here would be.
+// Versus over the internet: the online page (host a room, join one by its
+// code, or a quick match against a stranger of one's strength), the wait in
+// the room, which shows who came, until every seat is taken, then the versus
+// match itself, played through a rollback session with the others, round
+// after round while everyone confirms, and at its end the replay kept as a
+// match played here would be. From the same page a match can be watched,
+// and the best players' table read.
 //
 // The match cannot stand still for one machine: the pause does not open, and
 // the quit prompt leaves the match running underneath (this machine's
@@ -15,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "online/MatchWatcher.h"
 #include "online/OnlineAccess.h"
 #include "online/OnlinePeer.h"
 #include "online/OnlineVersus.h"
@@ -35,6 +39,8 @@ public:
         Playing,    // the match
         Finishing,  // the match is over: the last frames confirmed, then kept
         Notice,     // what went wrong, until a key or a few seconds pass
+        Watching,   // someone else's match, as the server's run stepped it
+        Ratings,    // the player's rating and the best players' table
     };
 
     OnlineVersusScene(OnlineAccess access, std::string dataFolder);
@@ -57,11 +63,23 @@ public:
     std::string notice;  // shown on the page: why the last try ended
 
     using Peer = OnlinePeer<OnlineVersus>;
+    using Watcher = MatchWatcher<OnlineVersus>;
     const Peer* peer() const { return peer_.get(); }
+    const Watcher* watcher() const { return watcher_.get(); }
+    int ratingsScroll = 0;  // the first row of the table shown
 
 private:
+    enum class Meeting { Host, Join, Quick };
+
     void updateMenu();
-    void startMeeting(bool host);
+    void keepName();
+    std::optional<OnlineSetup> setupFor(bool needsKey);
+    bool openNetwork();
+    void startMeeting(Meeting how);
+    void startWatching(std::optional<RoomCode> code);
+    void updateWatching();
+    void startRatings();
+    void updateRatings();
     void updateMeeting();
     void updatePlaying(bool heldByPrompt);
     void updateFinishing();
@@ -76,6 +94,10 @@ private:
     void drawPage() const;
     void drawMenu() const;
     void drawMeeting() const;
+    void drawMembers() const;
+    void drawWatching() const;
+    void drawRatings() const;
+    std::string ownRating() const;
     void drawNotice() const;
     void drawMatch() const;
     void drawWaiting() const;
@@ -92,8 +114,9 @@ private:
     std::uint64_t rulesHash_ = 0;
     std::unique_ptr<NetTransport> transport_;
     std::unique_ptr<Peer> peer_;
+    std::unique_ptr<Watcher> watcher_;
+    std::optional<ShownRating> rating_;  // the player's own, as the server last said
     bool hosting_ = false;
-    bool played_ = false;  // the match began: a notice then leads to the title
     bool kept_ = false;
     std::uint32_t stepStartedMs_ = 0;
     int recentRollback_ = 0;  // frames: the longest recent correction

@@ -75,5 +75,40 @@ TEST(OnlineMenu, ACodeIsEnteredByTheArrowsOrByTyping) {
     }
 }
 
+TEST(OnlineMenu, EachRowLeadsWhereItSays) {
+    const struct {
+        const char* what;
+        std::vector<Press> presses;
+        OnlineMenu::Choice choice;
+    } cases[] = {
+        {"quick match at once", {{BTN_DOWN}, {BTN_DOWN}, {BTN_DOWN}, {BTN_A}}, OnlineMenu::Choice::Quick},
+        {"a room watched by its code",
+         {{BTN_UP}, {BTN_UP}, {BTN_UP}, {BTN_UP}, {BTN_UP}, {BTN_A}, {0, "RSTUV"}, {BTN_A}},
+         OnlineMenu::Choice::Watch},
+        {"the live match the server picks",
+         {{BTN_UP}, {BTN_UP}, {BTN_UP}, {BTN_UP}, {BTN_A}},
+         OnlineMenu::Choice::WatchLive},
+        {"the table", {{BTN_UP}, {BTN_UP}, {BTN_UP}, {BTN_A}}, OnlineMenu::Choice::Ratings},
+        {"typing a code on the watch row still joins",
+         {{BTN_UP}, {BTN_UP}, {BTN_UP}, {BTN_UP}, {BTN_UP}, {0, "K"}},
+         OnlineMenu::Choice::None},
+    };
+    for (const auto& c : cases) {
+        OnlineMenu menu;
+        EXPECT_EQ(pressAll(menu, c.presses), c.choice) << c.what;
+    }
+    OnlineMenu typed;
+    pressAll(typed, {{BTN_UP}, {BTN_UP}, {BTN_UP}, {BTN_UP}, {BTN_UP}, {BTN_A}, {0, "RSTUV"}});
+    EXPECT_EQ(std::string(typed.code.begin(), typed.code.end()), "RSTUV") << "the watched room's code";
+}
+
+TEST(OnlineMenu, ANameTakesLettersDigitsAndBlanksButNoCodeLetterRules) {
+    OnlineMenu menu;
+    EXPECT_EQ(pressAll(menu, {{BTN_UP}, {BTN_UP}, {BTN_A}, {0, "i9"}, {BTN_DOWN}, {BTN_A}}), OnlineMenu::Choice::Name);
+    EXPECT_EQ(std::string(menu.name.begin(), menu.name.end()), "I9 ") << "I is no code letter but a name letter; "
+                                                                         "down from A wraps to the blank";
+    EXPECT_EQ(menu.entry, OnlineMenu::Entry::None);
+}
+
 }  // namespace
 }  // namespace morvane

@@ -117,7 +117,7 @@ protected:
 
         for (char letter : code) guest.game->game.input().type(letter);
         frame(both);
-        EXPECT_TRUE(guest.scene()->menu.enteringCode);
+        EXPECT_TRUE(guest.scene()->menu.enteringCode());
         EXPECT_EQ(guest.scene()->menu.code, code);
         tap(guest, BTN_A, both);
         ASSERT_TRUE(runUntil(
