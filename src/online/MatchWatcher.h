@@ -26,6 +26,7 @@ public:
     using MatchMaker = std::function<Match(const MatchStart&)>;
     // Nothing at all from the server this long while watching: it is gone.
     static constexpr std::uint64_t kSilentMs = 30'000;
+    static constexpr std::int64_t kMaxWatchedFrames = 4LL * 60 * 60 * 60;
 
     // Connects at once; with no code the server picks the match.
     MatchWatcher(NetTransport& transport, OnlineSetup setup, MatchMaker makeMatch, std::optional<RoomCode> code)
@@ -71,6 +72,8 @@ public:
     // The match as far as every seat's inputs stand; none before the server
     // said which.
     const Referee<Match>* referee() const { return referee_ ? &*referee_ : nullptr; }
+    // Every seat's input for a frame the run stood at, for the replay.
+    WireInput inputAt(int seat, int frame) const { return inputs_[seat][static_cast<std::size_t>(frame)]; }
 
 private:
     void receive(const std::vector<std::uint8_t>& data) {
@@ -112,7 +115,11 @@ private:
         if (inputs.seat >= start_->seats) return doesNotFit("inputs for a seat the match does not have");
         int& known = known_[inputs.seat];
         if (static_cast<std::int64_t>(inputs.firstFrame) != known) return doesNotFit("inputs out of order");
+        // A replay holds four hours at most; the match is watched no longer.
+        if (known + static_cast<std::int64_t>(inputs.inputs.size()) > kMaxWatchedFrames)
+            return fail("The match ran longer than a replay may hold; watching stopped.");
         for (const WireInput& input : inputs.inputs) referee_->addInput(inputs.seat, known++, input);
+        inputs_[inputs.seat].insert(inputs_[inputs.seat].end(), inputs.inputs.begin(), inputs.inputs.end());
         referee_->stepKnown();
     }
 
@@ -156,7 +163,8 @@ private:
     std::string problem_;
     std::optional<MatchStart> start_;
     std::optional<Referee<Match>> referee_;
-    std::array<int, kMaxSeats> known_{};    // per seat: the inputs received, from frame 0
+    std::array<int, kMaxSeats> known_{};  // per seat: the inputs received, from frame 0
+    std::array<std::vector<WireInput>, kMaxSeats> inputs_{};
     std::optional<std::uint64_t> sinceMs_;  // when the server was last heard
 };
 

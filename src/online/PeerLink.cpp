@@ -236,6 +236,7 @@ void PeerLink::takeRatings(const Ratings& page) {
     if (!ratings_) return doesNotFit("ratings nobody asked for");
     if (page.first != ratings_->rows.size() && page.first != 0) return doesNotFit("a page of ratings out of order");
     if (page.first == 0) ratings_->rows.clear();
+    ratings_->answered = true;
     ratings_->own = page.own;
     ratings_->total = page.total;
     ratings_->rows.insert(ratings_->rows.end(), page.rows.begin(), page.rows.end());

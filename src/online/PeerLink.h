@@ -136,7 +136,8 @@ public:
         std::optional<ShownRating> own;
         std::vector<TopRow> rows;
         int total = 0;
-        bool complete() const { return static_cast<int>(rows.size()) >= total; }
+        bool answered = false;  // the first page came
+        bool complete() const { return answered && static_cast<int>(rows.size()) >= total; }
     };
     const std::optional<RatingTable>& ratings() const { return ratings_; }
 

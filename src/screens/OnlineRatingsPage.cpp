@@ -57,7 +57,7 @@ void OnlineVersusScene::drawRatings() const {
     const int grey = texture(IMG_FONT_GRAY);
     const auto& table = peer_ ? peer_->ratings() : std::nullopt;
     drawText(kMenuLabelX, kMenuPageRowsY, renderer_, white, "TOP 100   YOUR RATING %s", ownRating().c_str());
-    if (!table || (table->rows.empty() && table->total > 0)) {
+    if (!table || !table->answered) {
         drawText(kMenuLabelX, kTableY, renderer_, grey, "ASKING THE SERVER...");
         return;
     }
