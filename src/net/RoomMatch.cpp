@@ -3,6 +3,7 @@
 // seats the others wait for.
 #include <algorithm>
 
+#include "core/Buttons.h"
 #include "net/RoomServer.h"
 
 namespace morvane {
@@ -22,7 +23,8 @@ RoomServer::Member* RoomServer::seatHolder(PeerId peer, Room& room, std::uint8_t
 
 void RoomServer::takeInputs(PeerId peer, Client& client, const Inputs& inputs, const std::vector<std::uint8_t>& data) {
     Room* room = roomOf(client);
-    if (room == nullptr || seatHolder(peer, *room, inputs.seat) == nullptr || beyondClock(*room, inputs))
+    if (room == nullptr || seatHolder(peer, *room, inputs.seat) == nullptr || beyondClock(*room, inputs) ||
+        seatsComputer(*room, inputs))
         return malformed(peer, client);
     relay(*room, peer, NetChannel::Inputs, data);
     keepInputs(*room, inputs);
@@ -86,6 +88,14 @@ void RoomServer::giveComputerFrames(Room& room) {
         while (kept.endFrame < *furthest + kComputerLead) keepInput(room, seat, {});
         if (kept.held) tellOthers(room, kNoPeer, SeatHeld{static_cast<std::uint8_t>(seat), kept.endFrame, false});
     }
+}
+
+// C and D seat computers in the join; a quick match is between its two
+// players alone, and a machine that asks for a computer there is not honest.
+bool RoomServer::seatsComputer(const Room& room, const Inputs& inputs) const {
+    if (!room.rated) return false;
+    return std::any_of(inputs.inputs.begin(), inputs.inputs.end(),
+                       [](const WireInput& input) { return ((input.held | input.taps) & (BTN_C | BTN_D)) != 0; });
 }
 
 // No honest machine plays faster than sixty frames a second: inputs for

@@ -261,6 +261,7 @@ private:
     void catchUp(PeerId peer, const Room& room, const Member& back, std::uint32_t confirmed);
     void releaseHolds(Room& room);
     bool beyondClock(const Room& room, const Inputs& inputs) const;
+    bool seatsComputer(const Room& room, const Inputs& inputs) const;
     void judge(Room& room);
     void watchSilence(Room& room, std::vector<PeerId>& silent);
     const Member* memberPlaying(const Room& room, int seat) const;

@@ -184,7 +184,7 @@ void OnlineVersusScene::drawMatch() const {
     if (!peer_ || !peer_->session()) return;
     const VersusMatch& match = peer_->session()->shown().match.match;
     std::string hint;
-    if (match.shownPhase() == VersusPhase::Join)
+    if (match.shownPhase() == VersusPhase::Join && !quick_)
         hint = computerJoinHint(buttonName(BTN_C), buttonName(BTN_D), match.nextComputerStrength());
     const auto name = [this](int button) { return buttonName(button); };
     // After a round, everyone's confirm in the join is a rematch in the

@@ -23,6 +23,13 @@ constexpr int kRollbackShownFrames = 60;
 
 OnlineVersusScene::OnlineVersusScene(OnlineAccess access, std::string dataFolder)
     : access_(std::move(access)), dataFolder_(std::move(dataFolder)) {
+    // The kept name as the wheel can show it: letters it does not offer
+    // become blanks.
+    menu.name.fill(' ');
+    for (std::size_t i = 0; i < menu.name.size() && i < access_.name.size(); ++i) {
+        const char c = access_.name[i];
+        if (kOnlineNameLetters.find(c) != std::string_view::npos) menu.name[i] = c;
+    }
     auto rules = std::make_shared<RuleTables>();
     if (const std::optional<RuleError> error = rules->load(dataFolder_)) {
         rulesProblem_ = error->text();
@@ -84,7 +91,9 @@ void OnlineVersusScene::updateMenu() {
 // The name is the player's as soon as it is entered; saving it is for the
 // next start, and a failure is said, not hidden.
 void OnlineVersusScene::keepName() {
-    access_.name = std::string(menu.name.begin(), menu.name.end());
+    std::string name(menu.name.begin(), menu.name.end());
+    name.erase(name.find_last_not_of(' ') + 1);
+    access_.name = name;
     std::string error;
     if (access_.keepName && !access_.keepName(access_.name, error)) notice = "COULD NOT SAVE THE NAME: " + error;
 }
@@ -136,6 +145,7 @@ void OnlineVersusScene::startMeeting(Meeting how) {
         return OnlineVersus::start(rules, start.seats);
     });
     hosting_ = how == Meeting::Host;
+    quick_ = how == Meeting::Quick;
     switch (how) {
         case Meeting::Host: peer_->createRoom(menu.seats, menu.playersHere); break;
         case Meeting::Join: peer_->joinRoom(menu.code, menu.playersHere); break;
@@ -178,9 +188,11 @@ std::vector<WireInput> OnlineVersusScene::ownInputs(bool idle) const {
     std::vector<WireInput> own(static_cast<std::size_t>(peer_->localSeats()));
     if (idle) return own;
     const FrameInput frame = input_->frameInput();
+    // A quick match is the two players' alone: no computer joins in.
+    const int buttons = quick_ ? kPlayButtons & ~(BTN_C | BTN_D) : kPlayButtons;
     for (std::size_t i = 0; i < own.size() && i < frame.players.size(); ++i)
-        own[i] = {static_cast<std::uint8_t>(frame.players[i].held & kPlayButtons),
-                  static_cast<std::uint8_t>(frame.players[i].pressed & kPlayButtons)};
+        own[i] = {static_cast<std::uint8_t>(frame.players[i].held & buttons),
+                  static_cast<std::uint8_t>(frame.players[i].pressed & buttons)};
     return own;
 }
 

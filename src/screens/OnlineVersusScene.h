@@ -117,6 +117,7 @@ private:
     std::unique_ptr<Watcher> watcher_;
     std::optional<ShownRating> rating_;  // the player's own, as the server last said
     bool hosting_ = false;
+    bool quick_ = false;  // the match is a quick match's, rated
     bool kept_ = false;
     std::uint32_t stepStartedMs_ = 0;
     int recentRollback_ = 0;  // frames: the longest recent correction

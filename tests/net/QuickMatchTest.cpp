@@ -6,6 +6,7 @@
 
 #include <map>
 
+#include "core/Buttons.h"
 #include "net/RoomServer.h"
 #include "platform/SimulatedNetwork.h"
 
@@ -167,6 +168,20 @@ TEST_F(QuickMatchTest, TheWindowWidensWithTheWaitAndNeverPairsAPlayerWithItself)
     wait(70);
     EXPECT_FALSE(weak.last<Refused>()) << "nobody waiting in the queue is let go as idle";
     EXPECT_EQ(server.queued(), 1);
+}
+
+TEST_F(QuickMatchTest, NoComputerJoinsAQuickMatch) {
+    Player& ann = player(1, "ANN");
+    Player& bob = player(2, "BOB");
+    ann.send(QuickMatch{});
+    bob.send(QuickMatch{});
+    settle();
+    const auto seat = static_cast<std::uint8_t>(ann.last<RoomJoined>()->firstSeat);
+    const std::size_t heard = bob.heard.size();
+    ann.send(Inputs{seat, 0, 0, {WireInput{BTN_A, BTN_A}, WireInput{BTN_C, BTN_C}}}, NetChannel::Inputs);
+    settle();
+    EXPECT_EQ(bob.heard.size(), heard) << "C seats a computer: the inputs go no further";
+    EXPECT_EQ(server.counters().malformed, 1u);
 }
 
 TEST_F(QuickMatchTest, AQuickMatchNeedsAPlayerKey) {
