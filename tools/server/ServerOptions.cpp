@@ -42,6 +42,8 @@ std::optional<ServerOptions> parseServerOptions(int argc, char** argv, std::stri
             options.address = *address;
         } else if (name == "--data") {
             options.dataFolder = std::filesystem::absolute(value).string();
+        } else if (name == "--ratings") {
+            options.ratingsFolder = std::filesystem::absolute(value).string();
         } else if (name == "--max-rooms" && toNumber(value, 1, 100000, number)) {
             options.limits.maxRooms = static_cast<int>(number);
         } else if (name == "--max-clients" && toNumber(value, 2, 4000, number)) {

@@ -1,7 +1,8 @@
 // morvane-server: the meeting place of online versus. Listens on UDP, keeps
-// rooms in memory only, and prints a line of figures now and then. Stops on
-// Ctrl+C or SIGTERM, telling every connected player. Between events it
-// sleeps until its next deadline, so an idle server costs next to nothing.
+// rooms in memory only (and quick-match ratings, given --ratings, in SQLite),
+// and prints a line of figures now and then. Stops on Ctrl+C or SIGTERM,
+// telling every connected player. Between events it sleeps until its next
+// deadline, so an idle server costs next to nothing.
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "ServerOptions.h"
+#include "SqliteLadder.h"
 #include "board/RuleTables.h"
 #include "core/GameFolders.h"
 #include "net/RoomServer.h"
@@ -133,6 +135,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "morvane-server: %s\n", ruleError->text().c_str());
         return 2;
     }
+    const std::unique_ptr<morvane::Ladder> ladder = morvane::openServerLadder(options->ratingsFolder, error);
+    if (!ladder) {
+        std::fprintf(stderr, "morvane-server: %s\n", error.c_str());
+        return 1;
+    }
+    if (options->ratingsFolder.empty())
+        std::printf("morvane-server: ratings are not kept: without --ratings DIR they last while the server runs\n");
+    else
+        std::printf("morvane-server: ratings kept in %s\n",
+                    morvane::ratingDatabasePath(options->ratingsFolder).c_str());
     std::unique_ptr<morvane::EnetTransport> transport = morvane::EnetTransport::listen(
         options->address, morvane::EnetLimits{options->limits.maxClients, options->limits.perAddress}, error);
     if (!transport) {
