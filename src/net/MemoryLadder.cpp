@@ -19,13 +19,13 @@ LadderEntry& MemoryLadder::entryOf(const PlayerId& player) {
 }
 
 RecordResult MemoryLadder::record(const MatchOutcome& outcome) {
+    if (std::optional<std::string> problem = outcomeProblem(outcome)) return {std::nullopt, false, *problem};
     if (const auto found = matches_.find(outcome.matchId); found != matches_.end()) {
         if (found->second.winner != outcome.winner || found->second.loser != outcome.loser)
             return {std::nullopt, false,
                     "match " + std::to_string(outcome.matchId) + " was recorded before with other players"};
         return {found->second.rated, true, {}};
     }
-    if (std::optional<std::string> problem = outcomeProblem(outcome)) return {std::nullopt, false, *problem};
     LadderEntry& winner = entryOf(outcome.winner);
     LadderEntry& loser = entryOf(outcome.loser);
     const RatedMatch rated = rateMatch(winner.rating, loser.rating);

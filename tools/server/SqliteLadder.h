@@ -20,6 +20,7 @@ int ratingSchemaVersion();
 
 std::string ratingDatabasePath(const std::string& folder);
 
+// Used from one thread, as the server is.
 class SqliteLadder : public Ladder {
 public:
     [[nodiscard]] std::optional<LadderEntry> player(const PlayerId& player) override;
@@ -28,6 +29,7 @@ public:
 
     const std::string& path() const { return path_; }
 
+    // Prepared once at open, for the ladder's whole life.
     struct Statements {
         SqliteStatement begin, commit, rollback;
         SqliteStatement findMatch, findPlayer, addMatch, savePlayer, best;
