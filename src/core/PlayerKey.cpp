@@ -1,7 +1,9 @@
 // The key file holds the key as one line of hex. A new key is written whole to
 // a private temporary file (mode 0600, made with O_EXCL) and then linked to
 // its name: link() fails where a file already exists, so a key is never
-// overwritten, and a crash can never leave a half-written key behind.
+// overwritten, and a crash can never leave a half-written key behind. Where
+// the file system has no hard links (FAT, emscripten's), the key file itself
+// is made with O_EXCL and written in place.
 #include "core/PlayerKey.h"
 
 #include <fcntl.h>
@@ -77,20 +79,36 @@ void flushFolder(const std::string& folder) {
     close(fd);
 }
 
+bool linksUnsupported(int error) {
+    return error == EPERM || error == EMLINK || error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP;
+}
+
+// The key file made with O_EXCL and written in place; removed again when the
+// write fails, since it then never held a key.
+int writeInPlace(const std::string& path, const std::string& text) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kPrivateFile);
+    if (fd < 0) return errno;
+    const int error = writeAll(fd, text) && fsync(fd) == 0 ? 0 : (errno != 0 ? errno : EIO);
+    close(fd);
+    if (error != 0) unlink(path.c_str());
+    return error;
+}
+
 // Writes the key to a temporary file and links it to `path`. The temporary is
 // locked while it exists, so that removeStaleTemporaries knows a leftover of a
 // killed game from a key being made. EEXIST: another game made a key first.
 int publishKey(const std::string& path, const PlayerKey& key) {
+    const std::string text = toHex(key) + "\n";
     std::string temp = path + ".XXXXXX";
     const int fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return errno;
     int error = 0;
-    if (flock(fd, LOCK_EX) != 0 || fchmod(fd, kPrivateFile) != 0 || !writeAll(fd, toHex(key) + "\n") ||
-        fsync(fd) != 0 || link(temp.c_str(), path.c_str()) != 0)
+    if (flock(fd, LOCK_EX) != 0 || fchmod(fd, kPrivateFile) != 0 || !writeAll(fd, text) || fsync(fd) != 0 ||
+        link(temp.c_str(), path.c_str()) != 0)
         error = errno != 0 ? errno : EIO;
     unlink(temp.c_str());
     close(fd);
-    return error;
+    return linksUnsupported(error) ? writeInPlace(path, text) : error;
 }
 
 std::optional<PlayerKey> readKey(const std::string& path, int& error, std::string& problem) {
@@ -115,16 +133,22 @@ std::string playerKeyFolder(const GameFolders& folders) {
 }
 
 std::optional<PlayerKey> loadOrMakePlayerKey(const std::string& folder, std::string& problem) {
-    const std::string path = folder + "/" + kPlayerKeyFileName;
     int error = 0;
-    if (std::optional<PlayerKey> key = readKey(path, error, problem)) return key;
+    if (std::optional<PlayerKey> key = readKey(folder + "/" + kPlayerKeyFileName, error, problem)) return key;
     if (error != ENOENT) return std::nullopt;
-
-    removeStaleTemporaries(path);
     const std::optional<PlayerKey> key = randomKey(problem);
     if (!key) return std::nullopt;
-    error = publishKey(path, *key);
-    if (error == EEXIST) return readKey(path, error, problem);
+    return makePlayerKeyFile(folder, *key, problem);
+}
+
+std::optional<PlayerKey> makePlayerKeyFile(const std::string& folder, const PlayerKey& key, std::string& problem) {
+    const std::string path = folder + "/" + kPlayerKeyFileName;
+    removeStaleTemporaries(path);
+    const int error = publishKey(path, key);
+    if (error == EEXIST) {
+        int readError = 0;
+        return readKey(path, readError, problem);
+    }
     if (error != 0) {
         problem = "cannot make the player key " + path + ": " + std::strerror(error);
         return std::nullopt;

@@ -29,6 +29,12 @@ std::string playerKeyFolder(const GameFolders& folders);
 // player.
 [[nodiscard]] std::optional<PlayerKey> loadOrMakePlayerKey(const std::string& folder, std::string& problem);
 
+// Makes `folder`/player.key hold `key` unless the file exists already (made
+// by another game starting at the same moment), and returns the key the file
+// holds then.
+[[nodiscard]] std::optional<PlayerKey> makePlayerKeyFile(const std::string& folder, const PlayerKey& key,
+                                                         std::string& problem);
+
 PlayerId playerIdOf(const PlayerKey& key);
 
 }  // namespace morvane

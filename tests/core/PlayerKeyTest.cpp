@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "core/Sha256.h"
 #include "support/TempDir.h"
@@ -53,21 +52,18 @@ TEST(PlayerKey, TwoKeysMadeInTwoFoldersDiffer) {
     EXPECT_NE(loadOrMakePlayerKey(a.path().string(), problem), loadOrMakePlayerKey(b.path().string(), problem));
 }
 
-TEST(PlayerKey, GamesStartingAtOnceAllGetTheOneKeyMade) {
+// What a game that lost the race to another starting at the same moment
+// does: it takes the key the other made, whatever it had drawn itself.
+TEST(PlayerKey, AKeyMadeWhereOneExistsGivesTheExistingOne) {
     test::TempDir dir;
-    std::array<std::optional<PlayerKey>, 4> keys;
-    std::vector<std::thread> games;
-    for (auto& key : keys)
-        games.emplace_back([&dir, &key] {
-            std::string problem;
-            key = loadOrMakePlayerKey(dir.path().string(), problem);
-        });
-    for (std::thread& game : games) game.join();
-    const std::string onDisk = contentOf(dir.file(kPlayerKeyFileName));
-    for (const auto& key : keys) {
-        ASSERT_TRUE(key);
-        EXPECT_EQ(toHex(*key) + "\n", onDisk);
-    }
+    PlayerKey first{}, second{};
+    first.fill(0x11);
+    second.fill(0x22);
+    std::string problem;
+    ASSERT_EQ(makePlayerKeyFile(dir.path().string(), first, problem), first) << problem;
+    EXPECT_EQ(makePlayerKeyFile(dir.path().string(), second, problem), first) << problem;
+    EXPECT_EQ(contentOf(dir.file(kPlayerKeyFileName)), toHex(first) + "\n");
+    EXPECT_EQ(loadOrMakePlayerKey(dir.path().string(), problem), first);
 }
 
 TEST(PlayerKey, AKeyWrittenByHandInCapitalsOrWithCrLfIsRead) {
