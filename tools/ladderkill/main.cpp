@@ -34,9 +34,10 @@ namespace morvane {
 namespace {
 
 constexpr int kPlayers = 8;
-constexpr int kLongestDelayUs = 20000;      // a kill comes 0..20 ms after the recorder is ready,
-constexpr int kKillWhileOpeningEvery = 10;  // or, every 10th time, as soon as it started
-constexpr int kReadyWaitUs = 5000000;       // a recorder not ready by then has failed
+constexpr int kLongestDelayUs = 20000;        // a kill comes 0..20 ms after the recorder is ready,
+constexpr int kKillWhileOpeningEvery = 10;    // or, every 10th time, 0..2 ms after it started, mostly
+constexpr int kLongestOpeningDelayUs = 2000;  // while it opens the database
+constexpr int kReadyWaitUs = 5000000;         // a recorder not ready by then has failed
 constexpr int kReadyPollUs = 100;
 constexpr int kRecordsPerRecorder = 100000;     // a recorder never killed stops by itself
 constexpr int kRecordAgainEvery = 7;            // every 7th record repeats the previous match
@@ -250,7 +251,7 @@ bool killOnce(const std::string& path, std::mt19937_64& random, RecorderState& s
         recordUntilKilled(path, stored.lastMatch + 1, seed, state);
     }
     const bool ready = whileOpening || waitUntilReady(state, child);
-    std::uniform_int_distribution<int> delay(0, kLongestDelayUs);
+    std::uniform_int_distribution<int> delay(0, whileOpening ? kLongestOpeningDelayUs : kLongestDelayUs);
     if (ready) usleep(static_cast<useconds_t>(delay(random)));
     kill(child, SIGKILL);
     const bool opened = state.ready != 0;
