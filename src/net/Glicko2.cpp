@@ -10,7 +10,8 @@ namespace morvane {
 
 namespace {
 
-constexpr double kScale = 173.7178;  // Glicko-1 points per Glicko-2 unit
+constexpr double kScale = 173.7178;    // Glicko-1 points per Glicko-2 unit
+constexpr double kScaleCentre = 1500;  // the Glicko-1 rating at 0 on the Glicko-2 scale, whatever players start at
 // The root is bracketed within a handful of steps; the bound only keeps a
 // corrupt input (a NaN) from looping for ever.
 constexpr int kMaxIterations = 100;
@@ -35,6 +36,7 @@ struct Volatility {
     }
 };
 
+// A, B and C are the paper's names for the bracket and the new guess.
 double newVolatility(const Volatility& vol) {
     double A = vol.a;
     double B = 0;
@@ -65,7 +67,7 @@ double newVolatility(const Volatility& vol) {
 }  // namespace
 
 Rating ratePeriod(const Rating& player, const std::vector<GlickoGame>& games, double tau) {
-    const double mu = (player.rating - kStartRating) / kScale;
+    const double mu = (player.rating - kScaleCentre) / kScale;
     const double phi = player.deviation / kScale;
     if (games.empty())
         return {player.rating, kScale * std::sqrt(phi * phi + player.volatility * player.volatility),
@@ -74,7 +76,7 @@ Rating ratePeriod(const Rating& player, const std::vector<GlickoGame>& games, do
     double inverseV = 0;
     double improvement = 0;  // the sum of g * (score - E), delta / v
     for (const GlickoGame& game : games) {
-        const double opponentMu = (game.opponentRating - kStartRating) / kScale;
+        const double opponentMu = (game.opponentRating - kScaleCentre) / kScale;
         const double opponentPhi = game.opponentDeviation / kScale;
         const double e = expectedScore(mu, opponentMu, opponentPhi);
         const double gj = g(opponentPhi);
@@ -88,7 +90,7 @@ Rating ratePeriod(const Rating& player, const std::vector<GlickoGame>& games, do
     const double phiStar2 = phi * phi + sigma * sigma;
     const double newPhi = 1.0 / std::sqrt(1.0 / phiStar2 + 1.0 / v);
     const double newMu = mu + newPhi * newPhi * improvement;
-    return {kScale * newMu + kStartRating, kScale * newPhi, sigma};
+    return {kScale * newMu + kScaleCentre, kScale * newPhi, sigma};
 }
 
 RatedMatch rateMatch(const Rating& winner, const Rating& loser) {
