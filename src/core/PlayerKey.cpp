@@ -159,4 +159,10 @@ std::optional<PlayerKey> makePlayerKeyFile(const std::string& folder, const Play
 
 PlayerId playerIdOf(const PlayerKey& key) { return sha256(std::span<const std::uint8_t>(key)); }
 
+std::optional<PlayerId> loadOrMakePlayerId(const std::string& folder, std::string& problem) {
+    const std::optional<PlayerKey> key = loadOrMakePlayerKey(folder, problem);
+    if (!key) return std::nullopt;
+    return playerIdOf(*key);
+}
+
 }  // namespace morvane

@@ -37,4 +37,8 @@ std::string playerKeyFolder(const GameFolders& folders);
 
 PlayerId playerIdOf(const PlayerKey& key);
 
+// What the game tells the server: the id of the key in `folder`, the key made
+// there first when there is none.
+[[nodiscard]] std::optional<PlayerId> loadOrMakePlayerId(const std::string& folder, std::string& problem);
+
 }  // namespace morvane

@@ -40,11 +40,16 @@ struct MatchOutcome {
 };
 
 // What record() did: the match's ratings, or a sentence for the log saying
-// why nothing was stored.
+// why nothing was stored. Read like std::expected: true when rated, and *
+// and -> give the ratings.
 struct RecordResult {
     std::optional<RatedMatch> rated;
     bool alreadyRecorded = false;  // the match was recorded before: `rated` is what it gave then
     std::string error;
+
+    explicit operator bool() const { return rated.has_value(); }
+    const RatedMatch& operator*() const { return *rated; }
+    const RatedMatch* operator->() const { return &*rated; }
 };
 
 class Ladder {

@@ -44,6 +44,7 @@ TEST(PlayerKey, IsMadeOncePrivatelyAndReadBackTheSame) {
     ASSERT_TRUE(read) << problem;
     EXPECT_EQ(*read, *made);
     EXPECT_NE(*made, PlayerKey{});
+    EXPECT_EQ(loadOrMakePlayerId(dir.path().string(), problem), playerIdOf(*made));
 }
 
 TEST(PlayerKey, TwoKeysMadeInTwoFoldersDiffer) {

@@ -31,8 +31,8 @@ TEST(MemoryLadder, ARecordedMatchRatesBothPlayersAndCountsIt) {
     EXPECT_EQ(ladder.player(idOf(2)), (LadderEntry{idOf(2), "P2", result.rated->loser, 1}));
 
     const RecordResult next = ladder.record(outcome(8, 2, 1));
-    ASSERT_TRUE(next.rated);
-    EXPECT_EQ(*next.rated, rateMatch(result.rated->loser, result.rated->winner));
+    ASSERT_TRUE(next);
+    EXPECT_EQ(*next, rateMatch(result->loser, result->winner));
     EXPECT_EQ(ladder.player(idOf(1))->matches, 2);
 }
 
