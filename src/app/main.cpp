@@ -19,6 +19,7 @@
 #include "app/RunReport.h"
 #include "app/SceneFactory.h"
 #include "core/GameFolders.h"
+#include "core/PlayerKey.h"
 #include "core/Settings.h"
 #include "platform/EnetTransport.h"
 #include "platform/ErrorBox.h"
@@ -60,9 +61,21 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv) {
 
 // Online play meets at the command line's server, else setting.ini's, else
 // one on this machine; the address is checked when the player goes online.
-morvane::OnlineAccess onlineAccess(const CommandLine& line, const morvane::Settings& settings) {
+// The player's key is made beside setting.ini when first asked for, and the
+// name the others see is kept in it.
+morvane::OnlineAccess onlineAccess(const CommandLine& line, const morvane::Settings& settings,
+                                   const morvane::GameFolders& folders) {
     morvane::OnlineAccess access;
     access.version = MORVANE_VERSION;
+    access.name = settings.read("Online", "Name", static_cast<int>(morvane::kMaxPlayerNameLength) + 1);
+    access.keepName = [path = folders.settings](const std::string& name, std::string& error) {
+        if (morvane::writeSetting("Online", "Name", name, path)) return true;
+        error = "setting.ini could not be written";
+        return false;
+    };
+    access.playerKey = [folder = morvane::playerKeyFolder(folders)](std::string& error) {
+        return morvane::loadOrMakePlayerId(folder, error);
+    };
     const std::string setting = settings.read("Online", "Server", 256);
     if (!line.server.empty())
         access.server = line.server;
@@ -142,7 +155,7 @@ int main(int argc, char** argv) {
     const std::optional<morvane::GameStart> start = morvane::prepareGameStart(*folders, problem);
     if (!start) return cannotStart(problem);
     try {
-        return run(replay, *folders, *start, onlineAccess(*line, start->settings));
+        return run(replay, *folders, *start, onlineAccess(*line, start->settings, *folders));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "morvane: %s\n", error.what());
         return 1;

@@ -7,7 +7,7 @@
 
 namespace morvane {
 
-void MatchQueue::add(PeerId peer, const PlayerHash& player, double rating, std::uint64_t nowMs) {
+void MatchQueue::add(PeerId peer, const PlayerId& player, double rating, std::uint64_t nowMs) {
     if (!contains(peer)) waiting_.push_back({peer, player, rating, nowMs});
 }
 

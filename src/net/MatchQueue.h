@@ -25,7 +25,7 @@ public:
 
     // A connection already waiting keeps its place. Two connections of one
     // player are never paired with each other.
-    void add(PeerId peer, const PlayerHash& player, double rating, std::uint64_t nowMs);
+    void add(PeerId peer, const PlayerId& player, double rating, std::uint64_t nowMs);
     void remove(PeerId peer);
     bool contains(PeerId peer) const;
     int waiting() const { return static_cast<int>(waiting_.size()); }
@@ -40,7 +40,7 @@ public:
 private:
     struct Waiting {
         PeerId peer = kNoPeer;
-        PlayerHash player{};
+        PlayerId player{};
         double rating = 0;
         std::uint64_t sinceMs = 0;
     };

@@ -16,6 +16,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/PlayerKey.h"
 #include "input/ComputerTurns.h"
 #include "input/WireInput.h"
 
@@ -43,9 +44,6 @@ inline constexpr std::size_t kKeptChecksums = 64;
 inline constexpr std::string_view kRoomCodeLetters = "ABCDEFGHJKLMNPQRSTUVWXYZ";
 
 using RoomCode = std::array<char, kRoomCodeLength>;
-// What the server knows a player by: the hash of a key only the player's
-// machine holds. All zero: a player who gave none, who is never rated.
-using PlayerHash = std::array<std::uint8_t, 32>;
 
 enum class Refusal : std::uint8_t {
     OtherVersion = 1,  // the server plays another version of the game
@@ -76,7 +74,7 @@ struct Hello {
     std::uint16_t protocol = kProtocolVersion;
     std::string version;  // the game's version, printable, up to kMaxVersionLength
     std::uint64_t rulesHash = 0;
-    PlayerHash player{};
+    PlayerId player{};   // the hash of the player's key; all zero: none given, never rated
     std::string name{};  // printable, up to kMaxPlayerNameLength
     bool operator==(const Hello&) const = default;
 };

@@ -88,7 +88,7 @@ void RoomServer::rate(Room& room, int winnerSeat) {
     if (ladder_ == nullptr) return;
     const MatchOutcome outcome{draw(),      winner.hash, loser.hash,
                                winner.name, loser.name,  static_cast<std::int64_t>(std::time(nullptr))};
-    const std::optional<RatedMatch> rated = ladder_->record(outcome);
+    const RecordResult rated = ladder_->record(outcome);
     ++(rated ? counters_.rated : counters_.ladderFailed);
     if (!rated) return;
     // Those still here see their new ratings in the room's list.

@@ -123,9 +123,9 @@ private:
 
     // Who plays, as the ladder knows them.
     struct Player {
-        PlayerHash hash{};
+        PlayerId hash{};
         std::string name;
-        bool known() const { return hash != PlayerHash{}; }
+        bool known() const { return hash != PlayerId{}; }
     };
     struct Member {
         PeerId peer = kNoPeer;

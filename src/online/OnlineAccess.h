@@ -22,7 +22,7 @@ struct OnlineAccess {
     // Opens this machine's end of the network, or says why it cannot.
     using TransportOpener = std::function<std::unique_ptr<NetTransport>(std::string& error)>;
     // The hash of the player's key, the key made on first use; or why not.
-    using PlayerKeyReader = std::function<std::optional<PlayerHash>(std::string& error)>;
+    using PlayerKeyReader = std::function<std::optional<PlayerId>(std::string& error)>;
     // Keeps the name the others see for the next start; false (with the
     // reason) when it could not be saved.
     using NameKeeper = std::function<bool(const std::string& name, std::string& error)>;

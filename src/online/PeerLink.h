@@ -46,7 +46,7 @@ struct OnlineSetup {
     std::uint64_t rulesHash = 0;
     int inputDelay = 2;  // frames
     OnlineTimeouts timeouts{};
-    PlayerHash player{};  // the hash of this player's key; all zero: never rated
+    PlayerId player{};  // the hash of this player's key; all zero: never rated
     std::string name{};   // as the player entered it for the tables
 };
 

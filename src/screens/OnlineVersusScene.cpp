@@ -120,7 +120,7 @@ std::optional<OnlineSetup> OnlineVersusScene::setupFor(bool needsKey) {
     OnlineSetup setup{*server, access_.version, rulesHash_, 2};
     setup.name = access_.name;
     std::string error;
-    const std::optional<PlayerHash> player = access_.playerKey ? access_.playerKey(error) : std::nullopt;
+    const std::optional<PlayerId> player = access_.playerKey ? access_.playerKey(error) : std::nullopt;
     if (player) {
         setup.player = *player;
     } else if (needsKey) {

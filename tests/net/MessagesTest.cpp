@@ -62,7 +62,7 @@ const std::vector<Message> kEveryKind = {
     watchingAReturn(),
     AskRatings{},
     Ratings{ShownRating{1500, 350}, 20, 25, {{"BOB", 1711, 40}, {"X Y", 1690, 2}}},
-    Hello{kProtocolVersion, "1.2.0", 7, PlayerHash{1, 2, 3}, "ANN"},
+    Hello{kProtocolVersion, "1.2.0", 7, PlayerId{1, 2, 3}, "ANN"},
     StartEarly{},
 };
 

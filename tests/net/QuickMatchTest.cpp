@@ -16,8 +16,8 @@ namespace {
 const NetAddress kServerAddress{"server", 7777};
 const ServerIdentity kIdentity{"1.0.0", 0xABCDEF};
 
-PlayerHash playerNamed(std::uint8_t id) {
-    PlayerHash hash{};
+PlayerId playerNamed(std::uint8_t id) {
+    PlayerId hash{};
     hash[0] = id;
     hash[31] = 0x5A;
     return hash;
@@ -32,9 +32,9 @@ public:
         if (it == ratings.end()) return std::nullopt;
         return LadderEntry{player, "", Rating{it->second, 100, 0.06}, 1};
     }
-    std::optional<RatedMatch> record(const MatchOutcome& outcome) override {
+    RecordResult record(const MatchOutcome& outcome) override {
         results.push_back(outcome);
-        return RatedMatch{Rating{1516, 90, 0.06}, Rating{1484, 90, 0.06}};
+        return {RatedMatch{Rating{1516, 90, 0.06}, Rating{1484, 90, 0.06}}, false, {}};
     }
     std::vector<LadderEntry> top(int count) override {
         std::vector<LadderEntry> rows;
@@ -95,7 +95,7 @@ protected:
         p.server = p.link->connect(kServerAddress);
         settle();
         p.send(
-            Hello{kProtocolVersion, kIdentity.version, kIdentity.rulesHash, id ? playerNamed(id) : PlayerHash{}, name});
+            Hello{kProtocolVersion, kIdentity.version, kIdentity.rulesHash, id ? playerNamed(id) : PlayerId{}, name});
         settle();
         return p;
     }

@@ -42,12 +42,16 @@ std::optional<ServerOptions> parseServerOptions(int argc, char** argv, std::stri
             options.address = *address;
         } else if (name == "--data") {
             options.dataFolder = std::filesystem::absolute(value).string();
+        } else if (name == "--ratings") {
+            options.ratingsFolder = std::filesystem::absolute(value).string();
         } else if (name == "--max-rooms" && toNumber(value, 1, 100000, number)) {
             options.limits.maxRooms = static_cast<int>(number);
         } else if (name == "--max-clients" && toNumber(value, 2, 4000, number)) {
             options.limits.maxClients = static_cast<int>(number);
         } else if (name == "--per-address" && toNumber(value, 1, 4000, number)) {
             options.limits.perAddress = static_cast<int>(number);
+        } else if (name == "--spectators" && toNumber(value, 0, 255, number)) {
+            options.limits.watchersPerRoom = static_cast<int>(number);
         } else if (name == "--hand-over" && toNumber(value, 1, 60, number)) {
             options.limits.handOverMs = static_cast<std::uint64_t>(number) * 1000;
         } else if (name == "--report" && toNumber(value, 0, 86400, number)) {

@@ -16,6 +16,7 @@ struct ServerOptions {
     ServerLimits limits;
     std::uint64_t reportEveryMs = 60000;  // 0: never
     std::string dataFolder;               // where the rule tables are, as for the game
+    std::string ratingsFolder;            // where ratings.db is kept; empty: ratings live in memory
     bool help = false;
 };
 
@@ -23,9 +24,11 @@ std::optional<ServerOptions> parseServerOptions(int argc, char** argv, std::stri
 
 inline constexpr const char* kServerUsage =
     "usage: morvane-server [--listen HOST:PORT] [--max-rooms N] [--max-clients N] [--per-address N]\n"
-    "                      [--hand-over SECONDS] [--report SECONDS] [--data DIR]\n"
+    "                      [--hand-over SECONDS] [--spectators N] [--report SECONDS] [--data DIR] [--ratings DIR]\n"
     "       listens on 0.0.0.0:7788 by default (IPv4 only); the rule tables come from DIR or from the\n"
     "       game's own folders, and players with other rules or another version are refused. A seat\n"
-    "       whose inputs stop while the others play on goes to a computer after --hand-over seconds (5)";
+    "       whose inputs stop while the others play on goes to a computer after --hand-over seconds (5).\n"
+    "       Quick-match ratings are kept in DIR/ratings.db with --ratings, else only while the server runs.\n"
+    "       A room takes N spectators (16)";
 
 }  // namespace morvane

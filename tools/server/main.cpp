@@ -1,7 +1,8 @@
 // morvane-server: the meeting place of online versus. Listens on UDP, keeps
-// rooms in memory only, and prints a line of figures now and then. Stops on
-// Ctrl+C or SIGTERM, telling every connected player. Between events it
-// sleeps until its next deadline, so an idle server costs next to nothing.
+// rooms in memory only (and quick-match ratings, given --ratings, in SQLite),
+// and prints a line of figures now and then. Stops on Ctrl+C or SIGTERM,
+// telling every connected player. Between events it sleeps until its next
+// deadline, so an idle server costs next to nothing.
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "ServerOptions.h"
+#include "SqliteLadder.h"
 #include "board/RuleTables.h"
 #include "core/GameFolders.h"
 #include "net/RoomServer.h"
@@ -70,6 +72,11 @@ void printReport(const morvane::RoomServer& server, const morvane::EnetTransport
         {"out-of-step", c.outOfStep},
         {"handed-over", c.handedOver},
         {"returned", c.returned},
+        {"queued", static_cast<std::uint64_t>(server.queued())},
+        {"quick", c.quickMatches},
+        {"rated", c.rated},
+        {"ladder-failed", c.ladderFailed},
+        {"watchers", c.watchers},
         {"oversized", t.oversizedDatagrams + t.oversizedPackets},
         {"refused-datagrams", t.refusedDatagrams},
         {"strangers", t.strangerDatagrams},
@@ -133,6 +140,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "morvane-server: %s\n", ruleError->text().c_str());
         return 2;
     }
+    const std::unique_ptr<morvane::Ladder> ladder = morvane::openServerLadder(options->ratingsFolder, error);
+    if (!ladder) {
+        std::fprintf(stderr, "morvane-server: %s\n", error.c_str());
+        return 1;
+    }
+    if (options->ratingsFolder.empty())
+        std::printf("morvane-server: ratings are not kept: without --ratings DIR they last while the server runs\n");
+    else
+        std::printf("morvane-server: ratings kept in %s\n",
+                    morvane::ratingDatabasePath(options->ratingsFolder).c_str());
     std::unique_ptr<morvane::EnetTransport> transport = morvane::EnetTransport::listen(
         options->address, morvane::EnetLimits{options->limits.maxClients, options->limits.perAddress}, error);
     if (!transport) {
@@ -142,7 +159,7 @@ int main(int argc, char** argv) {
     std::random_device entropy;
     const std::uint64_t seed = (static_cast<std::uint64_t>(entropy()) << 32) ^ entropy();
     transport->sendEachAtOnce(false);
-    morvane::RoomServer server(*transport, identity, options->limits, seed, versusReferee(rules));
+    morvane::RoomServer server(*transport, identity, options->limits, seed, versusReferee(rules), ladder.get());
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
     std::printf("morvane-server %s listening on %s:%u\n", MORVANE_VERSION, options->address.host.c_str(),

@@ -1,5 +1,7 @@
 #include "OnlineRun.h"
 
+#include "SimOnlineSetup.h"
+
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -96,7 +98,7 @@ private:
 
 int runOnline(const SimOptions& options, const GameFolders& folders) {
     const std::optional<NetAddress> server = parseNetAddress(options.online, 7788);
-    const std::optional<RoomCode> code = codeOf(options.room);
+    const std::optional<RoomCode> code = options.quick ? std::optional(RoomCode{}) : codeOf(options.room);
     std::optional<NetImpairment> impairment;
     if (!options.impair.empty()) impairment = parseNetImpairment(options.impair);
     std::optional<BotStrength> strength;
@@ -104,7 +106,7 @@ int runOnline(const SimOptions& options, const GameFolders& folders) {
     if (!server || !code || (!options.impair.empty() && !impairment) || (!options.bot.empty() && !strength) ||
         (options.bot.empty() == options.keysFile.empty())) {
         std::fprintf(stderr,
-                     "morvane-sim: --online needs a server HOST:PORT, a room code of %zu letters (%s), "
+                     "morvane-sim: --online needs a server HOST:PORT, a room code of %zu letters (%s) or --quick, "
                      "--keys FILE or --bot STRENGTH, and --impair DELAY:JITTER:LOSS if any\n",
                      kRoomCodeLength, std::string(kRoomCodeLetters).c_str());
         return 2;
@@ -135,10 +137,14 @@ int runOnline(const SimOptions& options, const GameFolders& folders) {
     NetTransport& transport = impaired ? static_cast<NetTransport&>(*impaired) : *udp;
 
     const std::shared_ptr<const RuleTables> shared = rules;
-    OnlinePeer<OnlineVersus> peer(
-        transport, {*server, MORVANE_VERSION, hashRuleFiles(folders.records), 2},
-        [shared](const MatchStart& start) { return OnlineVersus::start(shared, start.seats); });
-    if (options.createSeats > 0)
+    std::optional<OnlineSetup> setup = simOnlineSetup(options, folders, *server);
+    if (!setup) return 2;
+    OnlinePeer<OnlineVersus> peer(transport, std::move(*setup), [shared](const MatchStart& start) {
+        return OnlineVersus::start(shared, start.seats);
+    });
+    if (options.quick)
+        peer.quickMatch();
+    else if (options.createSeats > 0)
         peer.createRoom(options.createSeats, 1, code);
     else
         peer.joinRoom(*code, 1);
@@ -159,7 +165,7 @@ int runOnline(const SimOptions& options, const GameFolders& folders) {
         if (peer.stage() != OnlineStage::Playing) {
             // The room may not be open yet when a seat asks to join it: ask again.
             const bool notThereYet = peer.stage() == OnlineStage::Connecting && peer.refusal() == Refusal::NoSuchRoom &&
-                                     options.createSeats == 0;
+                                     options.createSeats == 0 && !options.quick;
             if (notThereYet && askAgainAt < 0) askAgainAt = tick + askAgainAfter;
             if (notThereYet && tick >= askAgainAt) {
                 peer.joinRoom(*code, 1);
@@ -167,7 +173,9 @@ int runOnline(const SimOptions& options, const GameFolders& folders) {
                 askAgainAt = -1;
             }
             if (Clock::now() > meetBy) {
-                std::fprintf(stderr, "morvane-sim: nobody came to room %s in %d seconds\n", options.room.c_str(),
+                std::string where = "the quick match";
+                if (!options.quick) where = "room " + options.room;
+                std::fprintf(stderr, "morvane-sim: nobody came to %s in %d seconds\n", where.c_str(),
                              options.waitSeconds);
                 return 1;
             }

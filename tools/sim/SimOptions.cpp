@@ -37,8 +37,8 @@ std::optional<SimOptions> parseSimOptions(int argc, char** argv, std::string& er
             options.help = true;
             return options;
         }
-        if (name == "--sounds") {
-            options.sounds = true;
+        if (name == "--sounds" || name == "--quick" || name == "--top") {
+            (name == "--sounds" ? options.sounds : name == "--quick" ? options.quick : options.top) = true;
             continue;
         }
         if (i + 1 >= argc) {
@@ -77,6 +77,12 @@ std::optional<SimOptions> parseSimOptions(int argc, char** argv, std::string& er
             options.waitSeconds = static_cast<int>(number);
         } else if (name == "--impair") {
             options.impair = value;
+        } else if (name == "--watch") {
+            options.watch = value;
+        } else if (name == "--key-folder") {
+            options.keyFolder = value;
+        } else if (name == "--name") {
+            options.name = value;
         } else if (name == "--shot") {
             ok = addShot(value, options);
         } else {
@@ -90,8 +96,17 @@ std::optional<SimOptions> parseSimOptions(int argc, char** argv, std::string& er
     }
     // A bot plays up to an hour; a replay runs until it has ended. --frames
     // cuts either short.
-    if (!options.online.empty() && (!haveFrames || options.room.empty())) {
-        error = "--online needs --room and --frames";
+    const int meetings = (options.room.empty() ? 0 : 1) + (options.quick ? 1 : 0) + (options.watch.empty() ? 0 : 1);
+    if (!options.online.empty() && !options.top && (!haveFrames || meetings != 1)) {
+        error = "--online needs --frames and one of --room, --quick or --watch, or --top";
+        return std::nullopt;
+    }
+    if (options.top && (options.online.empty() || meetings != 0)) {
+        error = "--top needs --online and nothing to play";
+        return std::nullopt;
+    }
+    if (!options.watch.empty() && options.frames % 60 != 0) {
+        error = "--watch needs --frames to be a multiple of 60, where checksums are kept";
         return std::nullopt;
     }
     if (!haveFrames && !options.bot.empty()) options.frames = kBotFrameLimit;
@@ -115,6 +130,7 @@ SimOptions withAbsolutePaths(SimOptions options) {
     absolute(options.keysFile);
     absolute(options.replayFile);
     absolute(options.dataFolder);
+    absolute(options.keyFolder);
     for (auto& [frame, path] : options.shots) absolute(path);
     return options;
 }

@@ -22,11 +22,16 @@ struct SimOptions {
     bool help = false;       // print the usage and run nothing
     std::string dataFolder;  // a run folder to play from instead of the one found
     // Online: one seat of a match met through a server.
-    std::string online;    // HOST:PORT of the server; empty: not online
-    std::string room;      // the room's code, agreed beforehand
-    int createSeats = 0;   // this one opens the room for so many seats; 0: it joins
-    std::string impair;    // DELAY_MS:JITTER_MS:LOSS_PERCENT on what it sends
-    int waitSeconds = 30;  // for the others to come to the room; a person typing the code needs longer
+    std::string online;     // HOST:PORT of the server; empty: not online
+    std::string room;       // the room's code, agreed beforehand
+    int createSeats = 0;    // this one opens the room for so many seats; 0: it joins
+    std::string impair;     // DELAY_MS:JITTER_MS:LOSS_PERCENT on what it sends
+    int waitSeconds = 30;   // for the others to come to the room; a person typing the code needs longer
+    bool quick = false;     // into the quick-match queue instead of a room by code
+    std::string watch;      // a room's code to watch, or LIVE for the match the server picks
+    std::string keyFolder;  // where the player key is kept (made there on first use); default beside setting.ini
+    std::string name;       // the name the others see
+    bool top = false;       // print the server's table of the best quick-match players
 };
 
 // Frames a --bot run may take when --frames is not given: an hour of play.
@@ -49,6 +54,11 @@ inline constexpr const char* kSimUsage =
     "       morvane-sim --online HOST:PORT --room CODE [--create SEATS] --keys FILE|--bot STRENGTH --frames N\n"
     "                   [--impair DELAY_MS:JITTER_MS:LOSS_PERCENT] [--wait SECONDS]   plays one seat of an online\n"
     "                   versus match, waiting SECONDS (30) for the others to come to the room\n"
+    "       morvane-sim --online HOST:PORT --quick --bot STRENGTH --frames N [--key-folder DIR] [--name NAME]\n"
+    "                   plays a quick match against whoever the server pairs it with\n"
+    "       morvane-sim --online HOST:PORT --watch CODE|LIVE --frames N   watches a match to frame N (a multiple\n"
+    "                   of 60) and prints the checksum it saw there\n"
+    "       morvane-sim --online HOST:PORT --top [--key-folder DIR]   prints the best players' table\n"
     "       each may take --data DIR: the run folder to play from (default: the working folder, a run folder\n"
     "       beside the program, or the installed game with the player's own folders)\n"
     "       MODE easy|normal|master|death, STRENGTH easy|steady|medium|sharp|hard (default hard)";

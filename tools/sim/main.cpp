@@ -9,6 +9,7 @@
 #include "OnlineRun.h"
 #include "SimOptions.h"
 #include "SingleBotDriver.h"
+#include "WatchRun.h"
 #include "app/SceneFactory.h"
 #include "board/RuleTables.h"
 #include "core/GameFolders.h"
@@ -139,6 +140,8 @@ int main(int argc, char** argv) {
     // As the game does at its start.
     morvane::removeStaleTemporaries(folders->settings);
     morvane::removeReplayLeftovers(folders->records);
+    if (settled.top) return morvane::printTopPlayers(settled, *folders);
+    if (!settled.online.empty() && !settled.watch.empty()) return morvane::runWatch(settled, *folders);
     if (!settled.online.empty()) return morvane::runOnline(settled, *folders);
     std::optional<morvane::SingleBotDriver> bot;
     if (!options->bot.empty()) {
