@@ -1,6 +1,7 @@
 #include "SimOnlineSetup.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "core/PlayerKey.h"
 #include "replay/RulesHash.h"
@@ -18,6 +19,9 @@ std::optional<OnlineSetup> simOnlineSetup(const SimOptions& options, const GameF
     // A run that plays friends by code leaves no key behind unless asked.
     if (!options.quick && options.keyFolder.empty()) return setup;
     const std::string folder = options.keyFolder.empty() ? playerKeyFolder(folders) : options.keyFolder;
+    // A folder named for the key is made, as a fresh player's would be.
+    std::error_code made;
+    if (!options.keyFolder.empty()) std::filesystem::create_directories(folder, made);
     std::string problem;
     const std::optional<PlayerId> player = loadOrMakePlayerId(folder, problem);
     if (!player) {

@@ -111,7 +111,7 @@ std::optional<SimOptions> parseSimOptions(int argc, char** argv, std::string& er
     }
     if (!haveFrames && !options.bot.empty()) options.frames = kBotFrameLimit;
     if (!haveFrames && !options.replayFile.empty()) options.frames = kUntilReplayEnds;
-    if (!haveFrames && options.bot.empty() && options.replayFile.empty()) {
+    if (!haveFrames && options.bot.empty() && options.replayFile.empty() && !options.top) {
         error = "--frames is required";
         return std::nullopt;
     }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Real processes on loopback: a morvane-server and two, then four, morvane-sim
 # --online clients (key scripts and computers) over impaired lines finish a
-# match and all print the same checksum of its last confirmed frame. Each
+# match and all print the same checksum of its last confirmed frame, as does
+# a spectator that came in a few seconds late. Each
 # client plays from a run folder of its own, where it keeps the match as
 # Data/versus.rpl; every kept replay must verify offline.
 #   tools/sim/check-online.sh BUILD_DIR
@@ -28,13 +29,19 @@ match() {
         pids+=($!)
         [ "$seat" -eq 0 ] && sleep 0.3
     done
+    # A spectator comes in a few seconds after the start and must see the
+    # same match.
+    sleep 3
+    timeout 120 "$build/morvane-sim" --online "127.0.0.1:$server_port" --watch "$room" --frames "$frames" \
+        >"$work/$room.watch" 2>"$work/$room.watch.err" &
+    pids+=($!)
     local failed=0
     for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
     cat "$work/$room".[0-9]; grep -h "bytes per second" "$work/$room".*.err || true
     if [ $failed -ne 0 ]; then cat "$work/$room".*.err; echo "$room: a client failed"; return 1; fi
     local sums
-    sums=$(sed -n 's/.*checksum \([0-9a-f]*\)$/\1/p' "$work/$room".[0-9] | sort -u | wc -l)
-    [ "$sums" -eq 1 ] || { echo "$room: the clients disagree"; return 1; }
+    sums=$(sed -n 's/.*checksum \([0-9a-f]*\)$/\1/p' "$work/$room".[0-9] "$work/$room.watch" | sort -u | wc -l)
+    [ "$sums" -eq 1 ] || { cat "$work/$room.watch"; echo "$room: the clients and the spectator disagree"; return 1; }
     echo "$room: $seats clients agree"
     for seat in $(seq 0 $((seats - 1))); do
         local folder="$work/run.$room.$seat"
