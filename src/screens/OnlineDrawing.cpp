@@ -83,11 +83,12 @@ void OnlineVersusScene::drawMenu() const {
     row(OnlineMenu::kHostRow, "HOST A ROOM", std::to_string(menu.seats) + " SEATS", true);
     row(OnlineMenu::kJoinRow, "JOIN A ROOM", joining ? "" : codeText(menu.code), false);
     row(OnlineMenu::kPlayersRow, "PLAYERS HERE", std::to_string(menu.playersHere), true);
-    row(OnlineMenu::kQuickRow, "QUICK MATCH", ownRating(), false);
+    row(OnlineMenu::kQuickRow, "QUICK MATCH", rating_ ? "RATING " + ownRating() : "UNRATED", false);
     row(OnlineMenu::kWatchRoomRow, "WATCH A ROOM", watching ? "" : codeText(menu.code), false);
     row(OnlineMenu::kWatchLiveRow, "WATCH A LIVE MATCH", "", false);
     row(OnlineMenu::kRatingsRow, "TOP 100", "", false);
-    row(OnlineMenu::kNameRow, "YOUR NAME", naming ? "" : std::string(menu.name.begin(), menu.name.end()), false);
+    const std::string name(menu.name.begin(), menu.name.end());
+    row(OnlineMenu::kNameRow, "YOUR NAME", naming ? "" : name == "   " ? "-" : name, false);
     row(OnlineMenu::kBackRow, "BACK", "", false);
     if (menu.entry != OnlineMenu::Entry::None) {
         // The letters as the name wheel shows its own: the one being entered

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "graphics/HintLine.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/Text.h"
 #include "graphics/TextureIds.h"
@@ -55,6 +56,9 @@ void OnlineVersusScene::updateRatings() {
 void OnlineVersusScene::drawRatings() const {
     const int white = texture(IMG_WHITEFONT);
     const int grey = texture(IMG_FONT_GRAY);
+    drawHintLine(*renderer_, texture(IMG_FONT),
+                 buttonName(BTN_UP) + "/" + buttonName(BTN_DOWN) + ": SCROLL  " + buttonName(BTN_B) + "/ESC: BACK",
+                 kHintLineY - 3);
     const auto& table = peer_ ? peer_->ratings() : std::nullopt;
     drawText(kMenuLabelX, kMenuPageRowsY, renderer_, white, "TOP 100   YOUR RATING %s", ownRating().c_str());
     if (!table || !table->answered) {
