@@ -27,7 +27,7 @@ constexpr auto kFrame = std::chrono::microseconds(16667);
 constexpr auto kLinger = std::chrono::milliseconds(1500);
 constexpr auto kGiveUp = std::chrono::seconds(20);  // waiting for the others to confirm the last frame
 constexpr int kJoinPressEvery = 20;                 // frames: a computer seat taps A in the join this often
-constexpr int kMostExtraFrames = 60 * 60 * 5;       // a quick match's last round may run five minutes past the end
+constexpr int kMostExtraFrames = 60 * 60 * 2;       // a quick match's last round may run two minutes past the end
 // A room that is not there yet is asked for again after half a second, then
 // after twice as long each time up to ten seconds: the server counts each
 // ask as a guess (six a minute), and this pace never passes its limit.
@@ -189,8 +189,8 @@ int runOnline(const SimOptions& options, const GameFolders& folders) {
             }
             if (!pilot && strength) pilot.emplace(*strength, seat);
             // A quick match is left between rounds: leaving in one loses it.
-            const bool finishingRound = options.quick && session.shown().match.roundUnderWay() &&
-                                        session.frame() < frames + kMostExtraFrames;
+            const bool finishingRound =
+                options.quick && session.shown().match.roundUnderWay() && session.frame() < frames + kMostExtraFrames;
             if (session.frame() < frames || finishingRound) {
                 const int frame = session.frame() + session.inputDelay();
                 const WireInput own = keys ? keys->at(frame) : pilot->next(session.shown().match.match, seat, frame);

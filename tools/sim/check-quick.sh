@@ -21,7 +21,7 @@ bot() {
     cp -r "$build/run" "$work/run.$name"
     while [ $SECONDS -lt $deadline ] && [ $round -lt 100 ]; do
         round=$((round + 1))
-        if timeout 180 "$build/morvane-sim" --data "$work/run.$name" --online "127.0.0.1:$server_port" --quick \
+        if timeout 240 "$build/morvane-sim" --data "$work/run.$name" --online "127.0.0.1:$server_port" --quick \
             --bot "$strength" --frames 3600 --wait 90 --key-folder "$work/key.$name" --name "$name" \
             >>"$work/$name.out" 2>>"$work/$name.err"; then
             played=$((played + 1))
