@@ -1,9 +1,9 @@
 #include "platform/SoundBank.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -16,7 +16,6 @@ namespace morvane {
 namespace {
 
 constexpr int kBufferSamples = 512;  // 11.6 ms: see SdlAudio.h
-constexpr int kChannels = 16;        // effects playing at once; the music plays beside them
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 // ALSA prints its own errors while SDL tries its devices, a dozen lines where
@@ -50,20 +49,29 @@ private:
 struct QuietAlsa {};
 #endif
 
-bool openDevice() {
+// No format or rate change allowed: SDL converts for the device, and the
+// music streams and the limiter can count on what they get.
+SDL_AudioDeviceID openDevice(AudioMix mix, void* audio) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "morvane: playing without sound: %s\n", SDL_GetError());
-        return false;
+        return 0;
     }
-    // No format or rate change allowed: SDL converts for the device, and the
-    // music streams and the limiter can count on what they get.
-    if (Mix_OpenAudioDevice(kMixRate, AUDIO_F32SYS, 1, kBufferSamples, nullptr, 0) != 0) {
-        std::fprintf(stderr, "morvane: playing without sound: %s\n", Mix_GetError());
+    SDL_AudioSpec wanted{};
+    wanted.freq = kMixRate;
+    wanted.format = AUDIO_F32SYS;
+    wanted.channels = 1;
+    wanted.samples = kBufferSamples;
+    wanted.callback = mix;
+    wanted.userdata = audio;
+    SDL_AudioSpec given{};
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &given, 0);
+    if (device == 0) {
+        std::fprintf(stderr, "morvane: playing without sound: %s\n", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
+        return 0;
     }
-    Mix_AllocateChannels(kChannels);
-    return true;
+    SDL_PauseAudioDevice(device, 0);
+    return device;
 }
 
 // A file that does not decode is skipped here, not found broken while it plays.
@@ -82,18 +90,35 @@ CompressedMusic readMusic(const std::string& path) {
     return bytes;
 }
 
-Mix_Chunk* load(const std::string& path) {
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (chunk == nullptr) std::fprintf(stderr, "morvane: %s skipped: %s\n", path.c_str(), Mix_GetError());
-    return chunk;
+// The files are made for the mix: 16-bit mono at its rate. Anything else is
+// skipped rather than converted, which would change how it sounds.
+std::vector<std::int16_t> readEffect(const std::string& path) {
+    SDL_AudioSpec spec{};
+    Uint8* bytes = nullptr;
+    Uint32 length = 0;
+    if (SDL_LoadWAV(path.c_str(), &spec, &bytes, &length) == nullptr) {
+        std::fprintf(stderr, "morvane: %s skipped: %s\n", path.c_str(), SDL_GetError());
+        return {};
+    }
+    std::vector<std::int16_t> samples;
+    if (spec.format == AUDIO_S16SYS && spec.channels == 1 && spec.freq == kMixRate) {
+        samples.resize(length / sizeof(std::int16_t));
+        std::memcpy(samples.data(), bytes, samples.size() * sizeof(std::int16_t));
+    } else {
+        std::fprintf(stderr, "morvane: %s skipped: not 16-bit mono at %d Hz\n", path.c_str(), kMixRate);
+    }
+    SDL_FreeWAV(bytes);
+    return samples;
 }
 
 }  // namespace
 
-std::unique_ptr<SoundBank> SoundBank::open() {
+std::unique_ptr<SoundBank> SoundBank::open(AudioMix mix, void* audio) {
     auto quiet = std::make_shared<QuietAlsa>();
-    if (!openDevice()) return nullptr;
+    const SDL_AudioDeviceID device = openDevice(mix, audio);
+    if (device == 0) return nullptr;
     std::unique_ptr<SoundBank> bank(new SoundBank);
+    bank->device_ = device;
     bank->quietAlsa_ = std::move(quiet);
     bank->loadEffects();
     bank->loadMusic();
@@ -101,15 +126,17 @@ std::unique_ptr<SoundBank> SoundBank::open() {
 }
 
 SoundBank::~SoundBank() {
-    Mix_HaltChannel(-1);
-    for (auto& [name, chunk] : effects_) Mix_FreeChunk(chunk);
-    Mix_CloseAudio();
+    SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-Mix_Chunk* SoundBank::effect(const SoundCue& cue) const {
+void SoundBank::lock() const { SDL_LockAudioDevice(device_); }
+
+void SoundBank::unlock() const { SDL_UnlockAudioDevice(device_); }
+
+EffectSamples SoundBank::effect(const SoundCue& cue) const {
     const auto found = effects_.find(cueName(cue));
-    return found == effects_.end() ? nullptr : found->second;
+    return found == effects_.end() ? EffectSamples{} : EffectSamples(found->second);
 }
 
 void SoundBank::loadEffects() {
@@ -117,9 +144,8 @@ void SoundBank::loadEffects() {
         const VariantRange range = soundVariants(static_cast<SoundId>(id));
         for (int variant = range.first; variant <= range.last; ++variant) {
             const SoundCue cue{static_cast<SoundId>(id), variant};
-            Mix_Chunk* chunk = load(soundFilePath(cue));
-            if (chunk == nullptr) continue;
-            effects_[cueName(cue)] = chunk;
+            std::vector<std::int16_t> samples = readEffect(soundFilePath(cue));
+            if (!samples.empty()) effects_[cueName(cue)] = std::move(samples);
         }
     }
 }
