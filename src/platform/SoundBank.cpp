@@ -3,9 +3,9 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <iterator>
+#include <optional>
+
+#include "platform/WaveFile.h"
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <dlfcn.h>
@@ -74,41 +74,38 @@ SDL_AudioDeviceID openDevice(AudioMix mix, void* audio) {
     return device;
 }
 
-// A file that does not decode is skipped here, not found broken while it plays.
+// A file that does not decode is skipped here, not found broken while it
+// plays. It is checked on a copy: the mapping's pages are first touched
+// when the sound plays, and only then take memory.
 CompressedMusic readMusic(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        std::fprintf(stderr, "morvane: %s skipped: cannot be read\n", path.c_str());
+    std::string problem;
+    const std::shared_ptr<const FileBytes> copy = FileBytes::read(path, problem);
+    if (copy != nullptr && MusicStream::open(copy, kMixRate) == nullptr)
+        problem = "not a mono Ogg Vorbis loop at " + std::to_string(kMixRate) + " Hz";
+    CompressedMusic mapped = problem.empty() ? FileBytes::map(path, problem) : nullptr;
+    if (mapped != nullptr && mapped->size() != copy->size()) problem = "changed while it was read";
+    if (!problem.empty()) {
+        std::fprintf(stderr, "morvane: %s skipped: %s\n", path.c_str(), problem.c_str());
         return nullptr;
     }
-    auto bytes = std::make_shared<const std::vector<unsigned char>>(std::istreambuf_iterator<char>(file),
-                                                                    std::istreambuf_iterator<char>());
-    if (MusicStream::open(bytes, kMixRate) == nullptr) {
-        std::fprintf(stderr, "morvane: %s skipped: not a mono Ogg Vorbis loop at %d Hz\n", path.c_str(), kMixRate);
-        return nullptr;
-    }
-    return bytes;
+    return mapped;
 }
 
-// The files are made for the mix: 16-bit mono at its rate. Anything else is
-// skipped rather than converted, which would change how it sounds.
-std::vector<std::int16_t> readEffect(const std::string& path) {
-    SDL_AudioSpec spec{};
-    Uint8* bytes = nullptr;
-    Uint32 length = 0;
-    if (SDL_LoadWAV(path.c_str(), &spec, &bytes, &length) == nullptr) {
-        std::fprintf(stderr, "morvane: %s skipped: %s\n", path.c_str(), SDL_GetError());
-        return {};
+// The samples, in the file's mapping, found on a copy (see readMusic).
+std::optional<EffectSamples> mappedEffect(const std::string& path, std::shared_ptr<const FileBytes>& mapped,
+                                          std::string& problem) {
+    const std::shared_ptr<const FileBytes> copy = FileBytes::read(path, problem);
+    if (copy == nullptr) return std::nullopt;
+    const std::optional<EffectSamples> found = waveSamples(copy->bytes(), kMixRate, problem);
+    if (!found) return std::nullopt;
+    mapped = FileBytes::map(path, problem);
+    if (mapped == nullptr) return std::nullopt;
+    if (mapped->size() != copy->size()) {
+        problem = "changed while it was read";
+        return std::nullopt;
     }
-    std::vector<std::int16_t> samples;
-    if (spec.format == AUDIO_S16SYS && spec.channels == 1 && spec.freq == kMixRate) {
-        samples.resize(length / sizeof(std::int16_t));
-        std::memcpy(samples.data(), bytes, samples.size() * sizeof(std::int16_t));
-    } else {
-        std::fprintf(stderr, "morvane: %s skipped: not 16-bit mono at %d Hz\n", path.c_str(), kMixRate);
-    }
-    SDL_FreeWAV(bytes);
-    return samples;
+    const auto offset = reinterpret_cast<const unsigned char*>(found->data()) - copy->data();
+    return EffectSamples(reinterpret_cast<const std::int16_t*>(mapped->data() + offset), found->size());
 }
 
 }  // namespace
@@ -136,7 +133,7 @@ void SoundBank::unlock() const { SDL_UnlockAudioDevice(device_); }
 
 EffectSamples SoundBank::effect(const SoundCue& cue) const {
     const auto found = effects_.find(cueName(cue));
-    return found == effects_.end() ? EffectSamples{} : EffectSamples(found->second);
+    return found == effects_.end() ? EffectSamples{} : found->second;
 }
 
 void SoundBank::loadEffects() {
@@ -144,8 +141,16 @@ void SoundBank::loadEffects() {
         const VariantRange range = soundVariants(static_cast<SoundId>(id));
         for (int variant = range.first; variant <= range.last; ++variant) {
             const SoundCue cue{static_cast<SoundId>(id), variant};
-            std::vector<std::int16_t> samples = readEffect(soundFilePath(cue));
-            if (!samples.empty()) effects_[cueName(cue)] = std::move(samples);
+            const std::string path = soundFilePath(cue);
+            std::string problem;
+            std::shared_ptr<const FileBytes> file;
+            const std::optional<EffectSamples> samples = mappedEffect(path, file, problem);
+            if (!samples) {
+                std::fprintf(stderr, "morvane: %s skipped: %s\n", path.c_str(), problem.c_str());
+                continue;
+            }
+            effects_[cueName(cue)] = *samples;
+            effectFiles_.push_back(std::move(file));
         }
     }
 }

@@ -1,6 +1,6 @@
-// The audio device, open, with every effect read into memory as the 16-bit
-// samples of its file and every music loop read but left compressed
-// (MusicStream decodes it as it plays). Opening the device and reading the
+// The audio device, open, with every sound file mapped (FileBytes): the
+// effects are played from their files' 16-bit samples as they are, the
+// music loops decoded as they play (MusicStream). Opening the device and reading the
 // sounds take a tenth of a second or more (longer where no device answers and
 // the drivers give up one by one), so SdlAudio builds the bank on a thread of
 // its own while the first frames are already on screen.
@@ -20,6 +20,7 @@
 
 #include "core/SoundCue.h"
 #include "platform/EffectMixer.h"
+#include "platform/FileBytes.h"
 #include "platform/MusicStream.h"
 
 namespace morvane {
@@ -57,8 +58,9 @@ private:
     void loadEffects();
     void loadMusic();
 
-    std::uint32_t device_ = 0;                                  // SDL's id, 0 while closed
-    std::map<std::string, std::vector<std::int16_t>> effects_;  // by cue name
+    std::uint32_t device_ = 0;                      // SDL's id, 0 while closed
+    std::map<std::string, EffectSamples> effects_;  // by cue name, into effectFiles_
+    std::vector<std::shared_ptr<const FileBytes>> effectFiles_;
     std::array<CompressedMusic, kMusicTrackCount> music_{};
     // ALSA's own error lines kept off stderr while the device is open.
     std::shared_ptr<void> quietAlsa_;
