@@ -10,9 +10,14 @@ The scenes are run in turn, round after round (alternating, so that a change
 in the machine's load falls on every scene alike), and each figure is the
 median over the rounds.
 
+With --against OTHER (another build folder holding morvane, run/ and
+bench/libmorvane-scripted-input.so, e.g. a copy of an earlier build), each
+round runs every scene of both builds in turn, so that a change is measured
+against the same load as what it changes.
+
 Usage, from the project root after a Release build of the targets morvane
 and morvane-scripted-input:
-  bench/measure-quiet.py [--build build/release] [--display :9] [--rounds 3] [--starts 7]
+  bench/measure-quiet.py [--build build/release] [--against OTHER] [--display :9] [--rounds 3] [--starts 7]
 """
 import argparse
 import importlib.util
@@ -69,37 +74,55 @@ def measure(args, work, scene):
             'shown': shown_frames(err)}
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
-    parser.add_argument('--build', default=os.path.join(game.ROOT, 'build', 'release'))
-    parser.add_argument('--display', default=':9')
-    parser.add_argument('--rounds', type=int, default=3)
-    parser.add_argument('--starts', type=int, default=7, help='starts timed for the first frame')
-    parser.add_argument('--audio', default='dummy')
-    args = parser.parse_args()
-    args.build = os.path.abspath(args.build)
-    args.game = os.path.join(args.build, 'morvane')
-    args.shim = os.path.join(args.build, 'bench', 'libmorvane-scripted-input.so')
-    args.nice = 0
-    print(f'load average before: {os.getloadavg()[0]:.2f}; audio driver: {args.audio}')
-    results = {scene[0]: [] for scene in SCENES}
-    starts = []
-    with tempfile.TemporaryDirectory() as work:
-        for _ in range(args.rounds):
-            for scene in SCENES:
-                results[scene[0]].append(measure(args, work, scene))
-        for _ in range(args.starts):
-            starts.append(game.measure_start(args, work))
-    print(f'{"scene":8} {"CPU %":>7} {"peak MB":>8} {"shown/steps":>12}   (medians of {args.rounds} alternating rounds)')
-    for name, runs in results.items():
+def launcher_for(args, build):
+    """The arguments measure-game.py's launcher takes, for one build."""
+    chosen = argparse.Namespace(**vars(args))
+    chosen.build = build
+    chosen.game = os.path.join(build, 'morvane')
+    chosen.shim = os.path.join(build, 'bench', 'libmorvane-scripted-input.so')
+    return chosen
+
+
+def report(name, results, starts, rounds):
+    print(f'{name}:')
+    print(f'{"scene":8} {"CPU %":>7} {"peak MB":>8} {"shown/steps":>12}   (medians of {rounds} alternating rounds)')
+    for scene, runs in results.items():
         cpu = statistics.median(r['cpu'] for r in runs)
         peak = statistics.median(r['peak'] for r in runs)
         shown = statistics.median(r['shown'] for r in runs)
         steps = statistics.median(r['steps'] for r in runs)
         spread = ' '.join(f'{r["cpu"]:.2f}' for r in runs)
-        print(f'{name:8} {cpu:7.2f} {peak:8.1f} {shown:6.0f}/{steps:<6.0f}   (CPU % of rounds: {spread})')
+        peaks = ' '.join(f'{r["peak"]:.1f}' for r in runs)
+        print(f'{scene:8} {cpu:7.2f} {peak:8.1f} {shown:6.0f}/{steps:<6.0f}   (CPU % of rounds: {spread}; MB: {peaks})')
     print(f'first frame: median {statistics.median(starts):.0f} ms after launch '
           f'(runs: {" ".join(f"{s:.0f}" for s in starts)})')
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
+    parser.add_argument('--build', default=os.path.join(game.ROOT, 'build', 'release'))
+    parser.add_argument('--against', help='another build measured in the same rounds')
+    parser.add_argument('--display', default=':9')
+    parser.add_argument('--rounds', type=int, default=3)
+    parser.add_argument('--starts', type=int, default=7, help='starts timed for the first frame')
+    parser.add_argument('--audio', default='dummy')
+    args = parser.parse_args()
+    args.nice = 0
+    builds = [os.path.abspath(args.build)] + ([os.path.abspath(args.against)] if args.against else [])
+    launchers = [launcher_for(args, build) for build in builds]
+    print(f'load average before: {os.getloadavg()[0]:.2f}; audio driver: {args.audio}')
+    results = [{scene[0]: [] for scene in SCENES} for _ in builds]
+    starts = [[] for _ in builds]
+    with tempfile.TemporaryDirectory() as work:
+        for _ in range(args.rounds):
+            for scene in SCENES:
+                for which, launcher in enumerate(launchers):
+                    results[which][scene[0]].append(measure(launcher, work, scene))
+        for _ in range(args.starts):
+            for which, launcher in enumerate(launchers):
+                starts[which].append(game.measure_start(launcher, work))
+    for which, build in enumerate(builds):
+        report(build, results[which], starts[which], args.rounds)
     print(f'load average after: {os.getloadavg()[0]:.2f}')
 
 

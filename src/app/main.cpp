@@ -27,9 +27,24 @@
 #include "platform/SdlPlatform.h"
 #include "replay/ReplayFile.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 constexpr std::int64_t kUnfocusedPoll = 10'000'000;  // nanoseconds between looks at an inactive window
+
+// The full-screen pictures (512 KB each, and their files' 384 KB on the way)
+// come and go as scenes change. glibc would start keeping blocks of that
+// size in its heap once the first is freed, where freed ones stay in memory;
+// a fixed threshold gives every such block back when it goes.
+void returnLargeBlocksWhenFreed() {
+#ifdef __GLIBC__
+    constexpr int kLargeBlock = 128 * 1024;  // bytes: glibc's own starting threshold
+    mallopt(M_MMAP_THRESHOLD, kLargeBlock);
+#endif
+}
 
 // What stops the game before its window opens is said on stderr and in a
 // message box, since a game started from the desktop has no terminal.
@@ -125,6 +140,7 @@ int run(const std::shared_ptr<const morvane::Replay>& replay, const morvane::Gam
 // played is reported without one. Its path is taken where the player was,
 // before the game moves into its own folder.
 int main(int argc, char** argv) {
+    returnLargeBlocksWhenFreed();
     const std::optional<CommandLine> line = parseCommandLine(argc, argv);
     if (!line) {
         std::fprintf(stderr, "usage: morvane [--replay FILE] [--data DIR] [--server HOST:PORT]\n");

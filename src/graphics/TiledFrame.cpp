@@ -98,14 +98,19 @@ void TiledFrame::flush() {
     if (startsCleared_) {
         if (onBase_ != recordOnBase_) recordValid_ = false;
         recordOnBase_ = onBase_;
-        if (recordValid_ && listTiles(queue_, queuedTiles_)) {
-            drawChangedTiles();
-        } else {
-            drawWhole();
-            recordValid_ = listTiles(queue_, queuedTiles_);
+        // A frame that repeats the record draw for draw (a screen where
+        // nothing moves) leaves every tile as it is, and the record too.
+        const bool repeated = recordValid_ && repeatsRecord();
+        if (!repeated) {
+            if (recordValid_ && listTiles(queue_, queuedTiles_)) {
+                drawChangedTiles();
+            } else {
+                drawWhole();
+                recordValid_ = listTiles(queue_, queuedTiles_);
+            }
+            std::swap(recorded_, queue_);
+            std::swap(recordedTiles_, queuedTiles_);
         }
-        std::swap(recorded_, queue_);
-        std::swap(recordedTiles_, queuedTiles_);
         startsCleared_ = false;
         filtered_.endFrame();
     } else if (!queue_.empty()) {
@@ -180,6 +185,13 @@ bool TiledFrame::listTiles(const std::vector<SpriteDraw>& draws, TileLists& list
         forEachTile(draws[index].bounds, [&](int tile) { lists.entries[next[tile]++] = index; });
     for (int tile = kTileCount; tile > 0; --tile) next[tile] = next[tile - 1];
     next[0] = 0;
+    return true;
+}
+
+bool TiledFrame::repeatsRecord() const {
+    if (queue_.size() != recorded_.size()) return false;
+    for (std::size_t i = 0; i < queue_.size(); ++i)
+        if (!sameDraw(queue_[i], recorded_[i])) return false;
     return true;
 }
 

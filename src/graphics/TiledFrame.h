@@ -57,6 +57,8 @@ private:
     void drawChangedTiles();
     void drawWhole();
     bool listTiles(const std::vector<SpriteDraw>& draws, TileLists& lists) const;
+    // Whether the queued draws are the recorded ones, in order.
+    bool repeatsRecord() const;
     // How many of the tile's first draws are the same as in the last frame.
     std::uint32_t keptDraws(int tile) const;
     void copyTile(int tile, std::uint32_t* snapshot, bool toFrame);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -20,6 +21,40 @@ std::optional<std::string> headerProblem(const std::string& path) {
     return bmpHeaderProblem(start);
 }
 
+// Straight into the image where SDL can (a picture of 512 x 256 needs no
+// third copy of itself beside the file's and the image's); through a
+// converted copy for a palette, which SDL converts only that way.
+std::optional<Image> toArgb(SDL_Surface* loaded, std::string& error) {
+    Image image(loaded->w, loaded->h);
+    const int pitch = loaded->w * static_cast<int>(sizeof(std::uint32_t));
+    if (!SDL_ISPIXELFORMAT_INDEXED(loaded->format->format)) {
+        SDL_LockSurface(loaded);
+        const int converted = SDL_ConvertPixels(loaded->w, loaded->h, loaded->format->format, loaded->pixels,
+                                                loaded->pitch, SDL_PIXELFORMAT_ARGB8888, image.pixels.data(), pitch);
+        SDL_UnlockSurface(loaded);
+        if (converted != 0) {
+            error = SDL_GetError();
+            return std::nullopt;
+        }
+    } else {
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (argb == nullptr) {
+            error = SDL_GetError();
+            return std::nullopt;
+        }
+        SDL_LockSurface(argb);
+        for (int y = 0; y < argb->h; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
+                                                                     static_cast<std::ptrdiff_t>(y) * argb->pitch);
+            std::copy(row, row + argb->w, &image.at(0, y));
+        }
+        SDL_UnlockSurface(argb);
+        SDL_FreeSurface(argb);
+    }
+    for (std::uint32_t& pixel : image.pixels) pixel |= 0xFF000000u;
+    return image;
+}
+
 }  // namespace
 
 std::optional<Image> decodeBmpFile(const std::string& path, std::string& error) {
@@ -32,21 +67,8 @@ std::optional<Image> decodeBmpFile(const std::string& path, std::string& error) 
         error = SDL_GetError();
         return std::nullopt;
     }
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    std::optional<Image> image = toArgb(loaded, error);
     SDL_FreeSurface(loaded);
-    if (argb == nullptr) {
-        error = SDL_GetError();
-        return std::nullopt;
-    }
-    Image image(argb->w, argb->h);
-    SDL_LockSurface(argb);
-    for (int y = 0; y < argb->h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
-                                                                 static_cast<std::ptrdiff_t>(y) * argb->pitch);
-        for (int x = 0; x < argb->w; ++x) image.at(x, y) = row[x] | 0xFF000000u;
-    }
-    SDL_UnlockSurface(argb);
-    SDL_FreeSurface(argb);
     return image;
 }
 

@@ -12,8 +12,8 @@ namespace morvane {
 
 namespace {
 
-// vorbisfile reads through these from the bytes in memory, never from disk,
-// so the audio thread that decodes never waits for a file.
+// vorbisfile reads through these from the mapped bytes, read ahead into the
+// system's cache, so the audio thread that decodes never waits for a disk.
 std::size_t readBytes(void* into, std::size_t size, std::size_t count, void* source) {
     auto& [bytes, offset] = *static_cast<MusicStreamSource*>(source);
     if (size == 0) return 0;

@@ -1,5 +1,5 @@
-// One music loop kept as its compressed Ogg Vorbis bytes and decoded only as
-// it plays, a few milliseconds at a time: a decoded loop would hold megabytes
+// One music loop kept as its compressed Ogg Vorbis bytes (FileBytes: mapped
+// from its file) and decoded only as it plays, a few milliseconds at a time: a decoded loop would hold megabytes
 // where the compressed one holds tens of kilobytes. The loop restarts at its
 // first sample right after its last, so it runs on without a seam.
 #pragma once
@@ -9,13 +9,15 @@
 #include <memory>
 #include <vector>
 
+#include "platform/FileBytes.h"
+
 struct OggVorbis_File;
 
 namespace morvane {
 
-// The Ogg file's bytes, shared by the bank that read them and every stream
+// The Ogg file's bytes, shared by the bank that mapped them and every stream
 // playing them.
-using CompressedMusic = std::shared_ptr<const std::vector<unsigned char>>;
+using CompressedMusic = std::shared_ptr<const FileBytes>;
 
 // What vorbisfile reads through: the bytes and its place in them.
 struct MusicStreamSource {

@@ -1,7 +1,6 @@
 #include "platform/SdlAudio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -27,27 +26,25 @@ SdlAudio::SdlAudio(const SoundOptions& options) : options_(options), limiter_(kL
     // Line by line, so that a script can follow the game as it plays.
     if (const char* logPath = std::getenv("MORVANE_SOUND_LOG")) log_ = std::fopen(logPath, "w");
     if (log_ != nullptr) std::setvbuf(log_, nullptr, _IOLBF, 0);
-    loader_ = SDL_CreateThread(load, "morvane-sound", &loading_);
+    loader_ = SDL_CreateThread(load, "morvane-sound", &request_);
     if (loader_ == nullptr) {
-        load(&loading_);
+        load(&request_);
         takeLoadedBank();
     }
 }
 
-// The audio thread lets go of this object before the bank closes the device.
+// The device closes first: its thread mixes from the members below.
 SdlAudio::~SdlAudio() {
     if (loader_ != nullptr) SDL_WaitThread(loader_, nullptr);
-    if (bank_ != nullptr) {
-        Mix_HookMusic(nullptr, nullptr);
-        Mix_SetPostMix(nullptr, nullptr);
-    }
+    loading_.bank.reset();
+    bank_.reset();
     if (log_ != nullptr) std::fclose(log_);
 }
 
-int SdlAudio::load(void* loading) {
-    auto* into = static_cast<Loading*>(loading);
-    into->bank = SoundBank::open();
-    into->done.store(true, std::memory_order_release);
+int SdlAudio::load(void* request) {
+    const auto* asked = static_cast<LoadRequest*>(request);
+    asked->into->bank = SoundBank::open(mix, asked->audio);
+    asked->into->done.store(true, std::memory_order_release);
     return 0;
 }
 
@@ -58,47 +55,52 @@ void SdlAudio::update() {
     takeLoadedBank();
 }
 
+// Until the bank is taken over the device hears silence and no sample is
+// counted: the log counts from the first buffer the game's sounds could be in.
 void SdlAudio::takeLoadedBank() {
     bank_ = std::move(loading_.bank);
     if (bank_ == nullptr) return;
+    if (track_ != MusicTrack::None) startMusic(pendingFadeFrames_);
+    bank_->lock();
     applyVolumes();
     music_.setPaused(muted_);
-    if (muted_) Mix_Pause(-1);
-    if (track_ != MusicTrack::None) startMusic(pendingFadeFrames_);
-    Mix_HookMusic(mixMusic, this);
-    Mix_SetPostMix(finishMix, this);
+    effects_.setPaused(muted_);
+    mixing_ = true;
+    bank_->unlock();
 }
 
-// The one place the volumes reach the mix: the effects through the mixer's
-// channel volume, the music through the crossfader's level. Both scale
-// linearly from silent (0) to the files' own level (kMaxVolume).
+// The one place the volumes reach the mix: the effects through the voices'
+// volume, the music through the crossfader's level. Both scale linearly from
+// silent (0) to the files' own level (kMaxVolume). Called with the device
+// locked.
 void SdlAudio::applyVolumes() {
-    if (bank_ == nullptr) return;
-    Mix_Volume(-1, static_cast<int>(std::lround(MIX_MAX_VOLUME * share(options_.effectVolume))));
+    effects_.setVolume(static_cast<int>(std::lround(EffectMixer::kFullVolume * share(options_.effectVolume))));
     music_.setGain(share(options_.musicVolume));
 }
 
-// The mixer asks for the music first, into a silent buffer, and adds the
-// effects on top.
-void SdlAudio::mixMusic(void* audio, std::uint8_t* stream, int bytes) {
-    static_cast<SdlAudio*>(audio)->music_.mixInto(reinterpret_cast<float*>(stream),
-                                                  bytes / static_cast<int>(sizeof(float)));
-}
-
-// Everything is mixed: limit it, and count and measure what the device gets.
-void SdlAudio::finishMix(void* audio, std::uint8_t* stream, int bytes) {
+// The music first, into a silent buffer, the effects on top, then the limiter.
+void SdlAudio::mix(void* audio, std::uint8_t* stream, int bytes) {
     auto* self = static_cast<SdlAudio*>(audio);
     auto* samples = reinterpret_cast<float*>(stream);
     const int count = bytes / static_cast<int>(sizeof(float));
-    self->limiter_.process(samples, count);
+    std::fill(samples, samples + count, 0.0f);
+    if (!self->mixing_) return;
+    self->music_.mixInto(samples, count);
+    self->effects_.mixInto(samples, count);
+    self->finishMix(samples, count);
+}
+
+// Everything is mixed: limit it, and count and measure what the device gets.
+void SdlAudio::finishMix(float* samples, int count) {
+    limiter_.process(samples, count);
     float peak = 0;
     for (int i = 0; i < count; ++i) peak = std::max(peak, std::abs(samples[i]));
     // Raised, never lowered: a reader's reset between the load and the store
     // must not be overwritten by an older peak.
-    float seen = self->outputPeak_.load();
-    while (peak > seen && !self->outputPeak_.compare_exchange_weak(seen, peak)) {
+    float seen = outputPeak_.load();
+    while (peak > seen && !outputPeak_.compare_exchange_weak(seen, peak)) {
     }
-    self->mixedSamples_.fetch_add(static_cast<std::uint64_t>(count));
+    mixedSamples_.fetch_add(static_cast<std::uint64_t>(count));
 }
 
 void SdlAudio::logRequest(const std::string& what) const {
@@ -112,7 +114,18 @@ void SdlAudio::play(const SoundCue& cue) {
     if (bank_ == nullptr) return;
     logRequest("sound=" + cueName(cue));
     if (muted_) return;
-    if (Mix_Chunk* chunk = bank_->effect(cue)) Mix_PlayChannel(-1, chunk, 0);
+    const EffectSamples effect = bank_->effect(cue);
+    bank_->lock();
+    effects_.play(effect);
+    bank_->unlock();
+}
+
+int SdlAudio::playingEffects() const {
+    if (bank_ == nullptr) return 0;
+    bank_->lock();
+    const int playing = effects_.playing();
+    bank_->unlock();
+    return playing;
 }
 
 // Scenes ask for their music every frame: only a change starts a track.
@@ -133,17 +146,19 @@ void SdlAudio::startMusic(int fadeFrames) {
 void SdlAudio::toggleMute() {
     muted_ = !muted_;
     if (bank_ == nullptr) return;
+    bank_->lock();
     music_.setPaused(muted_);
-    if (muted_)
-        Mix_Pause(-1);
-    else
-        Mix_Resume(-1);
+    effects_.setPaused(muted_);
+    bank_->unlock();
 }
 
 void SdlAudio::setVolumes(const SoundOptions& volumes) {
     options_ = volumes;
     logRequest("volumes=" + std::to_string(volumes.effectVolume) + "," + std::to_string(volumes.musicVolume));
-    if (bank_ != nullptr) applyVolumes();
+    if (bank_ == nullptr) return;
+    bank_->lock();
+    applyVolumes();
+    bank_->unlock();
 }
 
 }  // namespace morvane

@@ -1,6 +1,7 @@
-// Sound through SDL_mixer: effects play on its sixteen channels, the music is
-// decoded as it plays and crossfades beside them (MusicCrossfader), and a
-// limiter ends the mix so that no pile of sounds ever clips. The device is
+// Sound through SDL's audio device: effects play on sixteen voices
+// (EffectMixer), the music is decoded as it plays and crossfades beneath them
+// (MusicCrossfader), and a limiter ends the mix so that no pile of sounds
+// ever clips. The device is
 // opened and the sounds read on a thread of their own (see SoundBank), so the
 // window shows its first frame without waiting for them. Until that is done
 // effects are not played; the music last asked for, and the mute, take
@@ -19,6 +20,7 @@
 #include <string>
 
 #include "core/SoundCue.h"
+#include "platform/EffectMixer.h"
 #include "platform/MusicCrossfader.h"
 #include "platform/PeakLimiter.h"
 #include "platform/SoundBank.h"
@@ -58,6 +60,8 @@ public:
     std::int64_t musicPosition() const { return music_.position(); }
     float takeOutputPeak() { return outputPeak_.exchange(0); }
     bool muted() const { return muted_; }
+    // Effects sounding now, paused ones included.
+    int playingEffects() const;
 
 private:
     // What the loading thread hands over; `done` tells the frames when.
@@ -65,9 +69,15 @@ private:
         std::unique_ptr<SoundBank> bank;
         std::atomic<bool> done{false};
     };
-    static int load(void* loading);
-    static void mixMusic(void* audio, std::uint8_t* stream, int bytes);
-    static void finishMix(void* audio, std::uint8_t* stream, int bytes);
+    // The device's thread stands on this object from the moment the bank
+    // opens the device, while the bank is still loading.
+    struct LoadRequest {
+        Loading* into;
+        SdlAudio* audio;
+    };
+    static int load(void* request);
+    static void mix(void* audio, std::uint8_t* stream, int bytes);
+    void finishMix(float* samples, int count);
     void takeLoadedBank();
     void applyVolumes();
     void startMusic(int fadeFrames);
@@ -75,13 +85,17 @@ private:
 
     SoundOptions options_;
     Loading loading_;
+    LoadRequest request_{&loading_, this};
     SDL_Thread* loader_ = nullptr;     // null once the bank is taken over
     std::unique_ptr<SoundBank> bank_;  // null while loading, and without a device
     bool muted_ = false;
     MusicTrack track_ = MusicTrack::None;  // asked for; playing once the bank is there
     int pendingFadeFrames_ = 0;            // the fade it was asked with, while loading
 
-    // Used by the audio thread once the bank is there.
+    // Used by the audio thread once the bank is there (mixing_, set with the
+    // device locked); until then it gives silence and counts nothing.
+    bool mixing_ = false;
+    EffectMixer effects_;
     MusicCrossfader music_;
     PeakLimiter limiter_;
     std::atomic<float> outputPeak_{0};

@@ -1,11 +1,11 @@
 #include "platform/SoundBank.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <optional>
+
+#include "platform/WaveFile.h"
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <dlfcn.h>
@@ -16,7 +16,6 @@ namespace morvane {
 namespace {
 
 constexpr int kBufferSamples = 512;  // 11.6 ms: see SdlAudio.h
-constexpr int kChannels = 16;        // effects playing at once; the music plays beside them
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 // ALSA prints its own errors while SDL tries its devices, a dozen lines where
@@ -50,50 +49,73 @@ private:
 struct QuietAlsa {};
 #endif
 
-bool openDevice() {
+// No format or rate change allowed: SDL converts for the device, and the
+// music streams and the limiter can count on what they get.
+SDL_AudioDeviceID openDevice(AudioMix mix, void* audio) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "morvane: playing without sound: %s\n", SDL_GetError());
-        return false;
+        return 0;
     }
-    // No format or rate change allowed: SDL converts for the device, and the
-    // music streams and the limiter can count on what they get.
-    if (Mix_OpenAudioDevice(kMixRate, AUDIO_F32SYS, 1, kBufferSamples, nullptr, 0) != 0) {
-        std::fprintf(stderr, "morvane: playing without sound: %s\n", Mix_GetError());
+    SDL_AudioSpec wanted{};
+    wanted.freq = kMixRate;
+    wanted.format = AUDIO_F32SYS;
+    wanted.channels = 1;
+    wanted.samples = kBufferSamples;
+    wanted.callback = mix;
+    wanted.userdata = audio;
+    SDL_AudioSpec given{};
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &given, 0);
+    if (device == 0) {
+        std::fprintf(stderr, "morvane: playing without sound: %s\n", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
+        return 0;
     }
-    Mix_AllocateChannels(kChannels);
-    return true;
+    SDL_PauseAudioDevice(device, 0);
+    return device;
 }
 
-// A file that does not decode is skipped here, not found broken while it plays.
+// A file that does not decode is skipped here, not found broken while it
+// plays. It is checked on a copy: the mapping's pages are first touched
+// when the sound plays, and only then take memory.
 CompressedMusic readMusic(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        std::fprintf(stderr, "morvane: %s skipped: cannot be read\n", path.c_str());
+    std::string problem;
+    const std::shared_ptr<const FileBytes> copy = FileBytes::read(path, problem);
+    if (copy != nullptr && MusicStream::open(copy, kMixRate) == nullptr)
+        problem = "not a mono Ogg Vorbis loop at " + std::to_string(kMixRate) + " Hz";
+    CompressedMusic mapped = problem.empty() ? FileBytes::map(path, problem) : nullptr;
+    if (mapped != nullptr && mapped->size() != copy->size()) problem = "changed while it was read";
+    if (!problem.empty()) {
+        std::fprintf(stderr, "morvane: %s skipped: %s\n", path.c_str(), problem.c_str());
         return nullptr;
     }
-    auto bytes = std::make_shared<const std::vector<unsigned char>>(std::istreambuf_iterator<char>(file),
-                                                                    std::istreambuf_iterator<char>());
-    if (MusicStream::open(bytes, kMixRate) == nullptr) {
-        std::fprintf(stderr, "morvane: %s skipped: not a mono Ogg Vorbis loop at %d Hz\n", path.c_str(), kMixRate);
-        return nullptr;
-    }
-    return bytes;
+    return mapped;
 }
 
-Mix_Chunk* load(const std::string& path) {
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (chunk == nullptr) std::fprintf(stderr, "morvane: %s skipped: %s\n", path.c_str(), Mix_GetError());
-    return chunk;
+// The samples, in the file's mapping, found on a copy (see readMusic).
+std::optional<EffectSamples> mappedEffect(const std::string& path, std::shared_ptr<const FileBytes>& mapped,
+                                          std::string& problem) {
+    const std::shared_ptr<const FileBytes> copy = FileBytes::read(path, problem);
+    if (copy == nullptr) return std::nullopt;
+    const std::optional<EffectSamples> found = waveSamples(copy->bytes(), kMixRate, problem);
+    if (!found) return std::nullopt;
+    mapped = FileBytes::map(path, problem);
+    if (mapped == nullptr) return std::nullopt;
+    if (mapped->size() != copy->size()) {
+        problem = "changed while it was read";
+        return std::nullopt;
+    }
+    const auto offset = reinterpret_cast<const unsigned char*>(found->data()) - copy->data();
+    return EffectSamples(reinterpret_cast<const std::int16_t*>(mapped->data() + offset), found->size());
 }
 
 }  // namespace
 
-std::unique_ptr<SoundBank> SoundBank::open() {
+std::unique_ptr<SoundBank> SoundBank::open(AudioMix mix, void* audio) {
     auto quiet = std::make_shared<QuietAlsa>();
-    if (!openDevice()) return nullptr;
+    const SDL_AudioDeviceID device = openDevice(mix, audio);
+    if (device == 0) return nullptr;
     std::unique_ptr<SoundBank> bank(new SoundBank);
+    bank->device_ = device;
     bank->quietAlsa_ = std::move(quiet);
     bank->loadEffects();
     bank->loadMusic();
@@ -101,15 +123,17 @@ std::unique_ptr<SoundBank> SoundBank::open() {
 }
 
 SoundBank::~SoundBank() {
-    Mix_HaltChannel(-1);
-    for (auto& [name, chunk] : effects_) Mix_FreeChunk(chunk);
-    Mix_CloseAudio();
+    SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-Mix_Chunk* SoundBank::effect(const SoundCue& cue) const {
+void SoundBank::lock() const { SDL_LockAudioDevice(device_); }
+
+void SoundBank::unlock() const { SDL_UnlockAudioDevice(device_); }
+
+EffectSamples SoundBank::effect(const SoundCue& cue) const {
     const auto found = effects_.find(cueName(cue));
-    return found == effects_.end() ? nullptr : found->second;
+    return found == effects_.end() ? EffectSamples{} : found->second;
 }
 
 void SoundBank::loadEffects() {
@@ -117,9 +141,16 @@ void SoundBank::loadEffects() {
         const VariantRange range = soundVariants(static_cast<SoundId>(id));
         for (int variant = range.first; variant <= range.last; ++variant) {
             const SoundCue cue{static_cast<SoundId>(id), variant};
-            Mix_Chunk* chunk = load(soundFilePath(cue));
-            if (chunk == nullptr) continue;
-            effects_[cueName(cue)] = chunk;
+            const std::string path = soundFilePath(cue);
+            std::string problem;
+            std::shared_ptr<const FileBytes> file;
+            const std::optional<EffectSamples> samples = mappedEffect(path, file, problem);
+            if (!samples) {
+                std::fprintf(stderr, "morvane: %s skipped: %s\n", path.c_str(), problem.c_str());
+                continue;
+            }
+            effects_[cueName(cue)] = *samples;
+            effectFiles_.push_back(std::move(file));
         }
     }
 }

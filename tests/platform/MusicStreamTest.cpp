@@ -18,9 +18,8 @@ namespace morvane {
 namespace {
 
 CompressedMusic readTrack(MusicTrack track) {
-    std::ifstream file(std::string(MORVANE_RUN_DIR) + "/" + musicFilePath(track), std::ios::binary);
-    return std::make_shared<const std::vector<unsigned char>>(std::istreambuf_iterator<char>(file),
-                                                              std::istreambuf_iterator<char>());
+    std::string problem;
+    return FileBytes::map(std::string(MORVANE_RUN_DIR) + "/" + musicFilePath(track), problem);
 }
 
 std::vector<float> readSamples(MusicStream& stream, int samples) {
@@ -53,10 +52,9 @@ TEST(MusicStream, RefusesBytesThatAreNoMonoLoopAtTheMixRate) {
     const CompressedMusic title = readTrack(MusicTrack::Title);
     const std::vector<std::pair<std::string, CompressedMusic>> cases = {
         {"nothing", nullptr},
-        {"empty", std::make_shared<const std::vector<unsigned char>>()},
-        {"text", std::make_shared<const std::vector<unsigned char>>(100, 'x')},
-        {"cut in its headers",
-         std::make_shared<const std::vector<unsigned char>>(title->begin(), title->begin() + 200)},
+        {"empty", FileBytes::hold({})},
+        {"text", FileBytes::hold(std::vector<unsigned char>(100, 'x'))},
+        {"cut in its headers", FileBytes::hold({title->data(), title->data() + 200})},
     };
     for (const auto& [what, bytes] : cases) EXPECT_EQ(MusicStream::open(bytes, kMixRate), nullptr) << what;
     EXPECT_EQ(MusicStream::open(title, 48000), nullptr) << "another rate";

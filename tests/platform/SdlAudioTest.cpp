@@ -7,7 +7,6 @@
 #include "platform/SdlAudio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -62,7 +61,7 @@ TEST_F(SdlAudioTest, MusicAndMuteAskedForWhileLoadingTakeEffectOnceLoaded) {
     audio.play({SoundId::MenuConfirm});
     waitUntilLoaded(audio);
 
-    EXPECT_EQ(Mix_Playing(-1), 0) << "the effect asked for while loading is let go";
+    EXPECT_EQ(audio.playingEffects(), 0) << "the effect asked for while loading is let go";
     const std::int64_t held = audio.musicPosition();
     EXPECT_EQ(held, 0) << "the track asked for is there, not yet played";
     EXPECT_EQ(peakOver(audio, 4410), 0.0f) << "the mute pressed while loading holds the music";
@@ -70,7 +69,7 @@ TEST_F(SdlAudioTest, MusicAndMuteAskedForWhileLoadingTakeEffectOnceLoaded) {
 
     audio.toggleMute();
     audio.play({SoundId::MenuConfirm});
-    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_EQ(audio.playingEffects(), 1);
     playMusicFor(audio, held + 1);
 }
 
@@ -112,7 +111,7 @@ TEST_F(SdlAudioTest, FullestMixAtFullVolumeNeverReachesFullScale) {
     playMusicFor(audio, 512);
     const SoundId loud[] = {SoundId::Lock, SoundId::Land, SoundId::Clear, SoundId::GarbageRise};
     for (int effect = 0; effect < 16; ++effect) audio.play({loud[effect % 4], 4});
-    EXPECT_EQ(Mix_Playing(-1), 16);
+    EXPECT_EQ(audio.playingEffects(), 16);
     const float peak = peakOver(audio, 13230);
     EXPECT_GT(peak, 0.5f) << "the pile was heard, loud";
     EXPECT_LT(peak, 1.0f);
