@@ -91,38 +91,54 @@ TEST(WebSocketTransport, CarriesMessagesBothWaysWithTheirChannel) {
 }
 
 struct OriginCase {
-    std::vector<std::string> allowed;
     std::string origin;
+    std::string host;  // the Host header
+    std::string doorHost;
+    std::vector<std::string> allowed;
     bool admitted;
 };
 
-TEST(WebSocketTransport, ChecksTheOriginAtTheHandshake) {
+TEST(WebSocketTransport, OriginsAPageMayOpenTheDoorFrom) {
+    const std::vector<std::string> listed = {"https://play.example", "http://localhost:8080"};
     const OriginCase cases[] = {
-        {{}, "", true},  // no browser
-        {{}, "http://127.0.0.1", true},
-        {{}, "https://127.0.0.1:8443", true},
-        {{}, "http://evil.example", false},
-        {{}, "http://127.0.0.1.evil.example", false},
-        {{}, "null", false},
-        {{"https://play.example", "http://localhost:8080"}, "https://play.example", true},
-        {{"https://play.example", "http://localhost:8080"}, "http://LOCALHOST:8080/", true},
-        {{"https://play.example", "http://localhost:8080"}, "http://play.example", false},
-        {{"https://play.example", "http://localhost:8080"}, "http://localhost:8081", false},
-        {{"https://play.example"}, "http://127.0.0.1", false},
-        {{"https://play.example"}, "", true},
+        {"", "", "127.0.0.1", {}, true},  // no browser
+        {"", "", "127.0.0.1", listed, true},
+        {"http://127.0.0.1", "127.0.0.1:7789", "127.0.0.1", {}, true},
+        {"https://127.0.0.1:8443", "127.0.0.1:7789", "127.0.0.1", {}, true},
+        {"HTTP://Games.Example", "games.example:7789", "games.example", {}, true},
+        {"http://evil.example", "127.0.0.1:7789", "127.0.0.1", {}, false},
+        {"http://127.0.0.1.evil.example", "127.0.0.1:7789", "127.0.0.1", {}, false},
+        {"null", "127.0.0.1:7789", "127.0.0.1", {}, false},
+        {"file://127.0.0.1", "127.0.0.1:7789", "127.0.0.1", {}, false},
+        // A door on every address goes by the host the page asked for.
+        {"https://games.example", "games.example:7789", "0.0.0.0", {}, true},
+        {"https://evil.example", "games.example:7789", "0.0.0.0", {}, false},
+        {"https://games.example", "", "0.0.0.0", {}, false},
+        {"https://play.example", "", "0.0.0.0", listed, true},
+        {"http://LOCALHOST:8080/", "", "0.0.0.0", listed, true},
+        {"http://play.example", "", "0.0.0.0", listed, false},
+        {"http://localhost:8081", "", "0.0.0.0", listed, false},
+        {"http://127.0.0.1", "127.0.0.1", "127.0.0.1", listed, false},
     };
     for (const OriginCase& test : cases) {
-        SCOPED_TRACE(test.origin);
-        WebSocketLimits limits;
-        limits.origins = test.allowed;
-        Door door(limits);
+        SCOPED_TRACE(test.origin + " from " + test.host + " at " + test.doorHost);
+        EXPECT_EQ(originAllowed(test.origin, test.host, test.doorHost, test.allowed), test.admitted);
+    }
+}
+
+TEST(WebSocketTransport, AWrongOriginIsRefusedAtTheHandshake) {
+    const std::pair<std::string, bool> cases[] = {
+        {"", true}, {"http://127.0.0.1:8080", true}, {"http://evil.example", false}};
+    for (const auto& [origin, admitted] : cases) {
+        SCOPED_TRACE(origin);
+        Door door;
         ASSERT_TRUE(door.transport);
         WsClient client(door.transport->port());
-        client.askUpgrade(test.origin);
+        client.askUpgrade(origin);
         ASSERT_TRUE(stepUntil(door, {&client}, [&] { return client.upgraded() || client.closed(); }));
-        EXPECT_EQ(client.upgraded(), test.admitted) << client.status();
-        EXPECT_EQ(door.count(NetEvent::Kind::Connected), test.admitted ? 1 : 0);
-        EXPECT_EQ(door.transport->counters().wrongOrigins, test.admitted ? 0u : 1u);
+        EXPECT_EQ(client.upgraded(), admitted) << client.status();
+        EXPECT_EQ(door.count(NetEvent::Kind::Connected), admitted ? 1 : 0);
+        EXPECT_EQ(door.transport->counters().wrongOrigins, admitted ? 0u : 1u);
     }
 }
 
@@ -163,7 +179,7 @@ TEST(WebSocketTransport, AConnectionThatNeverUpgradesLosesItsSlot) {
     ASSERT_TRUE(stepUntil(
         door, {&idle}, [&] { return idle.closed(); }, 2500));
     EXPECT_LT(nowMs() - start, 2000u);
-    EXPECT_EQ(door.transport->counters().handshakeTimeouts + door.transport->counters().refusedConnections, 1u);
+    EXPECT_EQ(door.transport->counters().handshakeTimeouts, 1u);
     WsClient next(door.transport->port());
     next.askUpgrade();
     EXPECT_TRUE(stepUntil(door, {&next}, [&] { return next.upgraded(); }));

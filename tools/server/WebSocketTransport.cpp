@@ -86,6 +86,21 @@ std::string header(lws* wsi, lws_token_indexes token) {
 
 }  // namespace
 
+bool originAllowed(const std::string& origin, const std::string& host, const std::string& doorHost,
+                   const std::vector<std::string>& allowed) {
+    // Only a browser sends one, and a browser always does: a program of
+    // its own is no page of another site riding on its visitor's address.
+    if (origin.empty()) return true;
+    const std::string page = normalOrigin(origin);
+    if (!allowed.empty())
+        return std::any_of(allowed.begin(), allowed.end(),
+                           [&page](const std::string& one) { return normalOrigin(one) == page; });
+    if (page.rfind("http://", 0) != 0 && page.rfind("https://", 0) != 0) return false;
+    const std::string door = lowered(doorHost);
+    const std::string expected = door.empty() || door == "0.0.0.0" ? lowered(hostPart(host)) : door;
+    return !expected.empty() && hostPart(page) == expected;
+}
+
 struct WebSocketTransport::Connection {
     PeerId id = kNoPeer;
     lws* wsi = nullptr;
@@ -359,20 +374,6 @@ void WebSocketTransport::gone(Connection& connection) {
     if (connection.freeable()) slots_[static_cast<std::size_t>(peer)].reset();
 }
 
-bool WebSocketTransport::originAllowed(lws* wsi) const {
-    const std::string origin = normalOrigin(header(wsi, WSI_TOKEN_ORIGIN));
-    // Only a browser sends one, and a browser always does: a program of
-    // its own is no page of another site riding on its visitor's address.
-    if (origin.empty()) return true;
-    if (!limits_.origins.empty())
-        return std::any_of(limits_.origins.begin(), limits_.origins.end(),
-                           [&origin](const std::string& allowed) { return normalOrigin(allowed) == origin; });
-    if (origin.rfind("http://", 0) != 0 && origin.rfind("https://", 0) != 0) return false;
-    const bool anyHost = host_.empty() || host_ == "0.0.0.0";
-    const std::string expected = anyHost ? lowered(hostPart(header(wsi, WSI_TOKEN_HOST))) : host_;
-    return !expected.empty() && hostPart(origin) == expected;
-}
-
 void WebSocketTransport::received(Connection& connection, const void* in, std::size_t length) {
     if (connection.faulted || connection.dismissed) return;
     const PeerId peer = connection.id;
@@ -423,7 +424,8 @@ int WebSocketTransport::handle(lws* wsi, int reason, void* in, std::size_t lengt
     switch (static_cast<lws_callback_reasons>(reason)) {
         case LWS_CALLBACK_FILTER_PROTOCOL_CONNECTION:
             if (connection == nullptr) return -1;
-            if (originAllowed(wsi)) return 0;
+            if (originAllowed(header(wsi, WSI_TOKEN_ORIGIN), header(wsi, WSI_TOKEN_HOST), host_, limits_.origins))
+                return 0;
             ++counters_.wrongOrigins;
             return -1;
         case LWS_CALLBACK_ESTABLISHED:

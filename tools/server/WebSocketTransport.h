@@ -52,6 +52,12 @@ struct WebSocketCounters {
     std::uint64_t silent = 0;       // no message nor pong for their patience
 };
 
+// Whether a page of `origin` (the upgrade's Origin header, empty when none
+// was sent) may open a door listening on `doorHost`, asked for as `host` (the
+// Host header), with `allowed` the operator's list of origins.
+[[nodiscard]] bool originAllowed(const std::string& origin, const std::string& host, const std::string& doorHost,
+                                 const std::vector<std::string>& allowed);
+
 class WebSocketTransport : public NetTransport {
 public:
     // Nothing, with `error` saying why, when the address cannot be listened on.
@@ -91,7 +97,6 @@ private:
     void keepTime();
     void gone(Connection& connection);
     void letGo(PeerId peer, std::uint64_t& counter);
-    bool originAllowed(lws* wsi) const;
     void received(Connection& connection, const void* in, std::size_t length);
     int writeable(Connection& connection);
     Connection* find(lws* wsi);
