@@ -1,9 +1,9 @@
 // morvane-server: the meeting place of online versus. Listens on UDP (and,
-// given --websocket, on TCP for browsers), keeps
-// rooms in memory only (and quick-match ratings, given --ratings, in SQLite),
-// and prints a line of figures now and then. Stops on Ctrl+C or SIGTERM,
-// telling every connected player. Between events it sleeps until its next
-// deadline, so an idle server costs next to nothing.
+// given --websocket, on TCP for browsers), keeps rooms in memory only (and
+// quick-match ratings, given --ratings, in SQLite), and prints a line of
+// figures now and then. Stops on Ctrl+C or SIGTERM, telling every connected
+// player. Between events it sleeps until its next deadline, so an idle server
+// costs next to nothing.
 #include <algorithm>
 #include <chrono>
 #include <csignal>
