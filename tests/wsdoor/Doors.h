@@ -52,6 +52,7 @@ public:
     std::uint16_t enetPort() const { return enet_->port(); }
     std::uint16_t doorPort() const { return door_->port(); }
     const RoomServer& server() const { return *server_; }
+    const WebSocketCounters& doorCounters() const { return door_->counters(); }
 
     void pump() {
         door_->wait(1, enet_->socketHandle());

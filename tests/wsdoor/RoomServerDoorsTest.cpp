@@ -67,7 +67,8 @@ TEST(RoomServerDoors, TwoWebSocketMembersPlayOneMatch) {
 struct Fault {
     const char* name;
     void (*commit)(WsClient&);
-    bool heldOff;  // told to the server as a message of its own, which holds the address off
+    bool heldOff;    // the server holds the address off
+    bool doorFault;  // the door itself found it
 };
 
 std::vector<std::uint8_t> bytesOf(const Message& message) { return encodeMessage(message); }
@@ -77,28 +78,35 @@ const Fault kFaults[] = {
      [](WsClient& c) {
          c.sendFrame(WsClient::Binary, std::vector<std::uint8_t>{0xFF, 1, 2});
      },
-     true},
-    {"text frame", [](WsClient& c) { c.sendFrame(WsClient::Text, bytesOf(Ping{7})); }, true},
+     true, false},
+    {"text frame", [](WsClient& c) { c.sendFrame(WsClient::Text, bytesOf(Ping{7})); }, true, true},
+    // Ping's kind and its four bytes, then padding: long, not undecodable.
     {"oversized message",
-     [](WsClient& c) { c.sendFrame(WsClient::Binary, std::vector<std::uint8_t>(kMaxPacketBytes + 1, 10)); }, true},
+     [](WsClient& c) {
+         std::vector<std::uint8_t> bytes = bytesOf(Ping{7});
+         bytes.resize(kMaxPacketBytes + 1);
+         c.sendFrame(WsClient::Binary, bytes);
+     },
+     true, true},
     {"oversized in fragments",
      [](WsClient& c) {
          const std::vector<std::uint8_t> half(kMaxPacketBytes / 2 + 1, 10);
          c.sendFrame(WsClient::Binary, half, true, false);
          c.sendFrame(WsClient::Continuation, half);
      },
-     true},
+     true, true},
     {"message storm",
      [](WsClient& c) {
          for (int i = 0; i < 200; ++i) c.send(Ping{static_cast<std::uint32_t>(i)});
      },
-     true},
+     true, false},
     {"reserved bit set",
      [](WsClient& c) {
          c.sendRaw(std::vector<std::uint8_t>{0xC2, 0x80, 1, 2, 3, 4});
      },
+     false, false},
+    {"reserved opcode", [](WsClient& c) { c.sendFrame(static_cast<WsClient::Opcode>(3), bytesOf(Ping{7})); }, false,
      false},
-    {"reserved opcode", [](WsClient& c) { c.sendFrame(static_cast<WsClient::Opcode>(3), bytesOf(Ping{7})); }, false},
 };
 
 TEST(RoomServerDoors, AMisbehavingWebSocketClientIsDroppedAndAMatchBesideItGoesOn) {
@@ -115,6 +123,7 @@ TEST(RoomServerDoors, AMisbehavingWebSocketClientIsDroppedAndAMatchBesideItGoesO
         attacker.send(NetChannel::Control, greeting());
         fault.commit(attacker.client);
         EXPECT_TRUE(serveUntil(doors, {&browser, &desktop, &attacker}, [&] { return attacker.gone(); }));
+        EXPECT_EQ(doors.doorCounters().faults, fault.doorFault ? 1u : 0u);
 
         // The honest pair plays on, neither told of a seat gone.
         browser.send(NetChannel::Inputs, someInputs(browser.last<RoomJoined>()->firstSeat, 3));

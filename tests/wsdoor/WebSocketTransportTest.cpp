@@ -207,6 +207,24 @@ TEST(WebSocketTransport, ASilentConnectionEndsAndOneThatAnswersPingsStays) {
     EXPECT_GE(door.transport->roundTripMs(door.events.front().peer), 0);
 }
 
+TEST(WebSocketTransport, InAMatchSilenceIsWaitedForLonger) {
+    WebSocketLimits limits;
+    limits.pingEveryMs = 100;
+    limits.briefSilenceMs = 300;
+    limits.longSilenceMs = 1200;
+    Door door(limits);
+    ASSERT_TRUE(door.transport);
+    WsClient player(door.transport->port());
+    player.askUpgrade();
+    ASSERT_TRUE(stepUntil(door, {&player}, [&] { return door.lastConnected().has_value(); }));
+    door.transport->setPatience(*door.lastConnected(), Patience::Long);
+    const std::uint64_t start = nowMs();
+    // The player stops reading, so answers no ping.
+    ASSERT_TRUE(stepUntil(
+        door, {}, [&] { return door.count(NetEvent::Kind::Disconnected) == 1; }, 3000));
+    EXPECT_GE(nowMs() - start, 1100u);
+}
+
 TEST(WebSocketTransport, AReaderThatNeverReadsIsLetGo) {
     Door door;
     ASSERT_TRUE(door.transport);

@@ -253,7 +253,8 @@ void WebSocketTransport::wait(int timeoutMs, int otherSocket) {
     if (otherSocket >= 0) sockets.push_back({otherSocket, POLLIN, 0});
     for (const auto& connection : slots_) {
         if (connection == nullptr || connection->closed) continue;
-        const short events = static_cast<short>(POLLIN | (connection->outgoing.empty() ? 0 : POLLOUT));
+        const bool writes = !connection->outgoing.empty() || connection->pingDue || connection->dismissed;
+        const short events = static_cast<short>(POLLIN | (writes ? POLLOUT : 0));
         sockets.push_back({connection->socket, events, 0});
     }
     if (sockets.size() > (otherSocket >= 0 ? 2u : 1u)) timeoutMs = std::min(timeoutMs, kTimerLookMs);
