@@ -5,7 +5,7 @@
 # ccache so that a second run on one machine compiles only what changed).
 set -euo pipefail
 
-packages=(g++ cmake make pkg-config zlib1g-dev libsdl2-dev libvorbis-dev libenet-dev libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev strace)
+packages=(g++ cmake make pkg-config zlib1g-dev libsdl2-dev libvorbis-dev libenet-dev libwebsockets-dev libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev strace)
 if [ "${1:-}" = "--tests" ]; then
     packages+=(libstdc++-12-dev-arm64-cross lintian desktop-file-utils appstream xvfb xauth imagemagick dpkg-dev ccache)
 fi

@@ -147,6 +147,8 @@ std::uint64_t EnetTransport::bytesSent() const { return host_->totalSentData; }
 
 std::uint16_t EnetTransport::port() const { return host_->address.port; }
 
+int EnetTransport::socketHandle() const { return static_cast<int>(host_->socket); }
+
 TransportCounters EnetTransport::counters() const {
     TransportCounters counters = counters_;
     // ENet reads with recvmsg and no ancillary data, so SO_RXQ_OVFL's count

@@ -93,6 +93,8 @@ public:
     // The port the host was bound to (the one asked for, or the one given
     // when 0 was asked for).
     std::uint16_t port() const;
+    // The UDP socket, for a server that waits on other sockets beside it.
+    int socketHandle() const;
 
 private:
     EnetTransport(_ENetHost* host, std::optional<CookieJar> jar);

@@ -40,6 +40,23 @@ std::optional<ServerOptions> parseServerOptions(int argc, char** argv, std::stri
                 return std::nullopt;
             }
             options.address = *address;
+        } else if (name == "--websocket") {
+            const std::optional<NetAddress> address = parseNetAddress(value, kDefaultWebSocketPort, true);
+            if (!address) {
+                error = "cannot read the address " + value;
+                return std::nullopt;
+            }
+            if (const std::optional<std::string> problem = addressProblem(*address)) {
+                error = *problem;
+                return std::nullopt;
+            }
+            options.websocket = *address;
+        } else if (name == "--origin") {
+            if (value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0) {
+                error = "an origin is http://HOST[:PORT] or https://HOST[:PORT], not " + value;
+                return std::nullopt;
+            }
+            options.origins.push_back(value);
         } else if (name == "--data") {
             options.dataFolder = std::filesystem::absolute(value).string();
         } else if (name == "--ratings") {
@@ -60,6 +77,10 @@ std::optional<ServerOptions> parseServerOptions(int argc, char** argv, std::stri
             error = "unknown option or bad value: " + name + " " + value;
             return std::nullopt;
         }
+    }
+    if (!options.origins.empty() && !options.websocket) {
+        error = "--origin is for the WebSocket door: give --websocket HOST:PORT too";
+        return std::nullopt;
     }
     return options;
 }

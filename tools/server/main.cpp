@@ -1,18 +1,22 @@
-// morvane-server: the meeting place of online versus. Listens on UDP, keeps
-// rooms in memory only (and quick-match ratings, given --ratings, in SQLite),
-// and prints a line of figures now and then. Stops on Ctrl+C or SIGTERM,
-// telling every connected player. Between events it sleeps until its next
-// deadline, so an idle server costs next to nothing.
+// morvane-server: the meeting place of online versus. Listens on UDP (and,
+// given --websocket, on TCP for browsers), keeps rooms in memory only (and
+// quick-match ratings, given --ratings, in SQLite), and prints a line of
+// figures now and then. Stops on Ctrl+C or SIGTERM, telling every connected
+// player. Between events it sleeps until its next deadline, so an idle server
+// costs next to nothing.
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <string>
 
+#include "JoinedTransport.h"
 #include "ServerOptions.h"
 #include "SqliteLadder.h"
+#include "WebSocketTransport.h"
 #include "board/RuleTables.h"
 #include "core/GameFolders.h"
 #include "net/RoomServer.h"
@@ -52,7 +56,8 @@ morvane::RefereeMaker versusReferee(std::shared_ptr<const morvane::RuleTables> r
 }
 
 // One line of "name value" pairs, for people and for grep alike.
-void printReport(const morvane::RoomServer& server, const morvane::EnetTransport& transport) {
+void printReport(const morvane::RoomServer& server, const morvane::EnetTransport& transport,
+                 const morvane::WebSocketTransport* door) {
     const morvane::ServerCounters& c = server.counters();
     const morvane::TransportCounters& t = transport.counters();
     const std::pair<const char*, std::uint64_t> figures[] = {
@@ -89,6 +94,19 @@ void printReport(const morvane::RoomServer& server, const morvane::EnetTransport
         if (!line.empty()) line += ' ';
         line.append(name).append(" ").append(std::to_string(value));
     }
+    if (door != nullptr) {
+        const morvane::WebSocketCounters& w = door->counters();
+        const std::pair<const char*, std::uint64_t> doorFigures[] = {
+            {"ws-refused", w.refusedConnections},
+            {"ws-origins", w.wrongOrigins},
+            {"ws-handshakes", w.handshakeTimeouts},
+            {"ws-faults", w.faults},
+            {"ws-slow", w.slowReaders},
+            {"ws-silent", w.silent},
+        };
+        for (const auto& [name, value] : doorFigures)
+            line.append(" ").append(name).append(" ").append(std::to_string(value));
+    }
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
 }
@@ -100,16 +118,29 @@ int sleepMs(const morvane::RoomServer& server, std::uint64_t now, std::uint64_t 
     return static_cast<int>(until > now ? until - now : 0);
 }
 
-// Tells everyone, then services the host while the goodbyes go out.
-void stopServing(morvane::RoomServer& server, morvane::EnetTransport& transport) {
-    const int told = server.shutDown();
+// Both doors at once: the WebSocket door waits on ENet's socket beside its own.
+void waitForEither(morvane::EnetTransport& transport, morvane::WebSocketTransport* door, int timeoutMs) {
+    if (door == nullptr) return transport.wait(timeoutMs);
+    door->wait(timeoutMs, transport.socketHandle());
+    transport.wait(0);
+}
+
+void flushBoth(morvane::EnetTransport& transport, morvane::WebSocketTransport* door) {
     transport.flush();
+    if (door != nullptr) door->flush();
+}
+
+// Tells everyone, then services the hosts while the goodbyes go out.
+void stopServing(morvane::RoomServer& server, morvane::NetTransport& joined, morvane::EnetTransport& transport,
+                 morvane::WebSocketTransport* door) {
+    const int told = server.shutDown();
+    flushBoth(transport, door);
     const std::uint64_t until = nowMs() + (told > 0 ? kGoodbyeMs : 0);
     while (nowMs() < until) {
-        transport.wait(5);
-        while (transport.poll()) {
+        waitForEither(transport, door, 5);
+        while (joined.poll()) {
         }
-        transport.flush();
+        flushBoth(transport, door);
     }
 }
 
@@ -156,26 +187,42 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "morvane-server: %s\n", error.c_str());
         return 1;
     }
+    std::unique_ptr<morvane::WebSocketTransport> door;
+    if (options->websocket) {
+        morvane::WebSocketLimits limits;
+        limits.maxConnections = options->limits.maxClients;
+        limits.perAddress = options->limits.perAddress;
+        limits.origins = options->origins;
+        door = morvane::WebSocketTransport::listen(*options->websocket, std::move(limits), error);
+        if (!door) {
+            std::fprintf(stderr, "morvane-server: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    std::optional<morvane::JoinedTransport> joined;
+    if (door) joined.emplace(*transport, *door);
+    morvane::NetTransport& served = joined ? static_cast<morvane::NetTransport&>(*joined) : *transport;
     std::random_device entropy;
     const std::uint64_t seed = (static_cast<std::uint64_t>(entropy()) << 32) ^ entropy();
     transport->sendEachAtOnce(false);
-    morvane::RoomServer server(*transport, identity, options->limits, seed, versusReferee(rules), ladder.get());
+    morvane::RoomServer server(served, identity, options->limits, seed, versusReferee(rules), ladder.get());
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
     std::printf("morvane-server %s listening on %s:%u\n", MORVANE_VERSION, options->address.host.c_str(),
                 transport->port());
+    if (door) std::printf("morvane-server: WebSocket door on %s:%u\n", options->websocket->host.c_str(), door->port());
     std::fflush(stdout);
     const bool reports = options->reportEveryMs > 0;
     std::uint64_t nextReport = reports ? nowMs() + options->reportEveryMs : UINT64_MAX;
     while (stopRequested == 0) {
-        transport->wait(sleepMs(server, nowMs(), nextReport));
+        waitForEither(*transport, door.get(), sleepMs(server, nowMs(), nextReport));
         server.serve(nowMs());
-        transport->flush();
+        flushBoth(*transport, door.get());
         if (!reports || nowMs() < nextReport) continue;
         nextReport += options->reportEveryMs;
-        printReport(server, *transport);
+        printReport(server, *transport, door.get());
     }
-    stopServing(server, *transport);
+    stopServing(server, served, *transport, door.get());
     std::printf("morvane-server: stopped\n");
     return 0;
 }
