@@ -161,9 +161,11 @@ TEST(EnetTransport, AStrangerThatNeverFinishesItsHandshakeLosesTheSlotWithinTheT
     const std::optional<std::uint32_t> cookie = readChallenge(*challenge);
     ASSERT_TRUE(cookie);
     // With the cookie it gets a slot, then never acknowledges the server's
-    // answer; ENet's own half minute would keep the slot from everyone.
+    // answer; ENet's own half minute would keep the slot from everyone. ENet
+    // looks at it only when its resends fall due (0.5, 1.5, 3.5, 7.5 s), and
+    // the one at 7.5 s is the first past the 5 s limit.
     ASSERT_TRUE(stranger.sendTo(server->port(), connectDatagram(0x53, *cookie)));
-    EXPECT_TRUE(listenFor(*server, 5500).empty());
+    EXPECT_TRUE(listenFor(*server, 8000).empty());
 
     std::unique_ptr<EnetTransport> client = EnetTransport::client(1, error);
     ASSERT_TRUE(client) << error;
