@@ -14,6 +14,8 @@
 #include "input/InputState.h"
 #include "platform/HeadlessPlatform.h"
 #include "playback/ReplayViewer.h"
+#include "playback/ReplayedGame.h"
+#include "screens/ReplayVerdict.h"
 #include "screens/SingleGameScene.h"
 #include "screens/VersusScene.h"
 
@@ -145,16 +147,27 @@ Played playSingle(const std::string& folder, int mode, std::uint32_t seed, int c
 }
 
 // Two players join with A, play one round at random and then let the join
-// count-down run out, which ends the match.
-Played playVersus(const std::string& folder, std::uint32_t seed) {
+// count-down run out, which ends the match. With `enterInCountdown`, Enter
+// pauses the count-down, plays on, and is held on into the first pieces,
+// where the game does not take it as A (a turn as the piece enters).
+Played playVersus(const std::string& folder, std::uint32_t seed, bool enterInCountdown = false) {
     SoakGame soak(folder, SceneId::Versus, seed);
     std::mt19937 random(seed);
     bool roundOver = false;
+    int countdownFrames = 0;
+    int playFrames = 0;
     for (int frame = 0; frame < kMaxFrames; ++frame) {
         auto* scene = dynamic_cast<VersusScene*>(&soak.game->scene());
         if (scene != nullptr && scene->recorder.finished()) return {*scene->recorder.finished(), {}, {}};
         const VersusPhase phase = scene != nullptr ? scene->currentPhase() : VersusPhase::Setup;
         roundOver = roundOver || phase == VersusPhase::RoundOver;
+        if (enterInCountdown) {
+            countdownFrames += phase == VersusPhase::Countdown ? 1 : 0;
+            playFrames += phase == VersusPhase::Play ? 1 : 0;
+            const bool pauseTap = countdownFrames >= 3 && countdownFrames < 6;
+            const bool heldIntoPlay = countdownFrames >= 30 && playFrames < 90;
+            soak.game->input().setKey(Key::Enter, pauseTap || heldIntoPlay);
+        }
         if (phase == VersusPhase::Join && !roundOver)
             soak.step(frame % 2 == 0 ? BTN_A : 0, 0, frame % 2 == 0 ? BTN_A : 0);
         else if (phase == VersusPhase::Play)
@@ -193,6 +206,8 @@ void expectPlaysBackAsPlayed(const Played& played, const std::string& folder) {
     EXPECT_EQ(player.playedKind(), played.replay.kind);
     EXPECT_EQ(player.outcome(), played.outcome);
     EXPECT_EQ(plain(player.game().single()->board), played.board);
+    ASSERT_TRUE(played.replay.finalChecksum);
+    EXPECT_EQ(player.game().finalChecksum(), played.replay.finalChecksum);
 }
 
 class ReplaySoak : public ::testing::Test {
@@ -312,8 +327,9 @@ TEST_F(ReplaySoak, PlaybackEndsShortlyAfterItsFramesAndHeldFramesTakeAStepEach) 
 }
 
 TEST_F(ReplaySoak, AVersusMatchPlaysBackExactly) {
-    for (std::uint32_t seed = 1; seed <= 2; ++seed) {
-        const Played played = playVersus(data.path(), seed);
+    for (std::uint32_t seed = 1; seed <= 3; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const Played played = playVersus(data.path(), seed, seed == 3);
         ASSERT_EQ(played.replay.kind, ReplayKind::Versus);
         EXPECT_EQ(played.replay.outcome.wins[0] + played.replay.outcome.wins[1], 1);
 
@@ -322,7 +338,43 @@ TEST_F(ReplaySoak, AVersusMatchPlaysBackExactly) {
         ReplayPlayer& player = watch(host, viewer, played.replay, data.path(), {{10, BTN_C}});
         ASSERT_TRUE(player.ended());
         EXPECT_EQ(player.outcome(), played.replay.outcome);
+        ASSERT_TRUE(played.replay.finalChecksum);
+        EXPECT_EQ(player.game().finalChecksum(), played.replay.finalChecksum);
     }
+}
+
+// Plays a replay through the simulation alone, as --verify does.
+std::optional<ReplayVerdict> verdictOf(const Replay& replay, const std::string& folder) {
+    ReplayedGame game(std::make_shared<const Replay>(replay), folder);
+    for (int frame = 0; frame < kMaxFrames && !game.ended(); ++frame) game.step();
+    return replayVerdict(game);
+}
+
+// A replay whose input differs by one tap that leaves score, level and time
+// as they were is another game all the same, and is refused for it; the
+// game as recorded verifies.
+TEST_F(ReplaySoak, OneTapChangedIsRefusedThoughTheOutcomeIsTheSame) {
+    const Played played = playSingle(data.path(), static_cast<int>(GameMode::Normal), 5);
+    const std::optional<ReplayVerdict> asPlayed = verdictOf(played.replay, data.path());
+    ASSERT_TRUE(asPlayed);
+    EXPECT_TRUE(asPlayed->same) << asPlayed->line;
+    bool refused = false;
+    // From the end backwards: a late tap rarely changes the score.
+    for (std::size_t frame = played.replay.frames.size() - 1; frame > 100 && !refused; frame -= 7) {
+        Replay changed = played.replay;
+        RawButtons& input = changed.frames[frame].input;
+        if ((input.keysHeld[0] & BTN_B) != 0) continue;
+        input.keysHeld[0] |= BTN_B;  // a turn tapped and let go within the frame
+        input.keysDown[0] |= BTN_B;
+        const std::optional<ReplayVerdict> verdict = verdictOf(changed, data.path());
+        ASSERT_TRUE(verdict);
+        if (verdict->line.find("; the final state differs") == std::string::npos) continue;
+        EXPECT_FALSE(verdict->same);
+        refused = verdict->line.find("score " + std::to_string(played.outcome.score) + " level " +
+                                     std::to_string(played.outcome.level) + " time " +
+                                     std::to_string(played.outcome.time) + " (recorded") != std::string::npos;
+    }
+    EXPECT_TRUE(refused) << "no changed tap kept the outcome";
 }
 
 }  // namespace
