@@ -521,6 +521,40 @@ TEST_F(RoomServerTest, ALeaverWhoSaidGoodbyeIsNotHeldASeat) {
     EXPECT_EQ(back.last<Refused>(), Refused{Refusal::NoSuchRoom});
 }
 
+// A started match has no seat to give, even one its player left (a
+// computer plays it, whoever left, with a goodbye or killed): a latecomer is
+// told the match began instead of being let in to wait for a start that
+// never comes.
+TEST_F(RoomServerTest, AStartedRoomTakesNoLatecomerEvenWhereASeatWasLeft) {
+    for (const bool killed : {false, true}) {
+        Client& host = client();
+        const RoomCode code = openRoom(host, 3);
+        Client& second = client();
+        second.send(JoinRoom{code, 1});
+        Client& third = client();
+        settle();
+        third.send(JoinRoom{code, 1});
+        settle();
+        ASSERT_TRUE(host.last<MatchStart>());
+        if (killed) {
+            third.link.reset();
+            network.advance(SimulatedNetwork::kTimeoutMs);
+        } else {
+            third.send(Leave{});
+        }
+        settle();
+        ASSERT_TRUE(host.last<SeatLeft>()) << "killed " << killed;
+        Client& late = client();
+        late.send(JoinRoom{code, 1});
+        settle();
+        EXPECT_FALSE(late.last<RoomJoined>()) << "killed " << killed;
+        EXPECT_EQ(late.last<Refused>(), Refused{Refusal::MatchBegun}) << "killed " << killed;
+        host.send(Leave{});
+        second.send(Leave{});
+        settle();
+    }
+}
+
 // Each seat is spoken for by the one machine that plays it: a machine with
 // two seats of four may send for either of them and for no seat beside them.
 TEST_F(RoomServerTest, ASeatIsSpokenForOnlyByTheMachineThatPlaysIt) {

@@ -427,6 +427,28 @@ TEST(ReplayFile, LinkLoopsAndFifosAreRefusedWithoutWaiting) {
 namespace morvane::test {
 namespace {
 
+// A tap while the same buttons stay held (a turn pressed again and again
+// under a held drop) is a frame of its own: a run of equal held bits must
+// not swallow it, in any version.
+TEST(ReplayFile, TapsUnderButtonsHeldOnReadBackInEveryOnlineVersion) {
+    Replay replay = sampleOnlineReplay();
+    for (std::size_t frame = 0; frame < replay.online->frames.size(); ++frame) {
+        replay.online->frames[frame][0] = {BTN_DOWN | BTN_A, static_cast<std::uint8_t>(frame % 9 == 4 ? BTN_A : 0)};
+        replay.online->frames[frame][2] = {BTN_LEFT, static_cast<std::uint8_t>(frame == 700 ? BTN_LEFT : 0)};
+    }
+    Replay returned = replay;
+    returned.online->computerTurns[2] = {{600, 900}, {1800, std::nullopt}};
+    Replay final = returned;
+    final.finalChecksum = 42;
+    for (const Replay& written : {replay, returned, final}) {
+        ReplayError error{};
+        const std::optional<Replay> back = decode(encodeReplay(written), error);
+        ASSERT_TRUE(back) << error.what;
+        EXPECT_EQ(back->online->frames[700][2], (WireInput{BTN_LEFT, BTN_LEFT}));
+        EXPECT_EQ(*back, written);
+    }
+}
+
 // Every game that knows its final state is written in version 5, played here
 // or online, with or without a return, and reads back whole; cut short or
 // with any byte changed it is refused, and so is a body that is neither kind.

@@ -37,8 +37,8 @@ Board plain(Board board) {
 // player 1.
 class SoakGame {
 public:
-    SoakGame(const std::string& dataFolder, SceneId start, std::uint32_t ticks) {
-        platform.setPadCount(2);
+    SoakGame(const std::string& dataFolder, SceneId start, std::uint32_t ticks, int pads = 2) : pads_(pads) {
+        platform.setPadCount(pads);
         platform.setTickCount(ticks);
         const std::filesystem::path runFolder = std::filesystem::current_path();
         std::filesystem::current_path(empty.path());
@@ -50,13 +50,14 @@ public:
         std::filesystem::current_path(runFolder);
     }
 
-    // Holds these bits on the keyboard and on joysticks 0 and 1 for a frame.
-    void step(int keys, int pad0, int pad1) {
+    // Holds these bits on the keyboard and on joysticks 0, 1 (and 2) for a frame.
+    void step(int keys, int pad0, int pad1, int pad2 = 0) {
         // Keys held on stay held: letting them go first would tap them anew.
         game->input().setKey(false, 0xFF & ~keys);
         game->input().setKey(true, keys);
         platform.setPad(0, padReading(pad0));
         platform.setPad(1, padReading(pad1));
+        if (pads_ > 2) platform.setPad(2, padReading(pad2));
         platform.setTickCount(platform.tickCount() + 16);
         game->step();
     }
@@ -66,6 +67,8 @@ public:
     std::unique_ptr<Game> game;
 
 private:
+    int pads_;
+
     static PadReading padReading(int bits) {
         PadReading reading;
         reading.y = bits & BTN_UP ? 0 : (bits & BTN_DOWN ? 65535 : 32767);
@@ -147,11 +150,12 @@ Played playSingle(const std::string& folder, int mode, std::uint32_t seed, int c
 }
 
 // Two players join with A, play one round at random and then let the join
-// count-down run out, which ends the match. With `enterInCountdown`, Enter
-// pauses the count-down, plays on, and is held on into the first pieces,
-// where the game does not take it as A (a turn as the piece enters).
+// count-down run out, which ends the match. With `enterInCountdown` the two
+// are the players of joysticks 1 and 2, and the keyboard's player, who did
+// not join, presses Enter in the count-down (it pauses and plays on) and
+// taps Space: neither is A there, which would join that player late.
 Played playVersus(const std::string& folder, std::uint32_t seed, bool enterInCountdown = false) {
-    SoakGame soak(folder, SceneId::Versus, seed);
+    SoakGame soak(folder, SceneId::Versus, seed, enterInCountdown ? 3 : 2);
     std::mt19937 random(seed);
     bool roundOver = false;
     int countdownFrames = 0;
@@ -167,13 +171,17 @@ Played playVersus(const std::string& folder, std::uint32_t seed, bool enterInCou
             const bool pauseTap = countdownFrames >= 3 && countdownFrames < 6;
             const bool heldIntoPlay = countdownFrames >= 30 && playFrames < 90;
             soak.game->input().setKey(Key::Enter, pauseTap || heldIntoPlay);
+            soak.game->input().setKey(Key::Space, countdownFrames % 20 == 10);
         }
-        if (phase == VersusPhase::Join && !roundOver)
-            soak.step(frame % 2 == 0 ? BTN_A : 0, 0, frame % 2 == 0 ? BTN_A : 0);
+        const int joinTap = phase == VersusPhase::Join && !roundOver && frame % 2 == 0 ? BTN_A : 0;
+        if (enterInCountdown && phase == VersusPhase::Play)
+            soak.step(0, 0, randomButtons(random), randomButtons(random));
+        else if (enterInCountdown)
+            soak.step(0, 0, joinTap, joinTap);
         else if (phase == VersusPhase::Play)
             soak.step(randomButtons(random), randomButtons(random), randomButtons(random));
         else
-            soak.step(0, 0, 0);
+            soak.step(joinTap, 0, joinTap);
     }
     ADD_FAILURE() << "the match did not end";
     return {};
@@ -331,7 +339,9 @@ TEST_F(ReplaySoak, AVersusMatchPlaysBackExactly) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const Played played = playVersus(data.path(), seed, seed == 3);
         ASSERT_EQ(played.replay.kind, ReplayKind::Versus);
-        EXPECT_EQ(played.replay.outcome.wins[0] + played.replay.outcome.wins[1], 1);
+        const auto& wins = played.replay.outcome.wins;
+        EXPECT_EQ(wins[0] + wins[1] + wins[2] + wins[3], 1);
+        EXPECT_TRUE(seed != 3 || wins[0] == 0) << "the keyboard's player never joined";
 
         SoakGame host(data.path(), SceneId::Title, 0);
         std::optional<ReplayViewer> viewer;
