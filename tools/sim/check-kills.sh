@@ -33,10 +33,11 @@ readonly start_limit=100  # tenths of a second for the room to fill and its matc
 # Milliseconds for the one left in the lobby to hear of it: the server's
 # lobby connections end after 5 s unanswered (ENet's own default is 30).
 readonly closed_limit_ms=7000
-# Milliseconds the others may stand still for a seat killed in the match,
-# beyond the match's own frames: the server hands a silent seat to a
-# computer after 5 s of no inputs, and a little more for the last frames.
-readonly frozen_limit_ms=8000
+# Milliseconds the others may take, beyond the match's own frames, to end
+# after a seat was killed in it: the server hands a silent seat to a
+# computer after 5 s of no inputs, then the last frames are confirmed (about
+# 8.5 s in all here, where a connection's own time-out would be 20 to 60).
+readonly frozen_limit_ms=11000
 killed_ms=0  # when the last kill was made
 readonly freed_limit=100  # tenths of a second for the server to report every room and client gone
 
@@ -77,13 +78,14 @@ wait_seat() {
 # verify; none stood still for the killed seat much longer than the server
 # takes to hand it to a computer. MOMENT_MS is the kill's moment in the match.
 seats_agree() {
-    local dir=$1 seats=$2 victim=$3 moment_ms=$4 seat failed=0 waited_ms
+    local dir=$1 seats=$2 victim=$3 moment_ms=$4 seat failed=0 waited_ms longest_ms=0
     local limit_ms=$((frames * 1000 / 60 - moment_ms + frozen_limit_ms))
     for seat in $(seq 0 $((seats - 1))); do
         wait_seat "$seat"
         [ "$seat" -eq "$victim" ] && continue
         [ "$seat_exit" -eq 0 ] || { echo "seat $seat exited $seat_exit:"; cat "$dir/$seat.err"; failed=1; }
         waited_ms=$(($(now_ms) - killed_ms))
+        longest_ms=$((waited_ms > longest_ms ? waited_ms : longest_ms))
         [ "$waited_ms" -le "$limit_ms" ] ||
             { echo "seat $seat ended $waited_ms ms after the kill, more than $limit_ms"; failed=1; }
     done
@@ -99,7 +101,7 @@ seats_agree() {
         timeout 60 "$build/morvane-sim" --data "$dir/run.$seat" --replay "$dir/run.$seat/Data/versus.rpl" --verify \
             >/dev/null || { echo "the replay seat $seat kept does not verify"; return 1; }
     done
-    echo "the seats left agree on frames and checksum $agreed"
+    echo "the seats left agree on frames and checksum $agreed, ended $longest_ms ms after the kill (at most $limit_ms)"
 }
 
 # The one seat left in the lobby ends soon after the kill, told why.
@@ -113,7 +115,7 @@ waiter_told() {
         { echo "seat $waiter, left in the lobby, exited $status:"; cat "$dir/$waiter.err"; return 1; }
     [ "$told_ms" -le "$closed_limit_ms" ] ||
         { echo "seat $waiter heard of the closed room only after $told_ms ms"; return 1; }
-    echo "seat $waiter, left in the lobby, was told: $(sed 's/^morvane-sim: //' "$dir/$waiter.err")"
+    echo "seat $waiter, left in the lobby, was told in $told_ms ms: $(sed 's/^morvane-sim: //' "$dir/$waiter.err")"
 }
 
 # Every seat has gone: so must the room and every client, and the server
