@@ -527,11 +527,13 @@ TEST_F(RoomServerTest, ALeaverWhoSaidGoodbyeIsNotHeldASeat) {
 // never comes.
 TEST_F(RoomServerTest, AStartedRoomTakesNoLatecomerEvenWhereASeatWasLeft) {
     for (const bool killed : {false, true}) {
-        Client& host = client();
+        // An address of each round's own: an address may hold only so many connections.
+        const std::string place = killed ? "killed" : "goodbye";
+        Client& host = client(place);
         const RoomCode code = openRoom(host, 3);
-        Client& second = client();
+        Client& second = client(place);
         second.send(JoinRoom{code, 1});
-        Client& third = client();
+        Client& third = client(place);
         settle();
         third.send(JoinRoom{code, 1});
         settle();
@@ -544,7 +546,7 @@ TEST_F(RoomServerTest, AStartedRoomTakesNoLatecomerEvenWhereASeatWasLeft) {
         }
         settle();
         ASSERT_TRUE(host.last<SeatLeft>()) << "killed " << killed;
-        Client& late = client();
+        Client& late = client(place);
         late.send(JoinRoom{code, 1});
         settle();
         EXPECT_FALSE(late.last<RoomJoined>()) << "killed " << killed;
