@@ -141,6 +141,7 @@ void judge(const BadLineMatch& match, Figures& figures) {
     figures.replaysWhole = everyReplayVerifies(match);
 }
 
+
 // Plays to the end, or to three times the match's length; `cut`, if any, is
 // called once at frame `cutAt` of the slowest machine.
 Figures play(BadLineMatch& match, int cutAt = -1, const std::function<void()>& cut = {}) {
