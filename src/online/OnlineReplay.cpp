@@ -33,6 +33,7 @@ std::optional<Replay> onlineReplay(const RollbackSession<OnlineVersus>& session,
         for (int seat = 0; seat < session.seats(); ++seat) streams.frames[frame][seat] = session.inputAt(seat, frame);
     replay.online = std::move(streams);
     const VersusMatch& match = last->match.match;
+    replay.finalChecksum = match.checksum();
     replay.outcome.time = frames;
     for (int slot = 0; slot < kVersusSlotCount; ++slot)
         replay.outcome.wins[slot] = static_cast<std::uint8_t>(match.players[slot].wins);

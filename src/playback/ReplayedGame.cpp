@@ -65,12 +65,26 @@ bool ReplayedGame::step() {
         // As the game does in a frame the pause holds.
         if (VersusMatch* match = std::get_if<VersusMatch>(&game_)) match->holdFrame();
         cues_ = FrameCues{};
+        noteLastRecordedFrame();
         return false;
     }
     stepGame();
     ++framesPlayed_;
+    if (started_) noteLastRecordedFrame();
     ended_ = gameOver() || framesPastEnd_ > kMaxFramesPastEnd;
     return true;
+}
+
+std::uint64_t ReplayedGame::checksum() const {
+    if (const VersusMatch* match = versus()) return match->checksum();
+    return single()->checksum();
+}
+
+// The recording ended on the state after its last frame; frames played past
+// it (a game left through the prompt runs on to its end) are not part of it.
+void ReplayedGame::noteLastRecordedFrame() {
+    const std::size_t recorded = replay_->online ? replay_->online->frames.size() : replay_->frames.size();
+    if (!finalChecksum_ && nextFrame_ == recorded) finalChecksum_ = checksum();
 }
 
 // As the scenes do: the frame's merged buttons and the recorded tick count;
@@ -104,6 +118,7 @@ void ReplayedGame::stepOnlineFrame() {
         ++framesPlayed_;
         ++gameFramesPlayed_;
     }
+    noteLastRecordedFrame();
     ended_ = nextFrame_ >= streams.frames.size();
 }
 

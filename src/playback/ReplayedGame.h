@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -39,6 +40,9 @@ public:
     // What the playback came to, in the same terms as the recording's header.
     ReplayKind playedKind() const;
     ReplayOutcome outcome() const;
+    // The game's checksum once its last recorded frame has run (the grace
+    // frames after it do not count), to compare with the replay's own.
+    std::optional<std::uint64_t> finalChecksum() const { return finalChecksum_; }
 
     const Replay& replay() const { return *replay_; }
     const SingleGame* single() const { return std::get_if<SingleGame>(&game_); }
@@ -54,6 +58,8 @@ private:
     void stepOnlineFrame();
     void stepGame();
     bool gameOver() const;
+    std::uint64_t checksum() const;
+    void noteLastRecordedFrame();
 
     std::shared_ptr<const Replay> replay_;
     std::shared_ptr<const RuleTables> rules_;  // the single game points at them
@@ -71,6 +77,7 @@ private:
     int framesPlayed_ = 0;
     std::int32_t gameFramesPlayed_ = 0;  // recorded frames the game stepped in
     int framesPastEnd_ = 0;
+    std::optional<std::uint64_t> finalChecksum_;
 };
 
 }  // namespace morvane

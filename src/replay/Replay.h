@@ -69,6 +69,10 @@ struct Replay {
     std::uint64_t rulesHash = 0;     // of the rule files the game was played with
     std::int64_t date = 0;           // seconds since 1970-01-01 UTC
     ReplayOutcome outcome;
+    // The game's checksum after its last recorded frame, so that playback
+    // proves the whole game and not only its outcome; files written before
+    // it was kept have none.
+    std::optional<std::uint64_t> finalChecksum;
     InputCarry carry;                   // the input state the first recorded frame started from
     BoardCarry board;                   // the single-player board before the first piece was drawn
     std::vector<ReplayFrame> frames;    // one per recorded frame of a game played here

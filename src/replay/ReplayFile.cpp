@@ -23,8 +23,14 @@
 // seat; instead of the 4 x u32 after the seats it holds, per seat played:
 //   u8 computer turns (0..4), then per turn u32 first frame, u32 first frame
 //   back (all ones: never)
-// Games played here keep writing version 2, and online matches without a
-// return version 3, so their files stay as they were.
+// Version 5 is written for every game that knows its final state, played
+// here or online; after the versus wins it holds
+//   u64 the game's checksum after its last recorded frame
+//   u8 0 for a game played here, then the fields of version 2 from the input
+//       frame count on; or 1 for a match online, then those of version 4
+//       from the seats on
+// A replay without a final checksum (read from an older file) is written in
+// the version it came from, so older files stay as they were.
 #include "replay/ReplayFile.h"
 
 #include <array>
@@ -247,9 +253,10 @@ bool withoutReturns(const SeatStreams& streams) {
     return true;
 }
 
-void writeOnlineBody(ByteWriter& out, const SeatStreams& streams) {
+// Version 3's one start per seat, or the lists of every later version.
+void writeOnlineBody(ByteWriter& out, const SeatStreams& streams, bool turnLists) {
     out.u8(streams.seats);
-    if (withoutReturns(streams)) {
+    if (!turnLists) {
         for (const SeatTurns& turns : streams.computerTurns)
             out.u32(turns.empty() ? kNever : static_cast<std::uint32_t>(turns[0].from));
     } else {
@@ -329,7 +336,7 @@ bool readSeatRuns(std::string_view runs, int seat, SeatStreams& streams) {
 
 // The whole file's checksum is checked first: the seats' runs follow one
 // another, so there is no single span to check before reading them.
-// Each seat's turns: version 3's one start per seat, or version 4's lists.
+// Each seat's turns: version 3's one start per seat, or the later lists.
 bool readTurns(ByteReader& body, std::uint16_t format, SeatStreams& streams) {
     if (format == kOnlineReplayFormatVersion) {
         for (SeatTurns& turns : streams.computerTurns)
@@ -384,16 +391,36 @@ std::optional<Replay> decodeOnlineBody(std::string_view bytes, ByteReader& in, R
     return replay;
 }
 
+std::uint16_t formatFor(const Replay& replay) {
+    if (replay.finalChecksum) return kFinalStateReplayFormatVersion;
+    if (!replay.online) return kReplayFormatVersion;
+    return withoutReturns(*replay.online) ? kOnlineReplayFormatVersion : kReturnsReplayFormatVersion;
+}
+
+constexpr std::uint8_t kPlayedHere = 0;
+constexpr std::uint8_t kPlayedOnline = 1;
+
+// Version 5's final state and the kind of body that follows; false when the
+// body byte is neither.
+bool readFinalState(ByteReader& in, Replay& replay, bool& online) {
+    replay.finalChecksum = in.u64();
+    const std::uint8_t body = in.u8();
+    online = body == kPlayedOnline;
+    return body <= kPlayedOnline;
+}
+
 }  // namespace
 
 std::string encodeReplay(const Replay& replay) {
     ByteWriter out;
-    const std::uint16_t format = !replay.online                   ? kReplayFormatVersion
-                                 : withoutReturns(*replay.online) ? kOnlineReplayFormatVersion
-                                                                  : kReturnsReplayFormatVersion;
+    const std::uint16_t format = formatFor(replay);
     writeHeader(out, replay, format);
+    if (replay.finalChecksum) {
+        out.u64(*replay.finalChecksum);
+        out.u8(replay.online ? kPlayedOnline : kPlayedHere);
+    }
     if (replay.online)
-        writeOnlineBody(out, *replay.online);
+        writeOnlineBody(out, *replay.online, format != kOnlineReplayFormatVersion);
     else
         writeLocalBody(out, replay);
     out.u32(checksum(out.bytes()));
@@ -406,14 +433,20 @@ std::optional<Replay> decodeReplay(std::string_view bytes, ReplayError& error) {
     ByteReader in(bytes.substr(std::min(kMagic.size(), bytes.size())));
     const std::uint16_t format = in.u16();
     if (in.overran()) return cutShort(error);
-    if (format < kReplayFormatVersion || format > kReturnsReplayFormatVersion)
+    if (format < kReplayFormatVersion || format > kFinalStateReplayFormatVersion)
         return fail(error, ReplayProblem::OtherFormat,
                     "the replay file has format version " + std::to_string(format) + "; this game reads versions " +
-                        std::to_string(kReplayFormatVersion) + " to " + std::to_string(kReturnsReplayFormatVersion));
+                        std::to_string(kReplayFormatVersion) + " to " + std::to_string(kFinalStateReplayFormatVersion));
     Replay replay;
     readHeader(in, replay);
-    return format == kReplayFormatVersion ? decodeLocalBody(bytes, in, std::move(replay), error)
-                                          : decodeOnlineBody(bytes, in, std::move(replay), error, format);
+    bool online = format != kReplayFormatVersion;
+    if (format == kFinalStateReplayFormatVersion) {
+        const bool sound = readFinalState(in, replay, online);
+        if (in.overran()) return cutShort(error);
+        if (!sound) return damaged(error);
+    }
+    return online ? decodeOnlineBody(bytes, in, std::move(replay), error, format)
+                  : decodeLocalBody(bytes, in, std::move(replay), error);
 }
 
 std::optional<Replay> loadReplay(const std::string& path, const std::string& dataFolder, ReplayError& error) {

@@ -19,6 +19,8 @@ inline constexpr std::uint16_t kReplayFormatVersion = 2;        // games played 
 inline constexpr std::uint16_t kOnlineReplayFormatVersion = 3;  // matches played online
 // Matches online in which a player came back into a seat a computer had taken.
 inline constexpr std::uint16_t kReturnsReplayFormatVersion = 4;
+// Every game since, played here or online, with the checksum of its final state.
+inline constexpr std::uint16_t kFinalStateReplayFormatVersion = 5;
 inline constexpr std::uint16_t kGameVersion = 1;  // the game release that wrote a file
 // Four hours at 60 frames a second, far longer than any real game: a longer
 // game keeps no replay, and a file that claims more frames is refused, so

@@ -39,11 +39,12 @@ bool ReplayRecorder::roomForAFrame() {
     return false;
 }
 
-void ReplayRecorder::finish(ReplayKind kind, const ReplayOutcome& outcome) {
+void ReplayRecorder::finish(ReplayKind kind, const ReplayOutcome& outcome, std::uint64_t finalChecksum) {
     if (!recording_) return;
     recording_ = false;
     replay_.kind = kind;
     replay_.outcome = outcome;
+    replay_.finalChecksum = finalChecksum;
     finished_ = std::move(replay_);
 }
 

@@ -21,8 +21,9 @@ public:
     // Adds a frame the scene stepped in, or one the pause held it in.
     void capture(const RawButtons& raw);
     void captureHeld(const RawButtons& raw);
-    // Ends the recording; the replay then waits in finished().
-    void finish(ReplayKind kind, const ReplayOutcome& outcome);
+    // Ends the recording with the game's outcome and the checksum of its
+    // state after the last frame captured; the replay then waits in finished().
+    void finish(ReplayKind kind, const ReplayOutcome& outcome, std::uint64_t finalChecksum);
 
     bool recording() const { return recording_; }
     // The frames the scene stepped in.

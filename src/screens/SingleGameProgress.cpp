@@ -31,8 +31,10 @@ void SingleGameScene::keepProgress() {
     const SinglePhase now = singlePhase();
     if (now < SinglePhase::CurtainRise || now > SinglePhase::NameEntry) return;
     if (scores.findRank(game.score, game.gameMode()) == -1) return;
+    // The replay ends on the state its last frame left, before the name
+    // is filled in for the table.
+    recorder.finish(static_cast<ReplayKind>(game.mode), {game.score, game.level, game.playTime, {}}, game.checksum());
     if (now != SinglePhase::NameEntry) game.name = kBlankName;
-    recorder.finish(static_cast<ReplayKind>(game.mode), {game.score, game.level, game.playTime, {}});
     saveRecordWithReplay();
 }
 

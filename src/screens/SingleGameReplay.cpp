@@ -13,7 +13,8 @@ void SingleGameScene::recordFrame() {
     recorder.capture(input_->lastRaw());
     const SinglePhase now = singlePhase();
     if (now == SinglePhase::NameEntry || now == SinglePhase::ContinuePrompt)
-        recorder.finish(static_cast<ReplayKind>(game.mode), {game.score, game.level, game.playTime, {}});
+        recorder.finish(static_cast<ReplayKind>(game.mode), {game.score, game.level, game.playTime, {}},
+                        game.checksum());
 }
 
 // The one way a single game's record reaches the disk: the replay is

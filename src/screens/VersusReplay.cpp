@@ -24,7 +24,7 @@ void VersusScene::finishRecording() {
     outcome.time = static_cast<std::int32_t>(recorder.framesRecorded());
     for (int slot = 0; slot < kVersusSlots; ++slot)
         outcome.wins[slot] = static_cast<std::uint8_t>(match_.players[slot].wins);
-    recorder.finish(ReplayKind::Versus, outcome);
+    recorder.finish(ReplayKind::Versus, outcome, match_.checksum());
     if (!roundPlayed_) return;
     Replay replay = *recorder.finished();
     stampReplay(replay, dataFolder_);

@@ -86,6 +86,9 @@ void SingleGame::newGamePhase(const FrameInput& input, FrameCues& cues) {
     report.gameSeeded = true;
     score = grade = comboPopup = gradeFlash = gainPopup = 0;
     combo = erased = fallCount = playTime = level = menuCursor = 0;
+    // A continued game starts from nothing of the last one's figures: its
+    // replay, which starts here, must end on the same state.
+    lastGain = lastRows = continueDigit = 0;
     stackHigh = false;
     mode = kNoMode;
     enterPhase(SinglePhase::ModeSelect, false);

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -40,6 +42,15 @@ TEST(SavedFilesWatch, SeesEverySaveOnceAndNothingElse) {
          },
          true},
         {"a new replay", [](const Folders& f) { replaceTextFile(f.records.file("n.rpl"), "replay", "replay"); }, true},
+        // As on a disk that hands a freed inode to the next file: the same
+        // inode and the same size, only the time tells.
+        {"a save of the same size into the same inode",
+         [](const Folders& f) {
+             const std::string path = f.records.file("normalscore.dat");
+             std::ofstream(path, std::ios::trunc) << "4300 4630 80 QUI\n";
+             std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(2));
+         },
+         true},
         {"a replay dropped with its record",
          [](const Folders& f) { std::filesystem::remove(f.records.file("normalscore.dat")); }, true},
         {"the settings saved in their own folder",

@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <thread>
 
@@ -80,6 +81,136 @@ std::vector<NetEvent> listenFor(EnetTransport& server, int ms) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return events;
+}
+
+// A bad line both ways on loopback: a UDP relay between a client and the
+// server that loses a fifth of the datagrams each way, ENet's
+// acknowledgements and resends among them, the same ones every run.
+class LossyRelay {
+public:
+    explicit LossyRelay(std::uint16_t serverPort) : fd_(socket(AF_INET, SOCK_DGRAM, 0)), serverPort_(serverPort) {
+        sockaddr_in local = loopback(0);
+        socklen_t length = sizeof local;
+        if (fd_ < 0 || bind(fd_, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0 ||
+            getsockname(fd_, reinterpret_cast<sockaddr*>(&local), &length) != 0)
+            return;
+        port_ = ntohs(local.sin_port);
+    }
+    ~LossyRelay() {
+        if (fd_ >= 0) close(fd_);
+    }
+    LossyRelay(const LossyRelay&) = delete;
+    LossyRelay& operator=(const LossyRelay&) = delete;
+
+    std::uint16_t port() const { return port_; }
+    int lost() const { return lost_; }
+
+    // Passes on what waits, from the server to the client that spoke last
+    // and from the client to the server, losing some of it. Bounded.
+    void pump() {
+        std::array<std::uint8_t, 2048> bytes{};
+        for (int datagram = 0; datagram < 256; ++datagram) {
+            sockaddr_in from{};
+            socklen_t length = sizeof from;
+            const ssize_t size =
+                recvfrom(fd_, bytes.data(), bytes.size(), MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &length);
+            if (size < 0) return;
+            const bool fromServer = ntohs(from.sin_port) == serverPort_;
+            if (!fromServer) clientPort_ = ntohs(from.sin_port);
+            state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
+            if ((state_ >> 33) % 5 == 0) {
+                ++lost_;
+                continue;
+            }
+            const sockaddr_in to = loopback(fromServer ? clientPort_ : serverPort_);
+            sendto(fd_, bytes.data(), static_cast<std::size_t>(size), 0, reinterpret_cast<const sockaddr*>(&to),
+                   sizeof to);
+        }
+    }
+
+private:
+    static sockaddr_in loopback(std::uint16_t port) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        return address;
+    }
+
+    int fd_;
+    std::uint16_t serverPort_;
+    std::uint16_t port_ = 0;
+    std::uint16_t clientPort_ = 0;
+    std::uint64_t state_ = 37;
+    int lost_ = 0;
+};
+
+// Control messages (a room joined, a match's start, a seat left) must arrive
+// through loss, every one and in order, both ways; inputs go unreliably,
+// never held up behind a resend, so some are lost.
+TEST(EnetTransport, ControlMessagesCrossALossyLineBothWaysInputsMayBeLost) {
+    std::string error;
+    std::unique_ptr<EnetTransport> server = EnetTransport::listen({"127.0.0.1", 0}, 4, error);
+    ASSERT_TRUE(server) << error;
+    std::unique_ptr<EnetTransport> client = EnetTransport::client(1, error);
+    ASSERT_TRUE(client) << error;
+    LossyRelay relay(server->port());
+    ASSERT_NE(relay.port(), 0);
+
+    std::vector<NetEvent> atServer;
+    std::vector<NetEvent> atClient;
+    const auto pollOnce = [&] {
+        relay.pump();
+        while (std::optional<NetEvent> event = server->poll()) atServer.push_back(std::move(*event));
+        while (std::optional<NetEvent> event = client->poll()) atClient.push_back(std::move(*event));
+    };
+    // Polls both ends and the relay until `done` or five seconds.
+    const auto run = [&](auto done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        for (int round = 0; round < 10000 && std::chrono::steady_clock::now() < deadline; ++round) {
+            pollOnce();
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    };
+    const PeerId toServer = client->connect({"127.0.0.1", relay.port()});
+    ASSERT_NE(toServer, kNoPeer);
+    ASSERT_TRUE(run([&] { return !atServer.empty() && !atClient.empty(); }));
+    ASSERT_EQ(atServer[0].kind, NetEvent::Kind::Connected);
+    const PeerId toClient = atServer[0].peer;
+    atServer.clear();
+    atClient.clear();
+
+    constexpr std::uint8_t kMessages = 40;
+    for (std::uint8_t i = 0; i < kMessages; ++i) {
+        ASSERT_TRUE(client->send(toServer, NetChannel::Control, std::vector<std::uint8_t>{i, 1}));
+        ASSERT_TRUE(server->send(toClient, NetChannel::Control, std::vector<std::uint8_t>{i, 2}));
+        ASSERT_TRUE(client->send(toServer, NetChannel::Inputs, std::vector<std::uint8_t>{i, 3}));
+        ASSERT_TRUE(server->send(toClient, NetChannel::Inputs, std::vector<std::uint8_t>{i, 4}));
+        // A frame apart, as a game sends them.
+        for (int ms = 0; ms < 16; ++ms) {
+            pollOnce();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    const auto received = [](const std::vector<NetEvent>& events, NetChannel channel) {
+        std::vector<std::uint8_t> numbers;
+        for (const NetEvent& event : events)
+            if (event.kind == NetEvent::Kind::Received && event.channel == channel) numbers.push_back(event.data[0]);
+        return numbers;
+    };
+    EXPECT_TRUE(run([&] {
+        return received(atServer, NetChannel::Control).size() >= kMessages &&
+               received(atClient, NetChannel::Control).size() >= kMessages;
+    }));
+    std::vector<std::uint8_t> inOrder(kMessages);
+    for (std::uint8_t i = 0; i < kMessages; ++i) inOrder[i] = i;
+    EXPECT_EQ(received(atServer, NetChannel::Control), inOrder);
+    EXPECT_EQ(received(atClient, NetChannel::Control), inOrder);
+    EXPECT_LT(received(atServer, NetChannel::Inputs).size(), kMessages) << "inputs are not resent";
+    EXPECT_LT(received(atClient, NetChannel::Inputs).size(), kMessages) << "inputs are not resent";
+    EXPECT_GT(relay.lost(), 10);
 }
 
 TEST(EnetTransport, TalksOverLoopback) {

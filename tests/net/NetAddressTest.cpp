@@ -1,5 +1,8 @@
 // Server addresses as players type them, and impairments as the runner takes them.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include "platform/NetImpairment.h"
 #include "platform/NetTransport.h"
@@ -45,6 +48,29 @@ TEST(NetImpairment, ReadsDelayJitterAndLossWithinBounds) {
     EXPECT_EQ(parseNetImpairment("0:0:0"), (NetImpairment{}));
     for (const char* bad : {"40:10", "40:10:5:1", "40:10:101", "-1:0:0", "40:x:5", "", "::", "9999999:0:0"})
         EXPECT_FALSE(parseNetImpairment(bad)) << bad;
+}
+
+// "--impair D:J:100" loses every input, yet a reliable message still
+// arrives after the delay (its resends cannot be lost for ever): a schedule
+// that kept rolling for a try that gets through would never return, so the
+// call runs in a child with an alarm over it.
+TEST(NetImpairmentDeathTest, ALineThatLosesEverythingStillEndsEachReliableMessage) {
+    const std::optional<NetImpairment> total = parseNetImpairment("40:10:100");
+    ASSERT_TRUE(total);
+    EXPECT_EXIT(
+        {
+            alarm(5);
+            ImpairmentSchedule schedule(*total, 3);
+            bool sound = true;
+            for (int i = 0; i < 100; ++i) {
+                const ImpairmentSchedule::Arrival input = schedule.arrival(1000, NetChannel::Inputs);
+                const ImpairmentSchedule::Arrival control = schedule.arrival(1000, NetChannel::Control);
+                sound =
+                    sound && input.count == 0 && control.count == 1 && control.first >= 1040 && control.first <= 1050;
+            }
+            std::exit(sound ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // Over many packets the schedule loses about the share asked for, delays

@@ -521,6 +521,165 @@ TEST_F(RoomServerTest, ALeaverWhoSaidGoodbyeIsNotHeldASeat) {
     EXPECT_EQ(back.last<Refused>(), Refused{Refusal::NoSuchRoom});
 }
 
+// A started match has no seat to give, even one its player left (a
+// computer plays it, whoever left, with a goodbye or killed): a latecomer is
+// told the match began instead of being let in to wait for a start that
+// never comes.
+TEST_F(RoomServerTest, AStartedRoomTakesNoLatecomerEvenWhereASeatWasLeft) {
+    for (const bool killed : {false, true}) {
+        // An address of each round's own: an address may hold only so many connections.
+        const std::string place = killed ? "killed" : "goodbye";
+        Client& host = client(place);
+        const RoomCode code = openRoom(host, 3);
+        Client& second = client(place);
+        second.send(JoinRoom{code, 1});
+        Client& third = client(place);
+        settle();
+        third.send(JoinRoom{code, 1});
+        settle();
+        ASSERT_TRUE(host.last<MatchStart>());
+        if (killed) {
+            third.link.reset();
+            network.advance(SimulatedNetwork::kTimeoutMs);
+        } else {
+            third.send(Leave{});
+        }
+        settle();
+        ASSERT_TRUE(host.last<SeatLeft>()) << "killed " << killed;
+        Client& late = client(place);
+        late.send(JoinRoom{code, 1});
+        settle();
+        EXPECT_FALSE(late.last<RoomJoined>()) << "killed " << killed;
+        EXPECT_EQ(late.last<Refused>(), Refused{Refusal::MatchBegun}) << "killed " << killed;
+        host.send(Leave{});
+        second.send(Leave{});
+        settle();
+    }
+}
+
+// Each seat is spoken for by the one machine that plays it: a machine with
+// two seats of four may send for either of them and for no seat beside them.
+TEST_F(RoomServerTest, ASeatIsSpokenForOnlyByTheMachineThatPlaysIt) {
+    Client& host = client();
+    const RoomCode code = openRoom(host, 4, 2);
+    Client& guest = client();
+    guest.send(JoinRoom{code, 2});
+    settle();
+    ASSERT_TRUE(host.last<MatchStart>());
+    struct Case {
+        Client* sender;
+        Client* other;
+        std::uint8_t seat;
+        bool passedOn;
+    };
+    const Case cases[] = {
+        {&host, &guest, 0, true}, {&host, &guest, 1, true}, {&host, &guest, 2, false}, {&host, &guest, 3, false},
+        {&guest, &host, 2, true}, {&guest, &host, 3, true}, {&guest, &host, 1, false}, {&guest, &host, 0, false},
+    };
+    std::uint8_t held = 1;
+    for (const Case& c : cases) {
+        const Inputs sent{c.seat, 0, 0, {{held, 0}}};
+        const std::uint64_t before = server.counters().malformed;
+        c.sender->send(sent, NetChannel::Inputs);
+        settle();
+        EXPECT_EQ(c.other->last<Inputs>() == sent, c.passedOn) << "seat " << int{c.seat};
+        EXPECT_EQ(server.counters().malformed, before + (c.passedOn ? 0 : 1)) << "seat " << int{c.seat};
+        ++held;
+    }
+}
+
+// A seat's inputs kept for the others when its player leaves end where the
+// server stopped knowing them: a packet lost on the way leaves a gap that
+// later frames must not fill, and the computer plays from the gap.
+TEST_F(RoomServerTest, ALeaversKeptInputsEndAtAGapALostPacketLeft) {
+    Client& host = client();
+    Client& guest = client();
+    startPair(host, guest);
+    guest.send(Inputs{1, 0, 0, {{1, 0}, {2, 0}}}, NetChannel::Inputs);
+    guest.send(Inputs{1, 0, 4, {{5, 0}, {6, 0}}}, NetChannel::Inputs);  // frames 2 and 3 were lost
+    settle();
+    guest.send(Leave{});
+    settle();
+    ASSERT_TRUE(host.last<SeatLeft>());
+    EXPECT_EQ(host.last<SeatLeft>()->fromFrame, 2u);
+    const std::optional<Inputs> kept = host.last<Inputs>();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->firstFrame + kept->inputs.size(), 2u) << "no frame past the gap";
+    EXPECT_EQ(kept->inputs.back(), (WireInput{2, 0}));
+}
+
+// The lobby's time-out is for a room to fill, not for its match: a match
+// that plays on past it keeps its room and its players.
+TEST_F(RoomServerTest, AStartedMatchOutlivesTheLobbysTimeOut) {
+    Client& host = client();
+    Client& guest = client();
+    startPair(host, guest);
+    ASSERT_TRUE(host.last<MatchStart>());
+    constexpr std::uint64_t kStepMs = 100;  // six frames a message, sixty a second
+    std::uint32_t frame = 0;
+    const std::uint64_t steps = (ServerLimits{}.lobbyTimeoutMs + 30'000) / kStepMs;
+    for (std::uint64_t step = 0; step < steps && !host.dropped && !guest.dropped; ++step, frame += 6) {
+        const std::vector<WireInput> six(6, WireInput{1, 0});
+        host.send(Inputs{0, 0, frame, six}, NetChannel::Inputs);
+        guest.send(Inputs{1, 0, frame, six}, NetChannel::Inputs);
+        if (step % 100 == 0) {
+            settle();
+            host.heard.clear();
+            guest.heard.clear();
+        }
+        network.advance(kStepMs);
+        server.serve(network.nowMs());
+    }
+    settle();
+    EXPECT_FALSE(host.dropped);
+    EXPECT_FALSE(guest.dropped);
+    EXPECT_EQ(server.rooms(), 1);
+    EXPECT_FALSE(host.last<SeatLeft>());
+    EXPECT_FALSE(host.last<Refused>());
+}
+
+// Connections from one address are counted while they last: an address that
+// comes and goes (saying goodbye or not) far more often than it may be
+// connected at once is let in every time.
+TEST_F(RoomServerTest, AnAddressGetsItsConnectionsBackWhenTheyEnd) {
+    for (int visit = 0; visit < 3 * limits().perAddress; ++visit) {
+        Client& visitor = client("visitor");
+        ASSERT_FALSE(visitor.dropped) << "visit " << visit;
+        ASSERT_FALSE(visitor.last<Refused>()) << "visit " << visit;
+        if (visit % 3 == 0) {
+            visitor.link.reset();  // killed: noticed once the time-out has run
+            network.advance(SimulatedNetwork::kTimeoutMs);
+        } else if (visit % 3 == 1) {
+            visitor.send(Leave{});
+            visitor.link->disconnect(visitor.server);
+        } else {
+            openRoom(visitor, 2);
+            visitor.link->disconnect(visitor.server);
+        }
+        settle();
+    }
+    EXPECT_EQ(server.clients(), 0);
+    EXPECT_EQ(server.rooms(), 0);
+}
+
+// Those left waiting in a room that closed are in no room: they may open
+// one, and, staying in none, they are let go as anyone idle is.
+TEST_F(RoomServerTest, ThoseWhoWaitedInAClosedRoomAreInNoRoom) {
+    Client& host = client();
+    const RoomCode code = openRoom(host, 3);
+    Client& waiter = client();
+    waiter.send(JoinRoom{code, 1});
+    settle();
+    host.send(Leave{});
+    settle();
+    ASSERT_EQ(waiter.last<Refused>(), Refused{Refusal::RoomClosed});
+    network.advance(ServerLimits{}.idleTimeoutMs + 1000);
+    settle();
+    EXPECT_TRUE(waiter.dropped);
+    EXPECT_EQ(waiter.last<Refused>(), Refused{Refusal::Idle});
+    EXPECT_EQ(server.rooms(), 0);
+}
+
 TEST_F(RoomServerTest, ShuttingDownTellsEveryoneAndLetsThemGo) {
     Client& host = client();
     openRoom(host, 2);

@@ -121,6 +121,33 @@ TEST(OnlineDesync, IsFoundAtTheFirstChecksumOnBothSides) {
     }
 }
 
+// A machine that runs behind (here: a frame every third tick) hears the
+// other's checksums before it reaches their frames: it keeps them until it
+// does, and finds the desync itself rather than leave it to the other.
+TEST(OnlineDesync, AMachineRunningBehindFindsItToo) {
+    OnlineMatch match(2, {20, 5, 0, 0}, 400);
+    ASSERT_TRUE(match.allPlaying());
+    match.tick(5);
+    auto& drifting = const_cast<FoldingMatch&>(match.machines_[1].peer->session()->shown().match);
+    drifting.seed += 1;
+    for (int tick = 0; tick < 900; ++tick) {
+        match.network_.advance(kFrameMs);
+        match.server_->serve(match.network_.nowMs());
+        for (std::size_t m = 0; m < match.machines_.size(); ++m) {
+            Machine& machine = match.machines_[m];
+            machine.peer->pump(match.network_.nowMs());
+            if (machine.peer->stage() != OnlineStage::Playing || (m == 1 && tick % 3 != 0)) continue;
+            const Session& session = *machine.peer->session();
+            const WireInput own = machine.script[static_cast<std::size_t>(session.frame() + session.inputDelay())];
+            machine.peer->play(std::span(&own, 1));
+        }
+    }
+    const auto& behind = *match.machines_[1].peer;
+    EXPECT_EQ(behind.stage(), OnlineStage::Ended);
+    ASSERT_TRUE(behind.desyncFrame()) << behind.problem();
+    EXPECT_EQ(*behind.desyncFrame(), kChecksumEvery);
+}
+
 // A machine killed at a random moment: the others play on with a computer in
 // its seat, from the same frame on every machine, and agree to the end; once
 // they leave too, the server lets the room go. A hundred times.

@@ -93,5 +93,32 @@ TEST(OnlineReplays, AnotherSeedOrAnotherInputDoesNotVerify) {
     }
 }
 
+// One tap changed in a replay that keeps its outcome (the same frames, the
+// same wins) still plays another match: the final state tells it.
+TEST(OnlineReplays, OneTapChangedIsRefusedThoughTheOutcomeIsTheSame) {
+    OnlineVersusMatch match(2, {40, 10, 5, 0}, 3000);
+    match.playToTheEnd();
+    const auto& peer = *match.machines_[0].peer;
+    const Replay kept = *onlineReplay(*peer.session(), peer.start()->seed);
+    ASSERT_EQ(kept.finalChecksum, peer.session()->shown().match.checksum());
+    bool refused = false;
+    for (std::size_t frame = kept.online->frames.size() / 2; frame < kept.online->frames.size() && !refused;
+         frame += 97) {
+        Replay changed = kept;
+        WireInput& input = changed.online->frames[frame][1];
+        input.taps ^= BTN_LEFT;
+        input.held ^= BTN_LEFT;
+        ReplayedGame game(std::make_shared<const Replay>(changed), MORVANE_SOURCE_DIR "/data");
+        while (!game.ended()) game.step();
+        if (game.outcome() != kept.outcome) continue;  // the tap changed who won: any check sees that
+        const std::optional<ReplayVerdict> verdict = replayVerdict(game);
+        ASSERT_TRUE(verdict);
+        EXPECT_FALSE(verdict->same) << "a tap at frame " << frame;
+        EXPECT_NE(verdict->line.find("the final state differs"), std::string::npos) << verdict->line;
+        refused = true;
+    }
+    EXPECT_TRUE(refused) << "no changed tap kept the outcome";
+}
+
 }  // namespace
 }  // namespace morvane

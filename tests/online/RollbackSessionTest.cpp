@@ -3,6 +3,8 @@
 // in bursts end on the state of a run where everything was known at once.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <random>
@@ -184,6 +186,19 @@ TEST(RollbackSession, RefusesWhatNoHonestPeerSends) {
     const WireInput pressed{0xFF, 0};
     const std::vector<Case> cases = {
         {"far ahead", [&](Session& s) { return s.addRemoteInput(1, 1'000'000, pressed); }, SessionRefusal::FarAhead},
+        {"as far ahead as may be", [&](Session& s) { return s.addRemoteInput(1, 10 + kMaxFramesAhead, pressed); },
+         std::nullopt},
+        {"one past that", [&](Session& s) { return s.addRemoteInput(1, 11 + kMaxFramesAhead, pressed); },
+         SessionRefusal::FarAhead},
+        {"the last frame a 32-bit count holds", [&](Session& s) { return s.addRemoteInput(1, INT32_MAX, pressed); },
+         SessionRefusal::FarAhead},
+        {"past 2^31", [&](Session& s) { return s.addRemoteInput(1, (std::int64_t{1} << 31) + 5, pressed); },
+         SessionRefusal::FarAhead},
+        {"2^32 + 3, frame 3 if cut to 32 bits",
+         [&](Session& s) { return s.addRemoteInput(1, (std::int64_t{1} << 32) + 3, pressed); },
+         SessionRefusal::FarAhead},
+        {"a checksum-sized frame", [&](Session& s) { return s.addRemoteInput(1, INT64_MAX, pressed); },
+         SessionRefusal::FarAhead},
         {"own seat", [&](Session& s) { return s.addRemoteInput(0, 5, pressed); }, SessionRefusal::OwnSeat},
         {"no such seat", [&](Session& s) { return s.addRemoteInput(7, 5, pressed); }, SessionRefusal::NoSuchSeat},
         {"negative seat", [&](Session& s) { return s.addRemoteInput(-1, 5, pressed); }, SessionRefusal::NoSuchSeat},
@@ -268,6 +283,33 @@ TEST(RollbackSession, RefusesWhatNoHonestPeerSends) {
         EXPECT_EQ(session.knownInputs(1, 0, 100).size(), 10u) << c.name;
         EXPECT_EQ(session.inputAt(0, 5), WireInput{}) << c.name;
     }
+}
+
+// Without the other seat's input the session guesses that its buttons stay
+// held, never that it taps them again: a repeated tap would move, turn and
+// sound where the player did nothing.
+TEST(RollbackSession, TheGuessHoldsTheLastButtonsButRepeatsNoTap) {
+    Session session({}, 2, 0b01, 0);
+    const WireInput tapped{BTN_LEFT | BTN_DOWN, BTN_LEFT};
+    for (int frame = 0; frame < 5; ++frame) {
+        ASSERT_FALSE(session.addRemoteInput(1, frame, frame == 4 ? tapped : WireInput{}));
+        session.addLocalInput(0, {});
+        ASSERT_TRUE(session.advance().advanced);
+    }
+    for (int frame = 5; frame < 10; ++frame) {
+        session.addLocalInput(0, {});
+        ASSERT_TRUE(session.advance().advanced);
+    }
+    for (int frame = 5; frame < 10; ++frame)
+        EXPECT_EQ(session.inputAt(1, frame), (WireInput{BTN_LEFT | BTN_DOWN, 0})) << "frame " << frame;
+    // The guessed frames played as a run that knew them would.
+    Session knowing({}, 2, 0b11, 0);
+    for (int frame = 0; frame < 10; ++frame) {
+        knowing.addLocalInput(0, {});
+        knowing.addLocalInput(1, frame == 4 ? tapped : frame > 4 ? WireInput{BTN_LEFT | BTN_DOWN, 0} : WireInput{});
+        knowing.advance();
+    }
+    EXPECT_EQ(session.shown().match, knowing.shown().match);
 }
 
 // One machine's line goes: the other hands its seat to a computer from the

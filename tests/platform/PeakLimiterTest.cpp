@@ -69,5 +69,23 @@ TEST(PeakLimiter, QuietSoundPassesUnchangedAndTheGainRecoversAfterABurst) {
     EXPECT_GT(limiter.gain(), 0.99f);
 }
 
+// The gain comes back as a release does, quickly at first and then gently:
+// each release time takes the same share (1 - 1/e) of the way left, so a
+// short loud moment is soon forgotten without a pumping ramp.
+TEST(PeakLimiter, TheGainComesBackTheSameShareOfTheWayEachReleaseTime) {
+    PeakLimiter limiter(kCeiling, kRelease);
+    std::vector<float> burst = tone(2000, 330, 4.0f);
+    limiter.process(burst.data(), static_cast<int>(burst.size()));
+    const float after = limiter.gain();
+    ASSERT_LT(after, 0.25f);
+    float left = 1.0f - after;
+    for (const float releaseTimes : {0.25f, 0.25f, 0.5f, 1.0f}) {
+        std::vector<float> quiet(static_cast<std::size_t>(releaseTimes * kRelease), 0.1f);
+        limiter.process(quiet.data(), static_cast<int>(quiet.size()));
+        left *= std::exp(-releaseTimes);
+        EXPECT_NEAR(limiter.gain(), 1.0f - left, 0.01f) << "after " << releaseTimes << " more release times";
+    }
+}
+
 }  // namespace
 }  // namespace morvane

@@ -79,7 +79,7 @@ TEST(ReplayFile, EveryFlippedByteIsRefused) {
 TEST(ReplayFile, ForeignFilesAndOtherVersionsAreRefusedWithTheirMessage) {
     const std::string bytes = encodeReplay(sampleReplay());
     std::string newer = bytes;
-    newer[8] = 5;  // the format version follows the 8-byte magic word
+    newer[8] = 6;  // the format version follows the 8-byte magic word
     std::string older = bytes;
     older[8] = 1;  // one-byte button bits, before the commands and the second key set
     std::string foreign = bytes;
@@ -93,8 +93,8 @@ TEST(ReplayFile, ForeignFilesAndOtherVersionsAreRefusedWithTheirMessage) {
         std::string what;
     };
     const Case cases[] = {
-        {newer, ReplayProblem::OtherFormat, "the replay file has format version 5; this game reads versions 2 to 4"},
-        {older, ReplayProblem::OtherFormat, "the replay file has format version 1; this game reads versions 2 to 4"},
+        {newer, ReplayProblem::OtherFormat, "the replay file has format version 6; this game reads versions 2 to 5"},
+        {older, ReplayProblem::OtherFormat, "the replay file has format version 1; this game reads versions 2 to 5"},
         {foreign, ReplayProblem::NotAReplay, "not a replay file"},
         {"12 3456 100 ABC\n", ReplayProblem::NotAReplay, "not a replay file"},
         {bytes + "x", ReplayProblem::Damaged, "the replay file is damaged (its checksum does not match)"},
@@ -419,6 +419,77 @@ TEST(ReplayFile, LinkLoopsAndFifosAreRefusedWithoutWaiting) {
         EXPECT_EQ(error.problem, ReplayProblem::Unreadable);
         EXPECT_EQ(error.what, c.what);
     }
+}
+
+}  // namespace
+}  // namespace morvane::test
+
+namespace morvane::test {
+namespace {
+
+// A tap while the same buttons stay held (a turn pressed again and again
+// under a held drop) is a frame of its own: a run of equal held bits must
+// not swallow it, in any version.
+TEST(ReplayFile, TapsUnderButtonsHeldOnReadBackInEveryOnlineVersion) {
+    Replay replay = sampleOnlineReplay();
+    for (std::size_t frame = 0; frame < replay.online->frames.size(); ++frame) {
+        replay.online->frames[frame][0] = {BTN_DOWN | BTN_A, static_cast<std::uint8_t>(frame % 9 == 4 ? BTN_A : 0)};
+        replay.online->frames[frame][2] = {BTN_LEFT, static_cast<std::uint8_t>(frame == 700 ? BTN_LEFT : 0)};
+    }
+    Replay returned = replay;
+    returned.online->computerTurns[2] = {{600, 900}, {1800, std::nullopt}};
+    Replay final = returned;
+    final.finalChecksum = 42;
+    for (const Replay& written : {replay, returned, final}) {
+        ReplayError error{};
+        const std::optional<Replay> back = decode(encodeReplay(written), error);
+        ASSERT_TRUE(back) << error.what;
+        EXPECT_EQ(back->online->frames[700][2], (WireInput{BTN_LEFT, BTN_LEFT}));
+        EXPECT_EQ(*back, written);
+    }
+}
+
+// Every game that knows its final state is written in version 5, played here
+// or online, with or without a return, and reads back whole; cut short or
+// with any byte changed it is refused, and so is a body that is neither kind.
+TEST(ReplayFile, AFinalStateMakesVersionFiveForEveryKindOfGame) {
+    Replay here = sampleReplay();
+    Replay online = sampleOnlineReplay();
+    Replay returned = sampleOnlineReplay();
+    returned.online->computerTurns[2] = {{600, 900}, {1800, std::nullopt}};
+    Replay empty;
+    for (Replay* replay : {&here, &online, &returned, &empty}) replay->finalChecksum = 0xFEDCBA9876543210ull;
+    for (const Replay& replay : {here, online, returned, empty}) {
+        const std::string bytes = encodeReplay(replay);
+        EXPECT_EQ(formatOf(bytes), kFinalStateReplayFormatVersion);
+        ReplayError error{};
+        const std::optional<Replay> back = decode(bytes, error);
+        ASSERT_TRUE(back) << error.what;
+        EXPECT_EQ(*back, replay);
+    }
+    for (const Replay& replay : {here, returned}) {
+        const std::string bytes = encodeReplay(replay);
+        for (std::size_t length = 0; length < bytes.size(); ++length) {
+            ReplayError error{};
+            EXPECT_FALSE(decode(bytes.substr(0, length), error)) << length;
+        }
+        for (std::size_t at = 0; at < bytes.size(); ++at) {
+            std::string damaged = bytes;
+            damaged[at] = static_cast<char>(damaged[at] ^ 0x10);
+            ReplayError error{};
+            EXPECT_FALSE(decode(damaged, error)) << at;
+        }
+    }
+    // The body's kind follows the header (53 bytes) and the final checksum.
+    std::string otherBody = encodeReplay(here);
+    otherBody[53 + 8] = 2;
+    otherBody.resize(otherBody.size() - 4);
+    ByteWriter resigned;
+    resigned.bytes() = otherBody;
+    resigned.u32(static_cast<std::uint32_t>(hashBytes(otherBody)));
+    ReplayError error{};
+    EXPECT_FALSE(decode(resigned.bytes(), error));
+    EXPECT_EQ(error.problem, ReplayProblem::Damaged);
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "input/InputState.h"
 #include "platform/HeadlessPlatform.h"
 #include "playback/ReplayViewer.h"
+#include "playback/ReplayedGame.h"
+#include "screens/ReplayVerdict.h"
 #include "screens/SingleGameScene.h"
 #include "screens/VersusScene.h"
 
@@ -35,8 +37,8 @@ Board plain(Board board) {
 // player 1.
 class SoakGame {
 public:
-    SoakGame(const std::string& dataFolder, SceneId start, std::uint32_t ticks) {
-        platform.setPadCount(2);
+    SoakGame(const std::string& dataFolder, SceneId start, std::uint32_t ticks, int pads = 2) : pads_(pads) {
+        platform.setPadCount(pads);
         platform.setTickCount(ticks);
         const std::filesystem::path runFolder = std::filesystem::current_path();
         std::filesystem::current_path(empty.path());
@@ -48,13 +50,14 @@ public:
         std::filesystem::current_path(runFolder);
     }
 
-    // Holds these bits on the keyboard and on joysticks 0 and 1 for a frame.
-    void step(int keys, int pad0, int pad1) {
+    // Holds these bits on the keyboard and on joysticks 0, 1 (and 2) for a frame.
+    void step(int keys, int pad0, int pad1, int pad2 = 0) {
         // Keys held on stay held: letting them go first would tap them anew.
         game->input().setKey(false, 0xFF & ~keys);
         game->input().setKey(true, keys);
         platform.setPad(0, padReading(pad0));
         platform.setPad(1, padReading(pad1));
+        if (pads_ > 2) platform.setPad(2, padReading(pad2));
         platform.setTickCount(platform.tickCount() + 16);
         game->step();
     }
@@ -64,6 +67,8 @@ public:
     std::unique_ptr<Game> game;
 
 private:
+    int pads_;
+
     static PadReading padReading(int bits) {
         PadReading reading;
         reading.y = bits & BTN_UP ? 0 : (bits & BTN_DOWN ? 65535 : 32767);
@@ -145,22 +150,38 @@ Played playSingle(const std::string& folder, int mode, std::uint32_t seed, int c
 }
 
 // Two players join with A, play one round at random and then let the join
-// count-down run out, which ends the match.
-Played playVersus(const std::string& folder, std::uint32_t seed) {
-    SoakGame soak(folder, SceneId::Versus, seed);
+// count-down run out, which ends the match. With `enterInCountdown` the two
+// are the players of joysticks 1 and 2, and the keyboard's player, who did
+// not join, presses Enter in the count-down (it pauses and plays on) and
+// taps Space: neither is A there, which would join that player late.
+Played playVersus(const std::string& folder, std::uint32_t seed, bool enterInCountdown = false) {
+    SoakGame soak(folder, SceneId::Versus, seed, enterInCountdown ? 3 : 2);
     std::mt19937 random(seed);
     bool roundOver = false;
+    int countdownFrames = 0;
+    int playFrames = 0;
     for (int frame = 0; frame < kMaxFrames; ++frame) {
         auto* scene = dynamic_cast<VersusScene*>(&soak.game->scene());
         if (scene != nullptr && scene->recorder.finished()) return {*scene->recorder.finished(), {}, {}};
         const VersusPhase phase = scene != nullptr ? scene->currentPhase() : VersusPhase::Setup;
         roundOver = roundOver || phase == VersusPhase::RoundOver;
-        if (phase == VersusPhase::Join && !roundOver)
-            soak.step(frame % 2 == 0 ? BTN_A : 0, 0, frame % 2 == 0 ? BTN_A : 0);
+        if (enterInCountdown) {
+            countdownFrames += phase == VersusPhase::Countdown ? 1 : 0;
+            playFrames += phase == VersusPhase::Play ? 1 : 0;
+            const bool pauseTap = countdownFrames >= 3 && countdownFrames < 6;
+            const bool heldIntoPlay = countdownFrames >= 30 && playFrames < 90;
+            soak.game->input().setKey(Key::Enter, pauseTap || heldIntoPlay);
+            soak.game->input().setKey(Key::Space, countdownFrames % 20 == 10);
+        }
+        const int joinTap = phase == VersusPhase::Join && !roundOver && frame % 2 == 0 ? BTN_A : 0;
+        if (enterInCountdown && phase == VersusPhase::Play)
+            soak.step(0, 0, randomButtons(random), randomButtons(random));
+        else if (enterInCountdown)
+            soak.step(0, 0, joinTap, joinTap);
         else if (phase == VersusPhase::Play)
             soak.step(randomButtons(random), randomButtons(random), randomButtons(random));
         else
-            soak.step(0, 0, 0);
+            soak.step(joinTap, 0, joinTap);
     }
     ADD_FAILURE() << "the match did not end";
     return {};
@@ -193,6 +214,8 @@ void expectPlaysBackAsPlayed(const Played& played, const std::string& folder) {
     EXPECT_EQ(player.playedKind(), played.replay.kind);
     EXPECT_EQ(player.outcome(), played.outcome);
     EXPECT_EQ(plain(player.game().single()->board), played.board);
+    ASSERT_TRUE(played.replay.finalChecksum);
+    EXPECT_EQ(player.game().finalChecksum(), played.replay.finalChecksum);
 }
 
 class ReplaySoak : public ::testing::Test {
@@ -312,17 +335,56 @@ TEST_F(ReplaySoak, PlaybackEndsShortlyAfterItsFramesAndHeldFramesTakeAStepEach) 
 }
 
 TEST_F(ReplaySoak, AVersusMatchPlaysBackExactly) {
-    for (std::uint32_t seed = 1; seed <= 2; ++seed) {
-        const Played played = playVersus(data.path(), seed);
+    for (std::uint32_t seed = 1; seed <= 3; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const Played played = playVersus(data.path(), seed, seed == 3);
         ASSERT_EQ(played.replay.kind, ReplayKind::Versus);
-        EXPECT_EQ(played.replay.outcome.wins[0] + played.replay.outcome.wins[1], 1);
+        const auto& wins = played.replay.outcome.wins;
+        EXPECT_EQ(wins[0] + wins[1] + wins[2] + wins[3], 1);
+        EXPECT_TRUE(seed != 3 || wins[0] == 0) << "the keyboard's player never joined";
 
         SoakGame host(data.path(), SceneId::Title, 0);
         std::optional<ReplayViewer> viewer;
         ReplayPlayer& player = watch(host, viewer, played.replay, data.path(), {{10, BTN_C}});
         ASSERT_TRUE(player.ended());
         EXPECT_EQ(player.outcome(), played.replay.outcome);
+        ASSERT_TRUE(played.replay.finalChecksum);
+        EXPECT_EQ(player.game().finalChecksum(), played.replay.finalChecksum);
     }
+}
+
+// Plays a replay through the simulation alone, as --verify does.
+std::optional<ReplayVerdict> verdictOf(const Replay& replay, const std::string& folder) {
+    ReplayedGame game(std::make_shared<const Replay>(replay), folder);
+    for (int frame = 0; frame < kMaxFrames && !game.ended(); ++frame) game.step();
+    return replayVerdict(game);
+}
+
+// A replay whose input differs by one tap that leaves score, level and time
+// as they were is another game all the same, and is refused for it; the
+// game as recorded verifies.
+TEST_F(ReplaySoak, OneTapChangedIsRefusedThoughTheOutcomeIsTheSame) {
+    const Played played = playSingle(data.path(), static_cast<int>(GameMode::Normal), 5);
+    const std::optional<ReplayVerdict> asPlayed = verdictOf(played.replay, data.path());
+    ASSERT_TRUE(asPlayed);
+    EXPECT_TRUE(asPlayed->same) << asPlayed->line;
+    bool refused = false;
+    // From the end backwards: a late tap rarely changes the score.
+    for (std::size_t frame = played.replay.frames.size() - 1; frame > 100 && !refused; frame -= 7) {
+        Replay changed = played.replay;
+        RawButtons& input = changed.frames[frame].input;
+        if ((input.keysHeld[0] & BTN_B) != 0) continue;
+        input.keysHeld[0] |= BTN_B;  // a turn tapped and let go within the frame
+        input.keysDown[0] |= BTN_B;
+        const std::optional<ReplayVerdict> verdict = verdictOf(changed, data.path());
+        ASSERT_TRUE(verdict);
+        if (verdict->line.find("; the final state differs") == std::string::npos) continue;
+        EXPECT_FALSE(verdict->same);
+        refused = verdict->line.find("score " + std::to_string(played.outcome.score) + " level " +
+                                     std::to_string(played.outcome.level) + " time " +
+                                     std::to_string(played.outcome.time) + " (recorded") != std::string::npos;
+    }
+    EXPECT_TRUE(refused) << "no changed tap kept the outcome";
 }
 
 }  // namespace

@@ -66,12 +66,16 @@ TEST(OnlineMenu, ACodeIsEnteredByTheArrowsOrByTyping) {
          "CAAAA",
          OnlineMenu::Choice::Back},
         {"backspace erases back a letter", {{0, "BCD"}, {0, "\b"}, {0, "E"}}, "BCEAA", OnlineMenu::Choice::None},
+        {"backspace on the first letter stays on it", {{0, "K\b\b"}, {0, "L"}}, "LAAAA", OnlineMenu::Choice::None},
     };
     for (const auto& c : cases) {
         OnlineMenu menu;
         const OnlineMenu::Choice choice = pressAll(menu, c.presses);
         EXPECT_EQ(std::string(menu.code.begin(), menu.code.end()), c.code) << c.what;
         EXPECT_EQ(choice, c.choice) << c.what;
+        // Nothing beside the code is written to.
+        EXPECT_EQ(menu.seats, OnlineMenu{}.seats) << c.what;
+        EXPECT_EQ(menu.playersHere, OnlineMenu{}.playersHere) << c.what;
     }
 }
 

@@ -218,6 +218,65 @@ TEST_F(OnlineScene, TwoMachinesMeetByCodePlayAndTheOneWhoLeavesIsPlayedByAComput
     EXPECT_TRUE(verdict->same) << verdict->line;
 }
 
+// What this machine sends for its seat: a held button is held every frame
+// but tapped once; Enter and Space, held through the count-down, are no A
+// there; and while the quit prompt is open the match gets no button at all
+// from here, whatever is held, as it runs on underneath.
+TEST_F(OnlineScene, HeldButtonsTapOnceAndNeitherTheCountdownsEnterNorThePromptReachTheMatch) {
+    Machine host(network_, 0);
+    Machine guest(network_, 1);
+    const auto both = {&host, &guest};
+    ASSERT_NO_FATAL_FAILURE(meet(host, guest));
+    tap(host, BTN_A, both);
+    tap(guest, BTN_A, both);
+    ASSERT_TRUE(runUntil(both, 600, [&] { return shown(guest).currentPhase() == VersusPhase::Countdown; }));
+    const auto* session = guest.scene()->peer()->session();
+    constexpr int kSeat = 1;
+    // The inputs given from `from` up to the frame now played.
+    const auto sentSince = [&](int from) {
+        return session->knownInputs(kSeat, from, session->frame() - from + session->inputDelay());
+    };
+
+    const int countdownFrom = session->frame() + session->inputDelay();
+    guest.game->game.input().setKey(Key::Enter, true);
+    guest.game->game.input().setKey(Key::Space, true);
+    ASSERT_TRUE(runUntil(both, 300, [&] { return shown(guest).currentPhase() == VersusPhase::Play; }));
+    guest.game->game.input().setKey(Key::Enter, false);
+    guest.game->game.input().setKey(Key::Space, false);
+    const std::vector<WireInput> countdown = sentSince(countdownFrom);
+    ASSERT_GT(countdown.size(), 60u);
+    for (const WireInput& input : countdown) EXPECT_EQ((input.held | input.taps) & BTN_A, 0) << "Enter or Space as A";
+
+    frame(both);
+    const int holdFrom = session->frame();
+    guest.game->press(BTN_LEFT);
+    for (int i = 0; i < 40; ++i) frame(both);
+    guest.game->release(BTN_LEFT);
+    frame(both);
+    const std::vector<WireInput> hold = sentSince(holdFrom);
+    EXPECT_EQ(std::count_if(hold.begin(), hold.end(), [](WireInput input) { return input.taps & BTN_LEFT; }), 1);
+    EXPECT_GE(std::count_if(hold.begin(), hold.end(), [](WireInput input) { return input.held & BTN_LEFT; }), 39);
+
+    // Forty milliseconds each way on the guest's line: its ping line says
+    // about twice that, measured on the game's own clock.
+    ASSERT_TRUE(network_.impair({"machine1", 1}, {40, 0, 0, 0}, {40, 0, 0, 0}));
+    for (int i = 0; i < 3 * kFramesPerSecond; ++i) frame(both);
+    const int ping = guest.scene()->peer()->pingMs();
+    EXPECT_GE(ping, 80);
+    EXPECT_LE(ping, 80 + 2 * 1000 / kFramesPerSecond + 2);
+    EXPECT_TRUE(drew(guest, IMG_FONT_GRAY, "PING " + std::to_string(ping) + " ")) << ping;
+
+    tap(guest, CMD_QUIT, both);
+    ASSERT_TRUE(guest.game->game.pause().quitPrompt());
+    const int promptFrom = session->frame() + session->inputDelay();
+    guest.game->press(BTN_LEFT | BTN_DOWN | BTN_B);
+    for (int i = 0; i < 60; ++i) frame(both);
+    EXPECT_TRUE(guest.game->game.pause().quitPrompt());
+    const std::vector<WireInput> prompt = sentSince(promptFrom);
+    ASSERT_GT(prompt.size(), 50u) << "the match runs on under the prompt";
+    for (const WireInput& input : prompt) EXPECT_EQ(input, WireInput{}) << "a button from behind the prompt";
+}
+
 // The room waits for the people in it: a join nobody confirms for a minute
 // neither runs out nor closes the room, and the round starts once both
 // confirm. The host counts the players still to come, and each machine

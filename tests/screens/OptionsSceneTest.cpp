@@ -167,15 +167,22 @@ TEST_F(OptionsScreen, WindowSizesRunFromOneToWhatFitsThenTheFullScreen) {
 }
 
 TEST_F(OptionsScreen, RestoringDefaultsBringsBackKeysAndPadButtons) {
-    start("[Keys]\nA=Q\n[JoyPad1]\nButton1=5\n");
+    start("[Keys]\nA=Q\n[JoyPad1]\nButton1=5\nButton4=8\n[JoyPad4]\nButton2=6\nButton4=9\n");
     ASSERT_EQ(platform().bindKey(Key::Z, scancodeNamed("Q")), std::nullopt);
-    game_->game.input().setPadButtons(0, std::array<int, 4>{5, 1, 2, 3});
+    game_->game.input().setPadButtons(0, std::array<int, 4>{5, 1, 2, 8});
+    game_->game.input().setPadButtons(3, std::array<int, 4>{0, 6, 2, 9});
     pressTimes(BTN_DOWN, OptionsScene::kRestoreRow);
     press(BTN_A);
     EXPECT_EQ(platform().boundScancode(Key::Z), scancodeNamed("Z"));
     EXPECT_EQ(setting("Keys", "A"), "Z");
     EXPECT_FALSE(game_->game.input().pad(0).buttonsConfigured);
-    EXPECT_EQ(setting("JoyPad1", "Button1"), "");
+    EXPECT_FALSE(game_->game.input().pad(3).buttonsConfigured);
+    // Every button of every pad, the last of each included.
+    for (int pad = 1; pad <= kMaxPads; ++pad)
+        for (int button = 1; button <= 4; ++button)
+            EXPECT_EQ(setting(("JoyPad" + std::to_string(pad)).c_str(), ("Button" + std::to_string(button)).c_str()),
+                      "")
+                << "JoyPad" << pad << " Button" << button;
     EXPECT_EQ(options().message, "Keys and pad buttons are back to their defaults");
     press(BTN_UP);
     EXPECT_EQ(options().message, "") << "the line belongs to the row it answered";

@@ -30,7 +30,15 @@ trap 'stop_seats; server_cleanup; rm -rf "$work"' EXIT
 readonly frames=480       # a match of eight seconds
 readonly seat_limit=90    # seconds a seat may take: meeting, match, waiting for the others
 readonly start_limit=100  # tenths of a second for the room to fill and its match to start
-readonly closed_limit=10  # seconds for the one left in the lobby to hear of it (the line's time-out is 5)
+# Milliseconds for the one left in the lobby to hear of it: the server's
+# lobby connections end after 5 s unanswered (ENet's own default is 30).
+readonly closed_limit_ms=7000
+# Milliseconds the others may take, beyond the match's own frames, to end
+# after a seat was killed in it: the server hands a silent seat to a
+# computer after 5 s of no inputs, then the last frames are confirmed (about
+# 8.5 s in all here, where a connection's own time-out would be 20 to 60).
+readonly frozen_limit_ms=11000
+killed_ms=0  # when the last kill was made
 readonly freed_limit=100  # tenths of a second for the server to report every room and client gone
 
 # The server's latest figures line, as "rooms R clients C started S".
@@ -55,7 +63,10 @@ kill_seat() {
     local target
     target=$(pgrep -P "${pids[$1]}") || { echo "seat $1 had already ended"; return 1; }
     kill -KILL "$target"
+    killed_ms=$(now_ms)
 }
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 # wait_seat SEAT: waits for it (bounded by its timeout); its exit status in seat_exit.
 wait_seat() {
@@ -63,13 +74,20 @@ wait_seat() {
     wait "${pids[$1]}" 2>/dev/null || seat_exit=$? # quiet: the shell would tell of the kill
 }
 
-# The seats left all finished in step, on one state, and kept replays that verify.
+# The seats left all finished in step, on one state, and kept replays that
+# verify; none stood still for the killed seat much longer than the server
+# takes to hand it to a computer. MOMENT_MS is the kill's moment in the match.
 seats_agree() {
-    local dir=$1 seats=$2 victim=$3 seat failed=0
+    local dir=$1 seats=$2 victim=$3 moment_ms=$4 seat failed=0 waited_ms longest_ms=0
+    local limit_ms=$((frames * 1000 / 60 - moment_ms + frozen_limit_ms))
     for seat in $(seq 0 $((seats - 1))); do
         wait_seat "$seat"
         [ "$seat" -eq "$victim" ] && continue
         [ "$seat_exit" -eq 0 ] || { echo "seat $seat exited $seat_exit:"; cat "$dir/$seat.err"; failed=1; }
+        waited_ms=$(($(now_ms) - killed_ms))
+        longest_ms=$((waited_ms > longest_ms ? waited_ms : longest_ms))
+        [ "$waited_ms" -le "$limit_ms" ] ||
+            { echo "seat $seat ended $waited_ms ms after the kill, more than $limit_ms"; failed=1; }
     done
     [ $failed -eq 0 ] || return 1
     local agreed
@@ -83,20 +101,21 @@ seats_agree() {
         timeout 60 "$build/morvane-sim" --data "$dir/run.$seat" --replay "$dir/run.$seat/Data/versus.rpl" --verify \
             >/dev/null || { echo "the replay seat $seat kept does not verify"; return 1; }
     done
-    echo "the seats left agree on frames and checksum $agreed"
+    echo "the seats left agree on frames and checksum $agreed, ended $longest_ms ms after the kill (at most $limit_ms)"
 }
 
 # The one seat left in the lobby ends soon after the kill, told why.
 waiter_told() {
-    local dir=$1 waiter=$2 victim=$3 killed_at=$4 status
+    local dir=$1 waiter=$2 victim=$3 status told_ms
     wait_seat "$waiter"
     status=$seat_exit
+    told_ms=$(($(now_ms) - killed_ms))
     wait_seat "$victim"
     grep -q "the room is closed" "$dir/$waiter.err" && [ "$status" -eq 1 ] ||
         { echo "seat $waiter, left in the lobby, exited $status:"; cat "$dir/$waiter.err"; return 1; }
-    [ $((SECONDS - killed_at)) -le "$closed_limit" ] ||
-        { echo "seat $waiter heard of the closed room only after $((SECONDS - killed_at)) s"; return 1; }
-    echo "seat $waiter, left in the lobby, was told: $(sed 's/^morvane-sim: //' "$dir/$waiter.err")"
+    [ "$told_ms" -le "$closed_limit_ms" ] ||
+        { echo "seat $waiter heard of the closed room only after $told_ms ms"; return 1; }
+    echo "seat $waiter, left in the lobby, was told in $told_ms ms: $(sed 's/^morvane-sim: //' "$dir/$waiter.err")"
 }
 
 # Every seat has gone: so must the room and every client, and the server
@@ -134,7 +153,7 @@ round() {
         launch_seat "$dir" 1 3
         sleep "$(printf '%d.%03d' $((moment_ms / 1000)) $((moment_ms % 1000)))"
         kill_seat "$victim" || return 1
-        waiter_told "$dir" $((1 - victim)) "$victim" "$SECONDS" || return 1
+        waiter_told "$dir" $((1 - victim)) "$victim" || return 1
     else
         echo "round $n (seed $2): $seats seats, seat $victim killed $moment_ms ms into the match"
         local seat waited
@@ -149,7 +168,7 @@ round() {
         grep -q 'started 1$' <<<"$(figures "$dir/server.out")" || { echo "the match did not start"; return 1; }
         sleep "$(printf '%d.%03d' $((moment_ms / 1000)) $((moment_ms % 1000)))"
         kill_seat "$victim" || return 1
-        seats_agree "$dir" "$seats" "$victim" || return 1
+        seats_agree "$dir" "$seats" "$victim" "$moment_ms" || return 1
     fi
     pids=()
     room_freed "$dir" || return 1
