@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "online/MatchWatcher.h"
 #include "online/OnlineVersus.h"
 #include "online/RollbackSession.h"
 #include "replay/Replay.h"
@@ -20,5 +21,10 @@ std::optional<Replay> onlineReplay(const RollbackSession<OnlineVersus>& session,
 // Stamps it and saves it as the data folder's last versus match; false
 // (reported on stderr) when there is nothing to save or the write failed.
 bool keepOnlineReplay(const RollbackSession<OnlineVersus>& session, std::uint32_t seed, const std::string& dataFolder);
+
+// A spectator's: the match as far as the server's run had stepped it, which
+// plays back as the players' own replays do.
+std::optional<Replay> watchedReplay(const MatchWatcher<OnlineVersus>& watcher);
+bool keepWatchedReplay(const MatchWatcher<OnlineVersus>& watcher, const std::string& dataFolder);
 
 }  // namespace morvane

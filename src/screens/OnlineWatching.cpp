@@ -1,10 +1,12 @@
 // The online page's spectator: a match someone else plays, chosen by its
 // room's code or by the server (the best players' running match), drawn as
-// the server's own run of it stands, a little behind the players.
+// the server's own run of it stands, a little behind the players, and kept
+// as the last versus replay when the watching ends.
 #include "graphics/SpriteRenderer.h"
 #include "graphics/Text.h"
 #include "graphics/TextureIds.h"
 #include "input/InputState.h"
+#include "online/OnlineReplay.h"
 #include "platform/Platform.h"
 #include "screens/MenuPage.h"
 #include "screens/OnlineVersusScene.h"
@@ -24,10 +26,17 @@ void OnlineVersusScene::startWatching(std::optional<RoomCode> code) {
 
 void OnlineVersusScene::updateWatching() {
     watcher_->pump(platform_->tickCount());
-    if (watcher_->stage() == WatchStage::Failed) return endWithNotice(watcher_->problem());
-    if (watcher_->stage() == WatchStage::Over) return endWithNotice("The match you watched is over.");
+    if (watcher_->stage() == WatchStage::Failed) {
+        keepWatchedReplay(*watcher_, dataFolder_);
+        return endWithNotice(watcher_->problem());
+    }
+    if (watcher_->stage() == WatchStage::Over) {
+        keepWatchedReplay(*watcher_, dataFolder_);
+        return endWithNotice("The match you watched is over.");
+    }
     if ((input_->commands(InputQuery::Pressed) & CMD_QUIT) || (input_->query(0, InputQuery::Pressed) & BTN_B)) {
         playSound(SoundId::MenuBack);
+        keepWatchedReplay(*watcher_, dataFolder_);
         leaveRoom();
         step = Step::Menu;
     }

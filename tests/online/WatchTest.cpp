@@ -6,7 +6,11 @@
 
 #include "VersusPlayers.h"
 #include "online/MatchWatcher.h"
+#include "online/OnlineReplay.h"
 #include "online/Referee.h"
+#include "playback/ReplayedGame.h"
+#include "replay/ReplayFile.h"
+#include "screens/ReplayVerdict.h"
 
 namespace morvane {
 namespace {
@@ -80,6 +84,18 @@ TEST(Watch, ASpectatorComingInLateEndsOnThePlayersChecksum) {
     ASSERT_TRUE(seen);
     for (const auto& machine : match.match_.machines_)
         EXPECT_EQ(*seen, machine.peer->session()->shown().match.checksum()) << "the spectator saw the same match";
+
+    // Its replay, through the file, verifies as a player's does.
+    const std::optional<Replay> kept = watchedReplay(*late.watcher);
+    ASSERT_TRUE(kept);
+    ReplayError error{};
+    const std::optional<Replay> read = decodeReplay(encodeReplay(*kept), error);
+    ASSERT_TRUE(read) << error.what;
+    ReplayedGame game(std::make_shared<const Replay>(*read), MORVANE_SOURCE_DIR "/data");
+    for (int frame = 0; frame <= static_cast<int>(read->online->frames.size()) && !game.ended(); ++frame) game.step();
+    const std::optional<ReplayVerdict> verdict = replayVerdict(game);
+    ASSERT_TRUE(verdict);
+    EXPECT_TRUE(verdict->same) << verdict->line;
 }
 
 TEST(Watch, TenSpectatorsChangeNothingForThePlayers) {

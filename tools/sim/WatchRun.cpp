@@ -7,6 +7,7 @@
 
 #include "SimOnlineSetup.h"
 #include "online/MatchWatcher.h"
+#include "online/OnlineReplay.h"
 #include "online/OnlineVersus.h"
 #include "platform/EnetTransport.h"
 
@@ -71,6 +72,8 @@ int runWatch(const SimOptions& options, const GameFolders& folders) {
     }
     const Referee<OnlineVersus>* run = watcher.referee();
     const std::optional<std::uint64_t> seen = run != nullptr ? run->checksumAfter(options.frames) : std::nullopt;
+    // Kept as a player's replay is, to play back and verify alike.
+    const bool kept = seen && keepWatchedReplay(watcher, folders.records);
     watcher.leave();
     udp->flush();
     if (!seen) {
@@ -81,7 +84,7 @@ int runWatch(const SimOptions& options, const GameFolders& folders) {
     }
     std::printf("online: frames %d rollbacks 0 longest 0 checksum %016llx\n", options.frames,
                 static_cast<unsigned long long>(*seen));
-    return 0;
+    return kept ? 0 : 1;
 }
 
 // One line a player: place, name, rating, rated rounds; the player's own

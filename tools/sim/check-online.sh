@@ -2,7 +2,8 @@
 # Real processes on loopback: a morvane-server and two, then four, morvane-sim
 # --online clients (key scripts and computers) over impaired lines finish a
 # match and all print the same checksum of its last confirmed frame, as does
-# a spectator that came in a few seconds late. Each
+# a spectator that came in a few seconds late; the replays the players and
+# the spectator kept all verify. Each
 # client plays from a run folder of its own, where it keeps the match as
 # Data/versus.rpl; every kept replay must verify offline.
 #   tools/sim/check-online.sh BUILD_DIR
@@ -32,7 +33,9 @@ match() {
     # A spectator comes in a few seconds after the start and must see the
     # same match.
     sleep 3
-    timeout 120 "$build/morvane-sim" --online "127.0.0.1:$server_port" --watch "$room" --frames "$frames" \
+    cp -r "$build/run" "$work/run.$room.watch"
+    timeout 120 "$build/morvane-sim" --data "$work/run.$room.watch" --online "127.0.0.1:$server_port" \
+        --watch "$room" --frames "$frames" \
         >"$work/$room.watch" 2>"$work/$room.watch.err" &
     pids+=($!)
     local failed=0
@@ -43,7 +46,7 @@ match() {
     sums=$(sed -n 's/.*checksum \([0-9a-f]*\)$/\1/p' "$work/$room".[0-9] "$work/$room.watch" | sort -u | wc -l)
     [ "$sums" -eq 1 ] || { cat "$work/$room.watch"; echo "$room: the clients and the spectator disagree"; return 1; }
     echo "$room: $seats clients agree"
-    for seat in $(seq 0 $((seats - 1))); do
+    for seat in $(seq 0 $((seats - 1))) watch; do
         local folder="$work/run.$room.$seat"
         "$build/morvane-sim" --data "$folder" --replay "$folder/Data/versus.rpl" --verify ||
             { echo "$room: the replay client $seat kept does not verify"; return 1; }
