@@ -218,6 +218,38 @@ TEST_F(OnlineScene, TwoMachinesMeetByCodePlayAndTheOneWhoLeavesIsPlayedByAComput
     EXPECT_TRUE(verdict->same) << verdict->line;
 }
 
+// Online a match has no end of its own: round follows round while everyone
+// confirms. A player who leaves after a round has ended leaves a whole
+// match behind, kept as the last versus replay.
+TEST_F(OnlineScene, APlayerWhoLeavesAfterARoundKeepsTheMatchPlayedSoFar) {
+    Machine host(network_, 0);
+    Machine guest(network_, 1);
+    const auto both = {&host, &guest};
+    ASSERT_NO_FATAL_FAILURE(startMatch(host, guest));
+    host.game->press(BTN_DOWN);
+    guest.game->press(BTN_DOWN);
+    ASSERT_TRUE(runUntil(both, 6000, [&] { return shown(guest).currentPhase() == VersusPhase::Join; }))
+        << "pieces dropped as fast as they come top a well out";
+    host.game->release(BTN_DOWN);
+    guest.game->release(BTN_DOWN);
+    frame(both);
+    EXPECT_TRUE(drew(guest, IMG_FONT, "REMATCH")) << "the join after a round asks for a rematch";
+    tap(guest, CMD_QUIT, both);
+    tap(guest, CMD_QUIT, both);
+    ReplayError error{};
+    const std::optional<Replay> kept = loadReplay(guest.dataFolder() + "/versus.rpl", guest.dataFolder(), error);
+    ASSERT_TRUE(kept) << error.what;
+    ReplayedGame replayed(std::make_shared<const Replay>(*kept), guest.dataFolder());
+    for (int i = 0; i < 20000 && !replayed.ended(); ++i) replayed.step();
+    const std::optional<ReplayVerdict> verdict = replayVerdict(replayed);
+    ASSERT_TRUE(verdict);
+    EXPECT_TRUE(verdict->same) << verdict->line;
+    ASSERT_NE(replayed.versus(), nullptr);
+    int wins = 0;
+    for (const VersusPlayer& player : replayed.versus()->players) wins += player.wins;
+    EXPECT_EQ(wins, 1) << "the round played to its end is in the replay";
+}
+
 // What this machine sends for its seat: a held button is held every frame
 // but tapped once; Enter and Space, held through the count-down, are no A
 // there; and while the quit prompt is open the match gets no button at all
