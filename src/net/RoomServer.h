@@ -1,9 +1,11 @@
 // The meeting place of online versus: players greet it with their game's
-// version and rules, open a room (which gets a short code) or join one by its
-// code, and once every seat is taken it deals the match seed and passes each
-// machine's inputs and checksums on to the others. It keeps no files and
-// trusts no packet: each is checked before it is acted on, and what a room,
-// an address or the whole server may hold is bounded.
+// version and rules (and, to be rated, their key's hash), open a room (which
+// gets a short code), join one by its code or queue for a quick match, and
+// once every seat is taken it deals the match seed and passes each machine's
+// inputs and checksums on to the others; spectators get what its own run of
+// the match stepped. It keeps no files of its own (ratings go to the ladder
+// it is given) and trusts no packet: each is checked before it is acted on,
+// and what a room, an address or the whole server may hold is bounded.
 //
 // The internet is not a room of friends: every connection has a budget of
 // messages a second (what an honest game sends, with room to spare), and one
