@@ -1,9 +1,33 @@
 #include "playback/ReplayedGame.h"
 
+#include <algorithm>
+
 #include "online/OnlineVersus.h"
 #include "records/HighScoreTable.h"
 
 namespace morvane {
+
+namespace {
+
+// The table as the recorded game met it: a record keeps its replay, and by
+// then the table holds the record itself, which the game did not yet rank
+// against. Its own entry is taken out, so the game ranks where it did.
+TableScores tableAsPlayed(HighScoreTable table, const Replay& replay) {
+    const int mode = static_cast<int>(replay.kind);
+    if (mode < 0 || mode >= kGameModeCount) return tableScoresOf(table);
+    auto& entries = table.entries[mode];
+    const auto own = std::find_if(entries.begin(), entries.end(), [&](const HighScoreEntry& entry) {
+        return entry.score == replay.outcome.score && entry.level == replay.outcome.level &&
+               entry.time == replay.outcome.time;
+    });
+    if (own != entries.end()) {
+        std::move(own + 1, entries.end(), own);
+        entries.back() = HighScoreEntry{};
+    }
+    return tableScoresOf(table);
+}
+
+}  // namespace
 
 namespace {
 
@@ -32,7 +56,7 @@ ReplayedGame::ReplayedGame(std::shared_ptr<const Replay> replay, const std::stri
         game_ = VersusMatch(rulesMissing_ ? nullptr : rules_);
         return;
     }
-    SingleGame single(*rules_, tableScoresOf(HighScoreTable(dataFolder)));
+    SingleGame single(*rules_, tableAsPlayed(HighScoreTable(dataFolder), *replay_));
     single.board.randomizer.slots = replay_->board.randomizer;
     single.board.gravityTimer = replay_->board.gravityTimer;
     single.board.lockTimer = replay_->board.lockTimer;
